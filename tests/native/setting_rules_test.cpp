@@ -1,0 +1,53 @@
+#include "settings/setting_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace fenwisp {
+namespace {
+
+TEST(ReadIntegerSetting, ReadsSignDecimalAndHexElseDefault) {
+  const struct {
+    const char* text;
+    std::int32_t want;
+  } cases[] = {
+      {"", 77},            // missing value
+      {"0", 0},
+      {"1", 1},
+      {"-5", -5},
+      {"+12", 12},
+      {"$20", 32},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"0x0", 0},          // "0x" becomes "$"
+      {"0X1A", 26},
+      {"0x", 77},          // too short to be rewritten: does not convert
+      {"0xg", 77},
+      {"abc", 77},
+      {"12abc", 77},
+      {" 12", 77},
+      {"-", 77},
+      {"$", 77},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", 77},  // overflow
+      {"-2147483649", 77},
+      {"99999999999999999999", 77},
+      {"$FFFFFFFF", -1},   // hex is a 32-bit pattern
+      {"$7FFFFFFF", 2147483647},
+      {"$100000000", 77},  // nine significant digits
+      {"$000000010", 16},  // leading zeros do not count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadIntegerSetting(c.text, 77), c.want);
+  }
+}
+
+TEST(TempMenuKey, IsTempAndIndexWithoutLeadingZeros) {
+  EXPECT_EQ(TempMenuKey(0), "TEMP0");
+  EXPECT_EQ(TempMenuKey(9), "TEMP9");
+  EXPECT_EQ(TempMenuKey(19), "TEMP19");
+}
+
+}  // namespace
+}  // namespace fenwisp
