@@ -27,4 +27,28 @@ struct Image {
 // [data, data + size) and never allocates before the sizes are checked.
 Status Decode(const std::uint8_t* data, std::size_t size, Image& out);
 
+// Largest picture the reader accepts. A side may be at most kMaxSide pixels
+// and the decoded picture at most kMaxPixels pixels (512 MiB of 32-bit
+// pixels): a 32-bit process has 2 GiB of address space and must hold the
+// decoded picture and its device bitmap at the same time, so anything larger
+// could not be shown anyway. That is still more than 130 megapixels.
+inline constexpr int kMaxSide = 65535;
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 27;
+
+// What a file's headers say, for a caller that wants the size before it
+// decodes. Filled only when ReadInfo returns kOk.
+struct Info {
+  int width = 0;
+  int height = 0;           // always positive; see top_down
+  int bits_per_pixel = 0;   // 1, 4, 8, 16, 24 or 32
+  bool top_down = false;    // rows stored top row first (negative height)
+  bool run_length = false;  // RLE8 or RLE4 compressed
+};
+
+// Checks the headers, the colour table and that the pixel data can fit in the
+// file, exactly as Decode does, without decoding pixels: kOk here means
+// Decode can still fail only on the pixel data itself (a colour index out of
+// range, a broken RLE stream).
+Status ReadInfo(const std::uint8_t* data, std::size_t size, Info& out);
+
 }  // namespace fenwisp::bmp
