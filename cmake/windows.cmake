@@ -1,0 +1,72 @@
+# Windows build: the program, its Windows-side tests and the end-to-end tests.
+
+# The layer between the program's logic and Win32, and the forms. Everything
+# of the program but the entry, so tests can link it.
+add_library(fenwisp_win STATIC
+  platform/ansi.cpp
+  platform/application.cpp
+  platform/bitmap.cpp
+  platform/form.cpp
+  platform/ini_file.cpp
+  platform/image_list.cpp
+  platform/open_dialog.cpp
+  platform/popup_menu.cpp
+  photo_window/main_form.cpp
+  photo_window/photo.cpp
+  settings/settings.cpp
+)
+target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
+target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
+
+# The version texts for the resource script, from the one place it is set.
+configure_file(app/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+
+add_executable(Fenwisp WIN32 app/main.cpp app/fenwisp.rc)
+target_include_directories(Fenwisp PRIVATE ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/app)
+target_link_libraries(Fenwisp PRIVATE fenwisp_win)
+set_target_properties(Fenwisp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set_source_files_properties(app/fenwisp.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/fenwisp.ico;${CMAKE_SOURCE_DIR}/app/fenwisp.manifest;${CMAKE_BINARY_DIR}/generated/version.h")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+# The sample photo goes beside the exe as its default photo.
+add_custom_command(TARGET Fenwisp POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/Fenwisp.bmp
+          ${CMAKE_BINARY_DIR}/Fenwisp.bmp)
+
+# GoogleTest from Debian's sources, cross-built.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# One Windows-side test program; ctest runs it through Wine (the toolchain's
+# emulator sets up the build's own prefix and the Japanese code page).
+add_executable(win_tests
+  tests/win/application_test.cpp
+  tests/win/bitmap_test.cpp
+  tests/win/settings_test.cpp
+)
+target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main)
+target_compile_definitions(win_tests PRIVATE
+  FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
+add_test(NAME win_tests COMMAND win_tests)
+set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+
+# Probe used by the end-to-end tests: reads the program's windows in-process
+# (through Win32, as any program of the session could) and prints them.
+add_executable(fwprobe tests/e2e/probe.cpp)
+target_link_libraries(fwprobe PRIVATE fenwisp_core user32 gdi32)
+set_target_properties(fwprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# End-to-end: the real Fenwisp.exe under Wine on the X display, driven with
+# xdotool. One ctest entry per file, run one at a time (one screen).
+file(GLOB FENWISP_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
+foreach(test_file ${FENWISP_E2E_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WE)
+  add_test(NAME e2e_${test_name}
+    COMMAND python3 -m unittest -v ${test_name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
+  set_tests_properties(e2e_${test_name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
+    ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR}")
+endforeach()

@@ -13,4 +13,11 @@ std::string ErrorBoxText(const std::string& message) {
   return message + ".";
 }
 
+std::string FormatMessageText(const std::string& templ, const std::string& argument) {
+  std::string text = templ;
+  const auto at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, argument);
+  return text;
+}
+
 }  // namespace fenwisp

@@ -9,4 +9,7 @@ namespace fenwisp {
 // unless the message is empty or its last character sorts at or before ".".
 std::string ErrorBoxText(const std::string& message);
 
+// Replaces the first "%s" of a message template with the argument.
+std::string FormatMessageText(const std::string& templ, const std::string& argument);
+
 }  // namespace fenwisp

@@ -1,0 +1,31 @@
+// Fenwisp's entry: the application object, the photo window, the message
+// loop. The command line is not read.
+#include <windows.h>
+
+#include "photo_window/main_form.h"
+#include "platform/ansi.h"
+#include "platform/application.h"
+
+namespace fenwisp {
+namespace {
+constexpr char kApplicationTitle[] = "Fenwisp";
+}
+
+TMainForm* MainForm = nullptr;
+
+}  // namespace fenwisp
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  using namespace fenwisp;
+  try {
+    App().SetTitle(kApplicationTitle);
+    App().Initialize();
+    MainForm = App().CreateForm<TMainForm>(ProgramPath());
+    App().ShowOwnWindow(SW_HIDE);
+    App().Run();
+  } catch (...) {
+    App().HandleException();
+    App().DestroyForms();
+  }
+  return 0;
+}

@@ -1,0 +1,88 @@
+#include "photo_window/main_form.h"
+
+#include "platform/application.h"
+
+namespace fenwisp {
+
+namespace {
+
+FormDesign MainFormDesign() {
+  FormDesign d;
+  d.caption = "MainForm";
+  d.border = BorderStyle::kNone;
+  d.stay_on_top = true;
+  d.client_width = 449;
+  d.client_height = 397;
+  d.background = COLOR_BTNFACE;
+  d.cursor = IDC_HAND;
+  d.color_key = true;
+  d.key_color = RGB(0, 0, 0);
+  d.visible = true;
+  d.font_name = "ＭＳ Ｐゴシック";
+  d.font_height = -12;
+  d.font_charset = SHIFTJIS_CHARSET;
+  return d;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::string program_path)
+    : Form(MainFormDesign()), program_path_(std::move(program_path)) {
+  MnuChangePhoto.caption = "画像の変更(&C)";
+  MnuChangePhoto.on_click = [this](MenuItem&) { MnuChangePhotoClick(); };
+  MnuTransparent.caption = "背景の透過(&T)";
+  MnuTransparent.auto_check = true;
+  MnuTransparent.checked = true;
+  MnuTransparent.on_click = [this](MenuItem&) { MnuTransparentClick(); };
+  MnuHide.caption = "ウインドウを隠す(&H)";
+  MnuAbout.caption = "Fenwispについて(&A)";
+  MnuHomePage.caption = "ホームページ(&H)";
+  V1.caption = "バージョン情報(&V)";
+  MnuAbout.items = {&MnuHomePage, &V1};
+  MnuExit.caption = "終了(&X)";
+  MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
+  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide, &MnuBar03,
+                          &MnuAbout,       &MnuBar01,       &MnuExit};
+  PumPopupMenu.SetImages(&ImlIcons);
+  SetPopupMenu(&PumPopupMenu);
+
+  OpdPhoto.filter = "ビットマップ|*.bmp|すべてのファイル|*.*";
+  OpdPhoto.default_ext = ".bmp";
+  OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
+}
+
+// Each start-up step runs even when an earlier one failed, and every failure
+// gets its own error box, in order: a settings file that cannot be written
+// must not keep a readable photo from showing.
+void TMainForm::FormCreate() {
+  PumPopupMenu.SetOwner(Handle());
+  const auto step = [](auto&& run) {
+    try {
+      run();
+    } catch (...) {
+      App().HandleException();
+    }
+  };
+  step([this] { LoadSettings(); });
+  step([this] { LoadPhoto(PhotoFileName); });
+}
+
+void TMainForm::FormDestroy() { SaveSettings(); }
+
+LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ENDSESSION:
+      WMEndSession(wparam != 0);
+      return 0;
+    default:
+      return Form::Dispatch(message, wparam, lparam);
+  }
+}
+
+void TMainForm::WMEndSession(bool ending) {
+  if (ending) SaveSettings();
+}
+
+void TMainForm::MnuExitClick() { Close(); }
+
+}  // namespace fenwisp

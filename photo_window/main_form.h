@@ -1,0 +1,69 @@
+// TMainForm: the photo window. Borderless, always on top, exactly the size
+// of the photo, with the photo's top-left colour see-through. Its designed
+// components and its own fields are public, as a form's are.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/form.h"
+#include "platform/image_list.h"
+#include "platform/open_dialog.h"
+#include "platform/popup_menu.h"
+#include "temp_menu/temp_menu_list.h"
+
+namespace fenwisp {
+
+class TMainForm : public Form {
+ public:
+  // `program_path` is the running program's full path; the settings file and
+  // the default photo are found from it.
+  explicit TMainForm(std::string program_path);
+
+  // Settings file (settings/settings.cpp).
+  std::string SettingsPath() const;
+  void LoadSettings();
+  void SaveSettings();
+
+  // Photo and colour key (photo_window/photo.cpp).
+  void LoadPhoto(const std::string& path);
+  void MnuChangePhotoClick();
+  void MnuTransparentClick();
+
+  void MnuExitClick();
+
+  // Designed components.
+  PopupMenu PumPopupMenu;
+  ImageList ImlIcons{16, 16};
+  MenuItem MnuChangePhoto;
+  MenuItem MnuTransparent;
+  MenuItem MnuHide;
+  MenuItem MnuBar03{"-"};
+  MenuItem MnuAbout;
+  MenuItem MnuHomePage;
+  MenuItem V1;
+  MenuItem MnuBar01{"-"};
+  MenuItem MnuExit;
+  OpenDialog OpdPhoto;
+
+  // Own fields.
+  Bitmap Photo;
+  std::string PhotoFileName;
+  TempMenuList TempMenuFiles;
+  bool MovePending = false;
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void FormCreate() override;
+  void FormDestroy() override;
+  void FormPaint(HDC dc) override;
+
+ private:
+  void WMEndSession(bool ending);
+
+  std::string program_path_;
+};
+
+}  // namespace fenwisp

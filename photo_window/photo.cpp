@@ -1,0 +1,36 @@
+// The photo: reading it, fitting the window, the colour key, painting, and
+// the two commands that change the photo and switch the key.
+#include "photo_window/main_form.h"
+
+namespace fenwisp {
+
+void TMainForm::LoadPhoto(const std::string& path) {
+  PhotoFileName = path;
+  // Read into a new picture first: a file that fails leaves the window with
+  // its size, its key colour and its picture.
+  Bitmap loaded;
+  loaded.LoadFromFile(path);
+  Photo = std::move(loaded);
+  SetClientSize(Photo.Width(), Photo.Height());
+  Photo.ConvertToDeviceDependent();
+  // The key is the corner as the display holds it, after the conversion.
+  if (!Photo.Empty()) SetTransparentColorValue(Photo.Pixel(0, 0));
+  Invalidate();
+}
+
+void TMainForm::FormPaint(HDC dc) { Photo.Draw(dc, 0, 0); }
+
+void TMainForm::MnuChangePhotoClick() {
+  OpdPhoto.file_name = PhotoFileName;
+  if (!OpdPhoto.Execute(Handle())) return;
+  LoadPhoto(OpdPhoto.file_name);
+  SaveSettings();
+}
+
+// The item has already toggled its own mark.
+void TMainForm::MnuTransparentClick() {
+  SetTransparentColor(MnuTransparent.checked);
+  SaveSettings();
+}
+
+}  // namespace fenwisp

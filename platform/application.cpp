@@ -1,0 +1,83 @@
+#include "platform/application.h"
+
+#include <exception>
+
+#include "platform/error.h"
+#include "platform/error_text.h"
+
+namespace fenwisp {
+
+namespace {
+constexpr char kApplicationClass[] = "FenwispApplication";
+}
+
+Application& App() {
+  static Application application;
+  return application;
+}
+
+void Application::Initialize() {
+  if (window_) return;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  wc.lpszClassName = kApplicationClass;
+  RegisterClassExA(&wc);
+  // Zero-sized and never shown; it only owns the forms.
+  window_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+  if (!window_) throw Error("CreateWindowEx failed");
+}
+
+void Application::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SetWindowTextA(window_, title_.c_str());
+}
+
+void Application::ShowOwnWindow(int show_command) {
+  // Hiding a window that is not shown must not touch the display: without a
+  // window manager the hide waits for an answer that never comes.
+  if (show_command == SW_HIDE && !IsWindowVisible(window_)) return;
+  ShowWindow(window_, show_command);
+}
+
+void Application::Run() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  DestroyForms();
+}
+
+void Application::Terminate() { PostQuitMessage(0); }
+
+void Application::DestroyForms() {
+  while (!forms_.empty()) {
+    forms_.back()->Destroy();
+    forms_.pop_back();
+  }
+  main_form_ = nullptr;
+}
+
+void Application::HandleException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("");
+  }
+}
+
+void Application::ShowException(const std::string& message) noexcept {
+  // Task-modal: the program's windows take no input while the box is up.
+  // Topmost, so the box is not hidden behind the always-on-top photo.
+  MessageBoxA(nullptr, ErrorBoxText(message).c_str(), title_.c_str(),
+              MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST);
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,286 @@
+#include "platform/form.h"
+
+#include <windowsx.h>
+
+#include "platform/application.h"
+#include "platform/error.h"
+#include "platform/popup_menu.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kFormClass[] = "FenwispForm";
+
+void RegisterFormClass(WNDPROC procedure) {
+  static const bool registered = [procedure] {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+    wc.lpszClassName = kFormClass;
+    return RegisterClassExA(&wc) != 0;
+  }();
+  (void)registered;
+}
+
+DWORD StyleOf(const FormDesign& d) {
+  return d.border == BorderStyle::kNone ? WS_POPUP | WS_CLIPCHILDREN
+                                        : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+}
+
+DWORD ExStyleOf(const FormDesign& d) {
+  // Always layered, so the colour key can be switched at any time.
+  DWORD ex = WS_EX_LAYERED;
+  if (d.stay_on_top) ex |= WS_EX_TOPMOST;
+  if (d.border == BorderStyle::kDialog) ex |= WS_EX_DLGMODALFRAME;
+  return ex;
+}
+
+}  // namespace
+
+Form::Form(FormDesign design)
+    : design_(std::move(design)), color_key_(design_.color_key), key_color_(design_.key_color) {}
+
+Form::~Form() {
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::Create(HWND owner) {
+  RegisterFormClass(&Form::WindowProc);
+  if (!design_.font_name.empty()) {
+    font_.reset(CreateFontA(design_.font_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            design_.font_charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, design_.font_name.c_str()));
+  }
+  RECT r{0, 0, design_.client_width, design_.client_height};
+  AdjustWindowRectEx(&r, StyleOf(design_), FALSE, ExStyleOf(design_));
+  const HWND window = CreateWindowExA(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+                                      StyleOf(design_), CW_USEDEFAULT, CW_USEDEFAULT,
+                                      r.right - r.left, r.bottom - r.top, owner, nullptr,
+                                      GetModuleHandleA(nullptr), this);
+  if (!window) throw Error("CreateWindowEx failed");
+  ApplyColorKey();
+  try {
+    FormCreate();
+  } catch (...) {
+    App().HandleException();
+  }
+  if (design_.visible) Show();
+}
+
+void Form::Destroy() {
+  if (window_) DestroyWindow(window_);
+}
+
+bool Form::Visible() const { return window_ && IsWindowVisible(window_); }
+
+void Form::Show() {
+  if (design_.position == FormPosition::kScreenCenter) {
+    RECT r;
+    GetWindowRect(window_, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(window_, SW_SHOW);
+}
+
+void Form::Hide() { ShowWindow(window_, SW_HIDE); }
+
+void Form::Close() { SendMessageA(window_, WM_CLOSE, 0, 0); }
+
+void Form::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
+
+int Form::Left() const {
+  RECT r;
+  GetWindowRect(window_, &r);
+  return r.left;
+}
+
+int Form::Top() const {
+  RECT r;
+  GetWindowRect(window_, &r);
+  return r.top;
+}
+
+void Form::SetLeft(int left) {
+  SetWindowPos(window_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetTop(int top) {
+  SetWindowPos(window_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::ClientWidth() const {
+  RECT r;
+  GetClientRect(window_, &r);
+  return r.right;
+}
+
+int Form::ClientHeight() const {
+  RECT r;
+  GetClientRect(window_, &r);
+  return r.bottom;
+}
+
+// The top-left corner stays where it is; only the size changes.
+void Form::SetClientSize(int width, int height) {
+  RECT r{0, 0, width, height};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
+  SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetTransparentColor(bool on) {
+  color_key_ = on;
+  ApplyColorKey();
+}
+
+void Form::SetTransparentColorValue(COLORREF color) {
+  key_color_ = color;
+  ApplyColorKey();
+}
+
+void Form::ApplyColorKey() {
+  if (!window_) return;
+  if (color_key_) {
+    SetLayeredWindowAttributes(window_, key_color_, 255, LWA_COLORKEY);
+  } else {
+    SetLayeredWindowAttributes(window_, 0, 255, LWA_ALPHA);
+  }
+}
+
+void Form::FormClose() {
+  if (App().MainForm() == this) {
+    App().Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void Form::OnContextMenu(HWND window, POINT screen) {
+  if (!popup_menu_) return;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the window's centre
+    RECT r;
+    GetWindowRect(window, &r);
+    screen = {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+  }
+  popup_menu_->Popup(screen.x, screen.y);
+}
+
+LRESULT Form::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  const int x = GET_X_LPARAM(lparam);
+  const int y = GET_Y_LPARAM(lparam);
+  const auto shift = static_cast<ShiftState>(wparam);
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(window_, &r);
+      FillRect(reinterpret_cast<HDC>(wparam), &r, GetSysColorBrush(design_.background));
+      return 1;
+    }
+    case WM_PAINT: {
+      PaintScope paint(window_);
+      FormPaint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      FormPaint(reinterpret_cast<HDC>(wparam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        SetCursor(LoadCursorA(nullptr, design_.cursor));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A double click's second press raises no click of its own.
+      SetCapture(window_);
+      click_armed_ = message == WM_LBUTTONDOWN;
+      FormMouseDown(MouseButton::kLeft, shift, x, y);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      FormMouseDown(MouseButton::kRight, shift, x, y);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      FormMouseDown(MouseButton::kMiddle, shift, x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      FormMouseMove(shift, x, y);
+      return 0;
+    case WM_LBUTTONUP: {
+      RECT client;
+      GetClientRect(window_, &client);
+      const bool click = click_armed_ && PtInRect(&client, POINT{x, y});
+      click_armed_ = false;
+      if (GetCapture() == window_) ReleaseCapture();
+      if (click) FormClick();
+      FormMouseUp(MouseButton::kLeft, shift, x, y);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Capture went elsewhere (a system move, a menu): no click follows.
+      click_armed_ = false;
+      return 0;
+    case WM_RBUTTONUP:
+      FormMouseUp(MouseButton::kRight, shift, x, y);
+      break;  // DefWindowProc turns it into WM_CONTEXTMENU
+    case WM_MBUTTONUP:
+      FormMouseUp(MouseButton::kMiddle, shift, x, y);
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(window_, POINT{x, y});
+      return 0;
+    case WM_CHAR:
+      FormKeyPress(static_cast<char>(wparam));
+      return 0;
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_DESTROY:
+      FormDestroy();
+      return 0;
+    default:
+      break;
+  }
+  return DefaultHandler(message, wparam, lparam);
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                  LPARAM lparam) noexcept {
+  Form* form;
+  if (message == WM_NCCREATE) {
+    form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  } else {
+    form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  }
+  if (!form) return DefWindowProcA(window, message, wparam, lparam);
+
+  LRESULT result = 0;
+  try {
+    result = form->Dispatch(message, wparam, lparam);
+  } catch (...) {
+    App().HandleException();
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    form->window_ = nullptr;
+  }
+  return result;
+}
+
+}  // namespace fenwisp

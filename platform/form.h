@@ -1,0 +1,131 @@
+// The form layer: one class per window, in place of a form class library.
+//
+// Conventions of this layer, written once:
+// - A Form owns one top-level window. The window procedure is a static
+//   thunk: it takes `this` from CREATESTRUCT at WM_NCCREATE, keeps it in the
+//   window's user data, forwards every message to the virtual Dispatch, and
+//   forgets the form at WM_NCDESTROY, the window's last message.
+// - Dispatch is the form's message entry, ahead of default handling. A form
+//   overrides it for the messages it handles itself and passes the rest to
+//   Form::Dispatch, which unpacks WPARAM/LPARAM in one place and raises the
+//   named events (FormPaint, FormMouseDown, FormClick, FormKeyPress, ...),
+//   then hands what is left to DefWindowProc.
+// - Errors are exceptions (fenwisp::Error carries the message). Handlers do
+//   not catch them; the thunk does, as the one boundary, and the application
+//   shows the error box; the next message is then taken as usual.
+// - A form's design (FormDesign) is plain data given at construction; the
+//   window is made by Create, which then runs FormCreate and shows the
+//   window when the design says it is visible.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/handles.h"
+
+namespace fenwisp {
+
+class PopupMenu;
+
+enum class BorderStyle { kNone, kDialog };
+enum class FormPosition { kDefault, kScreenCenter };
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+// MK_* flags of the mouse message: which buttons and keys are down.
+using ShiftState = unsigned;
+
+struct FormDesign {
+  std::string caption;
+  BorderStyle border = BorderStyle::kDialog;
+  bool stay_on_top = false;
+  int client_width = 0;
+  int client_height = 0;
+  FormPosition position = FormPosition::kDefault;
+  int background = COLOR_BTNFACE;  // a system colour index
+  LPCSTR cursor = IDC_ARROW;       // a system cursor
+  bool color_key = false;          // pixels of key_color are see-through
+  COLORREF key_color = RGB(0, 0, 0);
+  bool visible = false;            // shown at once when created
+  std::string font_name;
+  int font_height = -12;
+  BYTE font_charset = SHIFTJIS_CHARSET;
+};
+
+class Form {
+ public:
+  explicit Form(FormDesign design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Makes the window (owned by `owner`, so it never has a taskbar button of
+  // its own), runs FormCreate, and shows the window if it is designed
+  // visible. An error from FormCreate goes to the error box; start-up goes on.
+  void Create(HWND owner);
+  // Destroys the window; FormDestroy runs while it still exists.
+  void Destroy();
+
+  HWND Handle() const { return window_; }
+  const FormDesign& Design() const { return design_; }
+
+  bool Visible() const;
+  void Show();
+  void Hide();
+  void Close();  // as the user closing it: WM_CLOSE
+  void Invalidate();
+
+  int Left() const;
+  int Top() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int width, int height);
+
+  // The colour key: while on, pixels of the key colour are not drawn and
+  // the mouse passes through them. Takes effect at once.
+  bool TransparentColor() const { return color_key_; }
+  void SetTransparentColor(bool on);
+  COLORREF TransparentColorValue() const { return key_color_; }
+  void SetTransparentColorValue(COLORREF color);
+
+  // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
+  void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
+  PopupMenu* GetPopupMenu() const { return popup_menu_; }
+
+  HFONT Font() const { return font_.get(); }
+
+ protected:
+  virtual LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
+
+  virtual void FormCreate() {}
+  virtual void FormDestroy() {}
+  virtual void FormPaint(HDC) {}
+  virtual void FormMouseDown(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  virtual void FormMouseMove(ShiftState, int /*x*/, int /*y*/) {}
+  virtual void FormMouseUp(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  // Left button released over the window after being pressed there, with
+  // the mouse captured all the while (a system move takes the capture away).
+  virtual void FormClick() {}
+  virtual void FormKeyPress(char /*key*/) {}
+  // Closing: the main form ends the message loop; others hide.
+  virtual void FormClose();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
+                                     LPARAM lparam) noexcept;
+  void ApplyColorKey();
+  void OnContextMenu(HWND window, POINT screen);
+
+  FormDesign design_;
+  HWND window_ = nullptr;
+  UniqueFont font_;
+  bool color_key_;
+  COLORREF key_color_;
+  bool click_armed_ = false;
+  PopupMenu* popup_menu_ = nullptr;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,35 @@
+// An INI file read and written through the Windows profile functions.
+#pragma once
+
+#include <string>
+
+namespace fenwisp {
+
+class IniFile {
+ public:
+  explicit IniFile(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const { return path_; }
+
+  // At most 2047 characters of the value; the default when the key is missing.
+  std::string ReadString(const char* section, const std::string& key,
+                         const std::string& default_value) const;
+  // The settings' integer rule ("0x" as "$", sign, decimal or $hex); a
+  // value that does not convert gives the default.
+  int ReadInteger(const char* section, const std::string& key, int default_value) const;
+  bool ReadBool(const char* section, const std::string& key, bool default_value) const;
+
+  // Each write reaches the file at once. A write that fails raises the
+  // error "<path> に書き込めません".
+  void WriteString(const char* section, const std::string& key, const std::string& value);
+  void WriteInteger(const char* section, const std::string& key, int value);
+  void WriteBool(const char* section, const std::string& key, bool value);
+  // Removes the key; removing a key that is not there changes nothing.
+  void DeleteKey(const char* section, const std::string& key);
+
+ private:
+  void Write(const char* section, const std::string& key, const char* value);
+
+  std::string path_;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,56 @@
+// Popup menus and their items. Items are plain objects that the form owns;
+// the menu holds pointers to them in order and builds the Win32 menu afresh
+// each time it opens, so inserting and removing items is just list work.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fenwisp {
+
+class ImageList;
+
+class MenuItem {
+ public:
+  MenuItem() = default;
+  MenuItem(std::string caption, std::function<void(MenuItem&)> on_click = {})
+      : caption(std::move(caption)), on_click(std::move(on_click)) {}
+
+  bool IsSeparator() const { return caption == "-"; }
+
+  std::string caption;            // "-" makes a separator
+  bool checked = false;
+  bool auto_check = false;        // choosing it toggles `checked` first
+  int image_index = -1;           // in the menu's image list
+  int tag = 0;
+  std::function<void(MenuItem&)> on_click;
+  std::vector<MenuItem*> items;   // a submenu when not empty
+};
+
+class PopupMenu {
+ public:
+  // Items in order; not owned.
+  std::vector<MenuItem*>& Items() { return items_; }
+  void Insert(int index, MenuItem* item);
+  void Remove(int index);
+
+  void SetImages(ImageList* images) { images_ = images; }
+  // Window that owns the open menu and receives its messages.
+  void SetOwner(HWND owner) { owner_ = owner; }
+  // Runs each time the menu is about to open.
+  std::function<void()> on_popup;
+
+  // Opens the menu at screen (x, y) and, when an item is chosen, runs its
+  // click (after toggling an auto-check item). Returns when the menu closes.
+  void Popup(int x, int y);
+
+ private:
+  std::vector<MenuItem*> items_;
+  ImageList* images_ = nullptr;
+  HWND owner_ = nullptr;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,17 @@
+#!/bin/bash
+# Runs a Windows program under Wine in the build's own prefix, with the
+# Japanese ANSI code page (932). Used by ctest and the scripts.
+#   FENWISP_ARCH=win32 (default) or win64 picks the prefix and the loader:
+#   32-bit Wine where the kernel runs 32-bit programs, else 64-bit Wine.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+arch=${FENWISP_ARCH:-win32}
+export WINEPREFIX=${WINEPREFIX:-$here/build/$arch/wineprefix}
+export WINEARCH=$arch
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=ja_JP.UTF-8
+if [ "$arch" = win64 ]; then
+  export WINELOADER=/usr/lib/wine/wine64
+  exec /usr/lib/wine/wine64 "$@"
+fi
+exec wine "$@"
