@@ -3,6 +3,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 add_executable(unit_tests
+  tests/native/bmp_reader_test.cpp
   tests/native/error_text_test.cpp
   tests/native/path_text_test.cpp
   tests/native/setting_rules_test.cpp
@@ -10,3 +11,16 @@ add_executable(unit_tests
 )
 target_link_libraries(unit_tests PRIVATE fenwisp_core GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
+
+# BMP reader tests read the BMP suite kept beside the repository (never copied
+# into it) and its reference PNGs through Debian's stb_image (libstb-dev).
+target_compile_definitions(unit_tests PRIVATE
+  FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
+find_path(FENWISP_STB_INCLUDE_DIR stb/stb_image.h)
+if(FENWISP_STB_INCLUDE_DIR)
+  target_include_directories(unit_tests PRIVATE ${FENWISP_STB_INCLUDE_DIR})
+  target_compile_definitions(unit_tests PRIVATE FENWISP_HAVE_STB=1)
+  target_link_libraries(unit_tests PRIVATE m)
+else()
+  message(WARNING "stb/stb_image.h (libstb-dev) not found: BMP suite pictures are decoded but not compared")
+endif()

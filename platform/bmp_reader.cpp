@@ -511,7 +511,8 @@ Status DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Layout& l
         const unsigned n = value;
         if (n > static_cast<unsigned>(width - x)) return Status::kInvalid;
         const std::size_t bytes = four ? (n + 1) / 2 : n;
-        if (static_cast<std::size_t>(end - p) < bytes) return Status::kInvalid;
+        const std::size_t padded = (bytes + 1) & ~std::size_t{1};
+        if (static_cast<std::size_t>(end - p) < padded) return Status::kInvalid;
         std::uint32_t* d = row + x;
         if (!four) {
           for (unsigned i = 0; i < n; ++i) {
@@ -528,8 +529,7 @@ Status DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Layout& l
           }
         }
         x += static_cast<int>(n);
-        // The padding byte may be missing at the very end of the stream.
-        p += std::min<std::size_t>((bytes + 1) & ~std::size_t{1}, static_cast<std::size_t>(end - p));
+        p += padded;
         break;
       }
     }
