@@ -3,6 +3,7 @@
 # The layer between the program's logic and Win32, and the forms. Everything
 # of the program but the entry, so tests can link it.
 add_library(fenwisp_win STATIC
+  about/version.cpp
   platform/ansi.cpp
   platform/application.cpp
   platform/bitmap.cpp
@@ -11,6 +12,7 @@ add_library(fenwisp_win STATIC
   platform/image_list.cpp
   platform/open_dialog.cpp
   platform/popup_menu.cpp
+  platform/shell.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
   settings/settings.cpp
@@ -20,9 +22,10 @@ target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRIC
 
 # The version texts for the resource script, from the one place it is set.
 configure_file(app/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+target_include_directories(fenwisp_win PUBLIC ${CMAKE_BINARY_DIR}/generated)
 
 add_executable(Fenwisp WIN32 app/main.cpp app/fenwisp.rc)
-target_include_directories(Fenwisp PRIVATE ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR}/app)
+target_include_directories(Fenwisp PRIVATE ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(Fenwisp PRIVATE fenwisp_win)
 set_target_properties(Fenwisp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set_source_files_properties(app/fenwisp.rc PROPERTIES
@@ -46,10 +49,20 @@ add_executable(win_tests
   tests/win/application_test.cpp
   tests/win/bitmap_test.cpp
   tests/win/settings_test.cpp
+  tests/win/shell_test.cpp
+  tests/win/test_support.cpp
+  tests/win/version_test.cpp
 )
 target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
+# Two tiny programs whose version information the version tests read: one
+# with the Japanese "041103A4" string table, one with only an English one.
+# They sit beside win_tests.exe, where the tests look for them.
+foreach(variant ja en)
+  add_executable(version_${variant} tests/win/version_stub.cpp tests/win/version_${variant}.rc)
+endforeach()
+add_dependencies(win_tests version_ja version_en Fenwisp)
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 
@@ -65,8 +78,8 @@ file(GLOB FENWISP_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test
 foreach(test_file ${FENWISP_E2E_TESTS})
   get_filename_component(test_name ${test_file} NAME_WE)
   add_test(NAME e2e_${test_name}
-    COMMAND python3 -m unittest -v ${test_name}
+    COMMAND /usr/bin/python3 -m unittest -v ${test_name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
   set_tests_properties(e2e_${test_name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
-    ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR};FENWISP_ARCH=${FENWISP_WINE_ARCH}")
 endforeach()

@@ -74,6 +74,10 @@ void Application::HandleException() noexcept {
 }
 
 void Application::ShowException(const std::string& message) noexcept {
+  if (on_exception) {
+    on_exception(message);
+    return;
+  }
   // Task-modal: the program's windows take no input while the box is up.
   // Topmost, so the box is not hidden behind the always-on-top photo.
   MessageBoxA(nullptr, ErrorBoxText(message).c_str(), title_.c_str(),

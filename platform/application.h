@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class Application {
   // The error box: caption the title, the error icon, OK, and the message
   // with its full stop.
   void ShowException(const std::string& message) noexcept;
+
+  // When set, errors go here instead of the error box (as the message the
+  // box would show before its full stop is added).
+  std::function<void(const std::string& message)> on_exception;
 
  private:
   std::string title_;

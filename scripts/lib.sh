@@ -1,0 +1,79 @@
+# Shared by the scripts: set-up, the Wine architecture, the X display.
+# Sourced, not run.
+
+FENWISP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages for building, running and testing. wine32 runs the 32-bit
+# product; wine64 runs the 64-bit build where the kernel cannot run 32-bit
+# programs.
+FENWISP_PACKAGES=(
+  cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libstb-dev
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
+  locales fonts-ipafont-gothic python3 python3-xlib procps
+)
+
+fenwisp_setup() {
+  local missing=()
+  if [ "$(dpkg --print-architecture)" = amd64 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+    missing=(update)
+  fi
+  for p in "${FENWISP_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${FENWISP_PACKAGES[@]}"
+  fi
+  if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
+    sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null
+  fi
+}
+
+# win32 where this kernel runs 32-bit programs (and so 32-bit Wine), else
+# win64: the same sources built for 64-bit Windows.
+fenwisp_wine_arch() {
+  if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo win32; else echo win64; fi
+}
+
+fenwisp_build() {  # preset
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+}
+
+# A Wine prefix of the build's own, made once.
+fenwisp_prefix() {  # arch
+  local prefix="$FENWISP_ROOT/build/$1/wineprefix"
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "Creating the Wine prefix $prefix"
+    FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot -i >/dev/null 2>&1 || true
+  fi
+  FENWISP_ARCH=$1 WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
+}
+
+fenwisp_stop_wine() {  # arch
+  WINEPREFIX="$FENWISP_ROOT/build/$1/wineprefix" wineserver -k 2>/dev/null || true
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; FENWISP_XVFB_PID is set.
+fenwisp_start_xvfb() {
+  local n=90
+  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  FENWISP_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb did not start" >&2
+  return 1
+}
+
+fenwisp_stop_xvfb() {
+  [ -n "${FENWISP_XVFB_PID:-}" ] && kill "$FENWISP_XVFB_PID" 2>/dev/null && wait "$FENWISP_XVFB_PID" 2>/dev/null
+  FENWISP_XVFB_PID=
+}

@@ -1,0 +1,197 @@
+"""Driving the real Fenwisp.exe under Wine on the X display, as a person
+would: start it from a folder of its own, look at the screen, click and type
+with xdotool, read the settings file beside it. Windows that the screen
+alone cannot tell about (is the box up, what does it say, which styles does
+the window have) are read through Win32 by fwprobe.exe, a separate program of
+the same Wine session."""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, display
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.environ.get("FENWISP_BUILD", os.path.join(ROOT, "build", "win64"))
+ARCH = os.environ.get("FENWISP_ARCH", os.path.basename(BUILD))
+WINE_ENV = os.path.join(ROOT, "scripts", "wine-env.sh")
+SAMPLE = os.path.join(ROOT, "assets", "Fenwisp.bmp")
+
+
+def env():
+    e = dict(os.environ)
+    e["FENWISP_ARCH"] = ARCH
+    e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
+    return e
+
+
+def wine(*args, timeout=30):
+    """Runs a Windows program to its end; returns its output (Shift-JIS decoded)."""
+    out = subprocess.run([WINE_ENV, *args], env=env(), stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=timeout).stdout
+    return out.decode("cp932", errors="replace")
+
+
+def to_windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def probe(*args):
+    """fwprobe's key=value lines as a dict, or None when it found nothing."""
+    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args)
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    if "error" in values:
+        return None
+    return values
+
+
+def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+
+
+def write_bmp(path, width, height, pixel):
+    """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(height)):
+        row = b"".join(struct.pack("<BBB", *reversed(pixel(x, y))) for x in range(width))
+        rows.append(row + b"\0" * (stride - width * 3))
+    data = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 0, 0, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
+    with open(path, "wb") as f:
+        f.write(head + info + data)
+
+
+class Screen:
+    """The X display: pixels, and plain coloured windows to put behind the photo."""
+
+    def __init__(self):
+        self.d = display.Display()
+        self.root = self.d.screen().root
+        self.backdrops = []
+
+    def pixel(self, x, y):
+        image = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+        b, g, r = image.data[0], image.data[1], image.data[2]
+        return (r, g, b)
+
+    def backdrop(self, x, y, w, h, rgb):
+        """A plain window of one colour, below every other window."""
+        s = self.d.screen()
+        pixel = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]
+        win = self.root.create_window(x, y, w, h, 0, s.root_depth, X.InputOutput,
+                                      X.CopyFromParent, background_pixel=pixel,
+                                      override_redirect=True)
+        win.map()
+        win.configure(stack_mode=X.Below)
+        self.d.sync()
+        self.backdrops.append(win)
+        return win
+
+    def close(self):
+        for win in self.backdrops:
+            win.destroy()
+        self.d.sync()
+        self.d.close()
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], check=True)
+
+
+class Fenwisp:
+    """One copy of the program in a folder of its own, with its settings file."""
+
+    def __init__(self, name, photo=SAMPLE, ini=None):
+        base = os.path.join(BUILD, "e2e")
+        os.makedirs(base, exist_ok=True)
+        self.dir = tempfile.mkdtemp(prefix=name + "-", dir=base)
+        self.exe = os.path.join(self.dir, "Fenwisp.exe")
+        shutil.copy(os.path.join(BUILD, "Fenwisp.exe"), self.exe)
+        if photo:
+            shutil.copy(photo, os.path.join(self.dir, "Fenwisp.bmp"))
+        if ini is not None:
+            self.write_ini(ini)
+        self.process = None
+
+    @property
+    def ini_path(self):
+        return os.path.join(self.dir, "Fenwisp.ini")
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write_ini(self, text):
+        with open(self.ini_path, "wb") as f:
+            f.write(text.replace("\n", "\r\n").encode("cp932"))
+
+    def read_ini_text(self):
+        with open(self.ini_path, "rb") as f:
+            return f.read().decode("cp932")
+
+    def ini(self):
+        """{section: {key: value}} with section and key names upper-cased."""
+        sections, current = {}, None
+        for line in self.read_ini_text().splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1].upper(), {})
+            elif "=" in line and current is not None:
+                key, value = line.split("=", 1)
+                current[key.strip().upper()] = value.strip()
+        return sections
+
+    def start(self, *args, wait_window=True):
+        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if wait_window:
+            return self.wait_main()
+        return None
+
+    def wait_main(self, timeout=30):
+        return wait_for(lambda: probe("main"), timeout, what="the photo window")
+
+    def main(self):
+        return probe("main")
+
+    def wait_box(self, timeout=20):
+        return wait_for(lambda: probe("box"), timeout, what="the error box")
+
+    def box_ok(self):
+        probe("box-ok")
+        wait_for(lambda: probe("box") is None, 10, what="the error box to close")
+
+    def wait_exit(self, timeout=30):
+        self.process.wait(timeout)
+        return self.process.returncode
+
+    def stop(self):
+        """Closes the photo window as the user would; waits for the program to end."""
+        if self.process and self.process.poll() is None:
+            probe("close")
+            try:
+                self.process.wait(30)
+            except subprocess.TimeoutExpired:
+                self.kill()
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(10)
+
+    def cleanup(self):
+        self.stop()
+        self.kill()
+        shutil.rmtree(self.dir, ignore_errors=True)

@@ -1,0 +1,133 @@
+// fwprobe: reads and pokes Fenwisp's windows from another process of the
+// same Wine session, through Win32, for the end-to-end tests. Prints
+// "key=value" lines; texts stay in the ANSI code page (Shift-JIS).
+//
+//   fwprobe main           the photo window: place, size, styles, colour key
+//   fwprobe windows        every top-level window of the program, with the
+//                          taskbar rule's verdict for each
+//   fwprobe box            the error box's text, if one is up
+//   fwprobe box-ok         presses the error box's OK button
+//   fwprobe close          closes the photo window as the user would
+//   fwprobe endsession N   sends the end-of-session message with wParam N
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND FindMainWindow() { return FindWindowA("FenwispForm", "MainForm"); }
+
+HWND FindErrorBox() {
+  // A dialog box captioned with the application title, of the program's process.
+  HWND main = FindMainWindow();
+  DWORD pid = 0;
+  if (main) GetWindowThreadProcessId(main, &pid);
+  HWND box = nullptr;
+  while ((box = FindWindowExA(nullptr, box, "#32770", "Fenwisp")) != nullptr) {
+    DWORD box_pid = 0;
+    GetWindowThreadProcessId(box, &box_pid);
+    if (!pid || box_pid == pid) return box;
+  }
+  return nullptr;
+}
+
+// The Windows rule for a taskbar button: visible, and either
+// WS_EX_APPWINDOW or unowned without WS_EX_TOOLWINDOW.
+bool HasTaskbarButton(HWND w) {
+  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+  if (!IsWindowVisible(w)) return false;
+  if (ex & WS_EX_APPWINDOW) return true;
+  return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
+void PrintWindow(HWND w) {
+  RECT r{}, c{};
+  GetWindowRect(w, &r);
+  GetClientRect(w, &c);
+  char title[256] = "";
+  GetWindowTextA(w, title, sizeof title);
+  std::printf("hwnd=%lu\ntitle=%s\nvisible=%d\nleft=%ld\ntop=%ld\nwidth=%ld\nheight=%ld\n",
+              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(w)), title,
+              IsWindowVisible(w) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  std::printf("client_width=%ld\nclient_height=%ld\nstyle=%08lx\nexstyle=%08lx\n", c.right,
+              c.bottom, static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)),
+              static_cast<unsigned long>(GetWindowLongA(w, GWL_EXSTYLE)));
+  std::printf("owned=%d\ntaskbar=%d\nforeground=%d\n", GetWindow(w, GW_OWNER) ? 1 : 0,
+              HasTaskbarButton(w) ? 1 : 0, GetForegroundWindow() == w ? 1 : 0);
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(w, &key, &alpha, &flags)) {
+    std::printf("colorkey=%d\nkey=%06lx\n", (flags & LWA_COLORKEY) ? 1 : 0,
+                static_cast<unsigned long>(key));
+  }
+}
+
+struct EnumState {
+  DWORD pid;
+  int count;
+};
+
+BOOL CALLBACK PrintIfOfProcess(HWND w, LPARAM param) {
+  auto* state = reinterpret_cast<EnumState*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid != state->pid) return TRUE;
+  char cls[64] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  std::printf("[window]\nclass=%s\n", cls);
+  PrintWindow(w);
+  ++state->count;
+  return TRUE;
+}
+
+int Fail(const char* what) {
+  std::printf("error=%s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Fail("usage");
+  const std::string command = argv[1];
+  if (command == "main") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    PrintWindow(w);
+  } else if (command == "windows") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    EnumState state{0, 0};
+    GetWindowThreadProcessId(w, &state.pid);
+    EnumWindows(&PrintIfOfProcess, reinterpret_cast<LPARAM>(&state));
+  } else if (command == "box") {
+    HWND box = FindErrorBox();
+    if (!box) return Fail("no box");
+    char text[4096] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    std::printf("text=%s\n", text);
+    const UINT icon_id = 0x0014;  // the dialog's icon control
+    std::printf("has_icon=%d\n", GetDlgItem(box, icon_id) ? 1 : 0);
+  } else if (command == "box-ok") {
+    HWND box = FindErrorBox();
+    if (!box) return Fail("no box");
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  } else if (command == "close") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    PostMessageA(w, WM_CLOSE, 0, 0);
+  } else if (command == "endsession" && argc > 2) {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(argv[2])), 0);
+  } else {
+    return Fail("usage");
+  }
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,73 @@
+// The application object and forms: no taskbar button, errors escaping a
+// handler reach the error box and the loop goes on.
+#include <gtest/gtest.h>
+
+#include "photo_window/main_form.h"
+#include "platform/application.h"
+#include "platform/error.h"
+#include "test_support.h"
+
+namespace fenwisp {
+namespace {
+
+bool HasTaskbarButton(HWND w) {
+  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+  if (!IsWindowVisible(w)) return false;
+  if (ex & WS_EX_APPWINDOW) return true;
+  return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
+TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
+  test::CollectedErrors();
+  test::TempDir dir;
+  TMainForm form(dir.File("Fenwisp.exe"));
+  form.Create(App().Handle());
+  test::PumpMessages();
+  const HWND w = form.Handle();
+  const LONG style = GetWindowLongA(w, GWL_STYLE);
+  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  EXPECT_FALSE(HasTaskbarButton(w));
+  EXPECT_FALSE(HasTaskbarButton(App().Handle()));
+  char caption[32] = "";
+  GetWindowTextA(w, caption, sizeof caption);
+  EXPECT_STREQ(caption, "MainForm");
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(w, GCLP_HCURSOR)), nullptr)
+      << "the hand pointer is set per window, not by the class";
+  form.Destroy();
+}
+
+// A form whose click handler fails, as a handler of the program might.
+class FailingForm : public Form {
+ public:
+  FailingForm() : Form(FormDesign{}) {}
+  int clicks = 0;
+
+ protected:
+  void FormKeyPress(char key) override {
+    ++clicks;
+    if (key == 'e') throw Error("画像がありません");
+    if (key == 'x') throw 42;
+  }
+};
+
+TEST(Application, AnErrorEscapingAHandlerIsShownAndTheNextMessageRuns) {
+  auto& errors = test::CollectedErrors();
+  errors.clear();
+  FailingForm form;
+  form.Create(App().Handle());
+  SendMessageA(form.Handle(), WM_CHAR, 'e', 0);
+  SendMessageA(form.Handle(), WM_CHAR, 'x', 0);
+  SendMessageA(form.Handle(), WM_CHAR, 'k', 0);
+  EXPECT_EQ(form.clicks, 3);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "画像がありません");
+  EXPECT_EQ(errors[1], "");  // not an error object: an empty message
+  form.Destroy();
+}
+
+}  // namespace
+}  // namespace fenwisp

@@ -1,0 +1,130 @@
+// The photo: reading it into the window, the key colour, and what a file
+// that fails leaves behind.
+#include <gtest/gtest.h>
+
+#include "photo_window/main_form.h"
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/error.h"
+#include "test_support.h"
+
+namespace fenwisp {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+unsigned Corner(int x, int y) { return x == 0 && y == 0 ? 0x00FF00u : 0xC01020u; }
+unsigned Stripes(int x, int) { return x % 2 ? 0x0000FFu : 0x123456u; }
+
+class PhotoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    form_ = new TMainForm(dir_.File("Fenwisp.exe"));
+    form_->Create(App().Handle());  // no photo yet: one error, 449 x 397
+    test::CollectedErrors().clear();
+  }
+  void TearDown() override {
+    form_->Destroy();
+    delete form_;
+  }
+
+  std::string Photo(const std::string& name, const std::string& bytes) {
+    WriteFile(dir_.File(name), bytes);
+    return dir_.File(name);
+  }
+
+  TempDir dir_;
+  TMainForm* form_ = nullptr;
+};
+
+TEST_F(PhotoTest, WindowTakesThePhotoSizeAndItsCornerColourAsKey) {
+  const struct {
+    int width, height;
+    unsigned (*pixel)(int, int);
+    COLORREF key;
+  } cases[] = {
+      {1, 1, Corner, RGB(0, 0xFF, 0)},
+      {5, 3, Corner, RGB(0, 0xFF, 0)},
+      {640, 480, Stripes, RGB(0x12, 0x34, 0x56)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const int left = form_->Left(), top = form_->Top();
+    form_->LoadPhoto(Photo("p.bmp", test::MakeBmp24(c.width, c.height, c.pixel)));
+    EXPECT_EQ(form_->ClientWidth(), c.width);
+    EXPECT_EQ(form_->ClientHeight(), c.height);
+    EXPECT_EQ(form_->Left(), left);  // the top-left corner stays
+    EXPECT_EQ(form_->Top(), top);
+    EXPECT_EQ(form_->TransparentColorValue(), c.key);
+    EXPECT_EQ(form_->Photo.Pixel(1 % c.width, 0), c.width > 1 ? c.pixel(1, 0) == 0x0000FFu
+                                                                     ? RGB(0, 0, 0xFF)
+                                                                     : RGB(0xC0, 0x10, 0x20)
+                                                               : c.key);
+  }
+}
+
+TEST_F(PhotoTest, ZeroLengthFileGivesAnEmptyPictureWithoutError) {
+  form_->LoadPhoto(Photo("empty.bmp", ""));
+  EXPECT_TRUE(form_->Photo.Empty());
+  EXPECT_EQ(form_->ClientWidth(), 0);
+  EXPECT_EQ(form_->ClientHeight(), 0);
+  EXPECT_EQ(form_->PhotoFileName, dir_.File("empty.bmp"));
+}
+
+TEST_F(PhotoTest, AFileThatFailsKeepsThePictureButTakesThePath) {
+  form_->LoadPhoto(Photo("good.bmp", test::MakeBmp24(4, 4, Corner)));
+  const struct {
+    std::string name;
+    std::string bytes;  // empty name: no file at all
+    std::string message;
+  } cases[] = {
+      {"notes.txt", "just some text\r\n", "ビットマップイメージが不正です"},
+      {"short.bmp", "BM", "ビットマップイメージが不正です"},
+      {"", "", "ファイル " + dir_.File("nothing.bmp") + " は開けません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string path = c.name.empty() ? dir_.File("nothing.bmp") : Photo(c.name, c.bytes);
+    try {
+      form_->LoadPhoto(path);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(form_->PhotoFileName, path);
+    EXPECT_EQ(form_->ClientWidth(), 4);
+    EXPECT_EQ(form_->ClientHeight(), 4);
+    EXPECT_EQ(form_->TransparentColorValue(), RGB(0, 0xFF, 0));
+    EXPECT_FALSE(form_->Photo.Empty());
+  }
+}
+
+TEST_F(PhotoTest, TransparencyCommandFollowsTheCheckMarkAndSaves) {
+  form_->MnuTransparent.checked = false;  // the item toggled its own mark
+  form_->MnuTransparentClick();
+  EXPECT_FALSE(form_->TransparentColor());
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("TRANSPARENT=0"), std::string::npos);
+  form_->MnuTransparent.checked = true;
+  form_->MnuTransparentClick();
+  EXPECT_TRUE(form_->TransparentColor());
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("TRANSPARENT=1"), std::string::npos);
+}
+
+TEST(Bitmap, ConversionKeepsThePixelsTheDisplayCanShow) {
+  TempDir dir;
+  WriteFile(dir.File("s.bmp"), test::MakeBmp24(7, 5, Stripes));
+  Bitmap bitmap;
+  bitmap.LoadFromFile(dir.File("s.bmp"));
+  bitmap.ConvertToDeviceDependent();
+  for (int x = 0; x < 7; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(bitmap.Pixel(x, 4), x % 2 ? RGB(0, 0, 0xFF) : RGB(0x12, 0x34, 0x56));
+  }
+  EXPECT_EQ(bitmap.Pixel(7, 0), CLR_INVALID);
+  EXPECT_EQ(bitmap.Pixel(-1, 0), CLR_INVALID);
+}
+
+}  // namespace
+}  // namespace fenwisp

@@ -1,0 +1,105 @@
+#include "test_support.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/application.h"
+
+namespace fenwisp::test {
+
+TempDir::TempDir() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  static int counter = 0;
+  path_ = std::string(base) + "fenwisp-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+          std::to_string(++counter);
+  CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempDir::~TempDir() {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string full = path_ + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryA(full.c_str());
+      } else {
+        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(full.c_str());
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path_.c_str());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+namespace {
+void Put16(std::string& s, unsigned v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, unsigned v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+}  // namespace
+
+std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y)) {
+  const int stride = (width * 3 + 3) & ~3;
+  std::string s = "BM";
+  Put32(s, static_cast<unsigned>(54 + stride * height));
+  Put32(s, 0);
+  Put32(s, 54);
+  Put32(s, 40);
+  Put32(s, static_cast<unsigned>(width));
+  Put32(s, static_cast<unsigned>(height));
+  Put16(s, 1);
+  Put16(s, 24);
+  for (int i = 0; i < 6; ++i) Put32(s, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned p = pixel(x, y);
+      s += static_cast<char>(p & 0xFF);
+      s += static_cast<char>((p >> 8) & 0xFF);
+      s += static_cast<char>((p >> 16) & 0xFF);
+    }
+    s.append(static_cast<std::size_t>(stride - width * 3), '\0');
+  }
+  return s;
+}
+
+std::vector<std::string>& CollectedErrors() {
+  static std::vector<std::string> errors;
+  static const bool initialised = [] {
+    App().SetTitle("Fenwisp");
+    App().Initialize();
+    App().on_exception = [](const std::string& message) { errors.push_back(message); };
+    return true;
+  }();
+  (void)initialised;
+  return errors;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace fenwisp::test

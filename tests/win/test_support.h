@@ -1,0 +1,38 @@
+// Helpers for the Windows-side tests: a temporary folder, files in it, and
+// the application object set up to collect errors instead of showing boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace fenwisp::test {
+
+// A new empty folder under the temp path, removed with its files.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// A 24-bit BMP of the given size; pixel(x, y) gives 0xRRGGBB.
+std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y));
+
+// Initialises the application object once and collects its errors.
+std::vector<std::string>& CollectedErrors();
+
+// Runs the messages waiting for this thread.
+void PumpMessages();
+
+}  // namespace fenwisp::test
