@@ -57,6 +57,17 @@ def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     raise AssertionError("timed out waiting for " + what)
 
 
+def no_other_fenwisp():
+    """Tests find the photo window by its class and caption: close any
+    photo window left from an earlier run first."""
+    for _ in range(3):
+        if probe("main") is None:
+            return
+        probe("close")
+        time.sleep(3)
+    raise AssertionError("another Fenwisp keeps running")
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 
