@@ -1,0 +1,108 @@
+// Shell services: opening an item with its default action, small shell
+// icons, following shortcut (.lnk) chains, accepting dropped files, and
+// reading a value from a file's version information. All texts are in the
+// ANSI code page.
+#pragma once
+
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/handles.h"
+
+namespace fenwisp {
+
+// Opens a file, folder or address with the shell's default action for it
+// (no verb, no owner window, shown normally). Whether the shell managed is
+// not reported: the launch is asynchronous anyway.
+void OpenItem(const std::string& text);
+
+// The shell's small icon for a file or folder, or null when the shell knows
+// nothing at that path (a missing file, for instance).
+UniqueIcon GetSmallShellIcon(const std::string& path);
+
+// The most shortcuts ResolveShortcut follows before giving up; it is what
+// ends a cycle of shortcuts pointing at each other.
+inline constexpr int kMaxShortcutHops = 32;
+
+// Follows a chain of shortcut files to the item at its end.
+//  - A path whose extension is not ".lnk" (any case) is returned unchanged,
+//    whether or not anything is there.
+//  - A .lnk path with no file at it (or a folder) gives "".
+//  - A shortcut that cannot be read or has no target path gives "".
+//  - A chain longer than kMaxShortcutHops (a cycle) gives "".
+// The target need not exist: a shortcut to a deleted file resolves to the
+// path where the file was.
+std::string ResolveShortcut(const std::string& path);
+
+// Lets the window receive WM_DROPFILES.
+void AcceptDroppedFiles(HWND window);
+
+// The paths of a WM_DROPFILES drop, in the order the shell reports them,
+// each cut to MAX_PATH - 1 characters. Finishes the drop: the handle is
+// freed and must not be used again.
+std::vector<std::string> DroppedFiles(HDROP drop);
+
+// The text at value_path (for instance
+// "\\StringFileInfo\\041103A4\\FileVersion") in the version information of
+// the file at path; "" when the file has none, it cannot be read, or the
+// value is not there.
+std::string ReadVersionValue(const std::string& path, std::string_view value_path);
+
+// Owner of one COM interface pointer: releases it when done. Move-only.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+  ComPtr& operator=(ComPtr&& other) noexcept {
+    if (this != &other) {
+      reset();
+      pointer_ = std::exchange(other.pointer_, nullptr);
+    }
+    return *this;
+  }
+  ~ComPtr() { reset(); }
+
+  T* get() const { return pointer_; }
+  T* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  void reset() {
+    if (pointer_) std::exchange(pointer_, nullptr)->Release();
+  }
+  // For the out-parameter of CoCreateInstance / QueryInterface.
+  void** put() {
+    reset();
+    return reinterpret_cast<void**>(&pointer_);
+  }
+
+ private:
+  T* pointer_ = nullptr;
+};
+
+// The COM library on this thread for a scope: CoInitialize on entry, and
+// CoUninitialize on exit when the initialisation succeeded (S_OK, or S_FALSE
+// when it was already initialised). Declare it before the ComPtrs it covers
+// so they are released first.
+class ComLibrary {
+ public:
+  ComLibrary() : result_(CoInitialize(nullptr)) {}
+  ComLibrary(const ComLibrary&) = delete;
+  ComLibrary& operator=(const ComLibrary&) = delete;
+  ~ComLibrary() {
+    if (ok()) CoUninitialize();
+  }
+  bool ok() const { return result_ == S_OK || result_ == S_FALSE; }
+
+ private:
+  HRESULT result_;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,347 @@
+// The shell services against Wine's real shell: shortcut files made with
+// IShellLinkA in a temporary folder, shell icons, and drops built in memory.
+#include "platform/shell.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fenwisp {
+namespace {
+
+// A new folder under the temp path, removed with everything in it.
+class ShellTempFolder {
+ public:
+  ShellTempFolder() {
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    path_ = std::string(base) + "fenwisp-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++counter);
+    CreateDirectoryA(path_.c_str(), nullptr);
+  }
+  ~ShellTempFolder() { RemoveTree(path_); }
+  ShellTempFolder(const ShellTempFolder&) = delete;
+  ShellTempFolder& operator=(const ShellTempFolder&) = delete;
+
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  static void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string full = folder + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(full);
+        } else {
+          DeleteFileA(full.c_str());
+        }
+      } while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryA(folder.c_str());
+  }
+
+  std::string path_;
+};
+
+void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "fenwisp"; }
+
+// Saves a shortcut file at link_path pointing at target, the way Explorer
+// makes them: IShellLinkA::SetPath, then IPersistFile::Save.
+void MakeShortcut(const std::string& link_path, const std::string& target) {
+  ComLibrary com;
+  ASSERT_TRUE(com.ok());
+  ComPtr<IShellLinkA> link;
+  ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IShellLinkA, link.put()));
+  ASSERT_HRESULT_SUCCEEDED(link->SetPath(target.c_str()));
+  ComPtr<IPersistFile> file;
+  ASSERT_HRESULT_SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put()));
+  WCHAR wide[MAX_PATH] = {};
+  ASSERT_NE(MultiByteToWideChar(CP_ACP, 0, link_path.c_str(), -1, wide, MAX_PATH), 0);
+  ASSERT_HRESULT_SUCCEEDED(file->Save(wide, TRUE));
+}
+
+class ResolveShortcutTest : public testing::Test {
+ protected:
+  ShellTempFolder folder_;
+};
+
+TEST_F(ResolveShortcutTest, PathsThatAreNotShortcutsComeBackUnchanged) {
+  const std::string photo = folder_ / "photo.bmp";
+  MakeFile(photo);
+  const std::string cases[] = {
+      photo,
+      folder_ / "missing.bmp",       // nothing there: still not a shortcut
+      folder_ / "notes.lnk.txt",     // ".lnk" inside the name, not its extension
+      folder_ / "lnk",               // no extension at all
+      folder_.path(),                // a folder
+      folder_ / "v1.lnk\\photo.bmp", // ".lnk" on a folder in the path
+      "",
+  };
+  for (const auto& path : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ResolveShortcut(path), path);
+  }
+}
+
+TEST_F(ResolveShortcutTest, FollowsShortcutsToTheirFinalTarget) {
+  const std::string photo = folder_ / "photo.bmp";
+  MakeFile(photo);
+  // "表" and "ソ" end in 0x5C, a backslash byte: the path must go to the
+  // shell through the ANSI code page, not byte by byte.
+  const std::string japanese_target = folder_ / "表示ソフト.bmp";
+  MakeFile(japanese_target);
+
+  MakeShortcut(folder_ / "photo.lnk", photo);
+  MakeShortcut(folder_ / "twice.lnk", folder_ / "photo.lnk");
+  MakeShortcut(folder_ / "thrice.lnk", folder_ / "twice.lnk");
+  MakeShortcut(folder_ / "UPPER.LNK", photo);
+  MakeShortcut(folder_ / "写真.lnk", japanese_target);
+  MakeShortcut(folder_ / "表.Lnk", folder_ / "写真.lnk");
+
+  const struct {
+    std::string link;
+    std::string want;
+  } cases[] = {
+      {folder_ / "photo.lnk", photo},
+      {folder_ / "twice.lnk", photo},
+      {folder_ / "thrice.lnk", photo},
+      {folder_ / "UPPER.LNK", photo},
+      {folder_ / "写真.lnk", japanese_target},
+      {folder_ / "表.Lnk", japanese_target},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(ResolveShortcut(c.link), c.want);
+  }
+}
+
+TEST_F(ResolveShortcutTest, ShortcutToADeletedFileGivesWhereItWas) {
+  const std::string gone = folder_ / "gone.bmp";
+  MakeFile(gone);
+  MakeShortcut(folder_ / "gone.lnk", gone);
+  ASSERT_TRUE(DeleteFileA(gone.c_str()));
+
+  const std::string target = ResolveShortcut(folder_ / "gone.lnk");
+  EXPECT_EQ(target, gone);
+  EXPECT_FALSE(GetSmallShellIcon(target)) << "nothing is there to show";
+}
+
+TEST_F(ResolveShortcutTest, ShortcutsThatLeadNowhereGiveNothing) {
+  CreateDirectoryA((folder_ / "folder.lnk").c_str(), nullptr);
+  MakeFile(folder_ / "garbage.lnk");  // not a shell link inside
+  MakeShortcut(folder_ / "to-missing-link.lnk", folder_ / "missing.lnk");
+  MakeShortcut(folder_ / "to-garbage.lnk", folder_ / "garbage.lnk");
+
+  const std::string cases[] = {
+      folder_ / "missing.lnk",          // no file
+      folder_ / "folder.lnk",           // a folder, not a file
+      folder_ / "garbage.lnk",          // does not load
+      folder_ / "to-missing-link.lnk",  // its target shortcut is not there
+      folder_ / "to-garbage.lnk",       // its target shortcut does not load
+  };
+  for (const auto& path : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ResolveShortcut(path), "");
+  }
+}
+
+TEST_F(ResolveShortcutTest, CycleOfShortcutsEnds) {
+  const std::string a = folder_ / "a.lnk";
+  const std::string b = folder_ / "b.lnk";
+  const std::string self = folder_ / "self.lnk";
+  MakeFile(a);  // so that b's target exists when b is made
+  MakeShortcut(b, a);
+  MakeShortcut(a, b);
+  MakeFile(self);
+  MakeShortcut(self, self);
+
+  EXPECT_EQ(ResolveShortcut(a), "");
+  EXPECT_EQ(ResolveShortcut(b), "");
+  EXPECT_EQ(ResolveShortcut(self), "");
+}
+
+TEST_F(ResolveShortcutTest, ChainAsLongAsAllowedIsFollowedOneLongerIsNot) {
+  const std::string photo = folder_ / "photo.bmp";
+  MakeFile(photo);
+  // link0 -> photo, linkN -> link(N-1): linkN takes N + 1 hops.
+  std::string previous = photo;
+  for (int i = 0; i <= kMaxShortcutHops; ++i) {
+    const std::string link = folder_ / ("link" + std::to_string(i) + ".lnk");
+    MakeShortcut(link, previous);
+    previous = link;
+  }
+  const std::string longest = folder_ / ("link" + std::to_string(kMaxShortcutHops - 1) + ".lnk");
+  const std::string too_long = folder_ / ("link" + std::to_string(kMaxShortcutHops) + ".lnk");
+  EXPECT_EQ(ResolveShortcut(longest), photo);
+  EXPECT_EQ(ResolveShortcut(too_long), "");
+}
+
+TEST(ComLibrary, StaysUsableAroundResolving) {
+  // ResolveShortcut initialises and releases COM itself; a caller that has
+  // COM initialised already keeps it.
+  ShellTempFolder folder;
+  const std::string photo = folder / "photo.bmp";
+  MakeFile(photo);
+  MakeShortcut(folder / "photo.lnk", photo);
+
+  ComLibrary outer;
+  ASSERT_TRUE(outer.ok());
+  EXPECT_EQ(ResolveShortcut(folder / "photo.lnk"), photo);
+  ComPtr<IShellLinkA> link;
+  EXPECT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IShellLinkA, link.put()));
+}
+
+// Associates an extension with a command for the test's lifetime. Written
+// to HKEY_CLASSES_ROOT itself: Wine 8's HKEY_CLASSES_ROOT does not show the
+// current user's Software\Classes.
+class TemporaryAssociation {
+ public:
+  TemporaryAssociation(const std::string& extension, const std::string& command)
+      : extension_key_(extension), type_key_("Fenwisp.ShellTest" + extension) {
+    const std::string type = "Fenwisp.ShellTest" + extension;
+    SetDefault(extension_key_, type);
+    SetDefault(type_key_ + "\\shell\\open\\command", command);
+  }
+  ~TemporaryAssociation() {
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_key_.c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, type_key_.c_str());
+  }
+  TemporaryAssociation(const TemporaryAssociation&) = delete;
+  TemporaryAssociation& operator=(const TemporaryAssociation&) = delete;
+
+ private:
+  static void SetDefault(const std::string& key, const std::string& value) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(handle);
+  }
+
+  std::string extension_key_;
+  std::string type_key_;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(OpenItem, RunsTheDefaultActionForTheFile) {
+  ShellTempFolder folder;
+  const std::string item = folder / "opened.fwshelltest";
+  const std::string log = folder / "log.txt";
+  MakeFile(item);
+  // The "open" command of the extension records the file it was given.
+  TemporaryAssociation association(
+      ".fwshelltest", "C:\\windows\\system32\\cmd.exe /c echo %1>\"" + log + "\"");
+
+  OpenItem(item);
+
+  // The shell starts the command on its own time: wait for its record.
+  std::string recorded;
+  for (int i = 0; i < 100 && recorded.find('\n') == std::string::npos; ++i) {
+    Sleep(50);
+    recorded = ReadWholeFile(log);
+  }
+  EXPECT_NE(recorded.find(item), std::string::npos) << recorded;
+}
+
+// Width and height of an icon's image, from its mask or colour bitmap.
+SIZE IconSize(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return {0, 0};
+  BITMAP bitmap{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  SIZE size{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return size;
+}
+
+TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
+  ShellTempFolder folder;
+  const std::string file = folder / "notes.txt";
+  MakeFile(file);
+  CreateDirectoryA((folder / "表示").c_str(), nullptr);
+
+  const struct {
+    std::string path;
+    bool has_icon;
+  } cases[] = {
+      {file, true},
+      {folder.path(), true},
+      {folder / "表示", true},
+      {folder / "missing.txt", false},
+      {folder / "missing\\deeper.txt", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const UniqueIcon icon = GetSmallShellIcon(c.path);
+    EXPECT_EQ(static_cast<bool>(icon), c.has_icon);
+    if (icon) {
+      const SIZE size = IconSize(icon.get());
+      EXPECT_EQ(size.cx, GetSystemMetrics(SM_CXSMICON));
+      EXPECT_EQ(size.cy, GetSystemMetrics(SM_CYSMICON));
+    }
+  }
+}
+
+// An HDROP as the shell hands one to WM_DROPFILES: a DROPFILES header and
+// then the paths, each NUL-ended, with one more NUL after the last.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+  std::string list;
+  for (const auto& path : paths) list += path + '\0';
+  list += '\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = FALSE;
+  std::copy(list.begin(), list.end(), reinterpret_cast<char*>(header + 1));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+TEST(DroppedFiles, PathsInTheShellsOrderEachCutToMaxPathLessOne) {
+  const std::string long_path = "C:\\" + std::string(300, 'x') + ".bmp";
+  const std::string japanese = "C:\\写真\\表示ソフト.bmp";
+  const HDROP drop = MakeDrop({"C:\\b\\second.bmp", long_path, japanese, "C:\\a\\first.bmp"});
+
+  const std::vector<std::string> files = DroppedFiles(drop);
+
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0], "C:\\b\\second.bmp");
+  EXPECT_EQ(files[1], long_path.substr(0, MAX_PATH - 1));
+  EXPECT_EQ(files[2], japanese);
+  EXPECT_EQ(files[3], "C:\\a\\first.bmp");
+}
+
+TEST(AcceptDroppedFiles, MarksTheWindowAsADropTarget) {
+  HWND window = CreateWindowExA(0, "STATIC", "drop target", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  AcceptDroppedFiles(window);
+  EXPECT_TRUE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace fenwisp
