@@ -1,0 +1,78 @@
+// Version information read back from real executables: two small test
+// programs built beside this one (version_ja.exe with the Japanese string
+// table, version_en.exe with only an English one) and Fenwisp.exe itself.
+#include "about/version.h"
+
+#include <version.h>  // the generated FENWISP_VERSION_TEXT / FENWISP_SITE_ADDRESS
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ansi.h"
+#include "platform/path_text.h"
+#include "platform/shell.h"
+
+namespace fenwisp {
+namespace {
+
+// A file in the folder of the running test program.
+std::string BesideTests(const std::string& name) {
+  const std::string program = ProgramPath();
+  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
+  return program.substr(0, slash + 1) + name;
+}
+
+const std::string kAddressPrefix =
+    std::string(FENWISP_SITE_ADDRESS) + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=";
+
+TEST(FileVersion, ReadFromTheJapaneseStringTable) {
+  const struct {
+    std::string path;
+    std::string full;
+    std::string short_text;
+  } cases[] = {
+      {BesideTests("version_ja.exe"), "1.1.0.6", "1.01"},
+      {BesideTests("Fenwisp.exe"), FENWISP_VERSION_TEXT, "1.00"},
+      // Only an English table: the Japanese FileVersion is not there.
+      {BesideTests("version_en.exe"), "", ".0"},
+      // No version information at all (the test program has none).
+      {ProgramPath(), "", ".0"},
+      {BesideTests("no-such-program.exe"), "", ".0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetFileVersionText(c.path), c.full);
+    EXPECT_EQ(GetShortVersionText(c.path), c.short_text);
+    EXPECT_EQ(GetWebPageAddress(c.path), kAddressPrefix + c.full);
+  }
+}
+
+TEST(FileVersion, FenwispCarriesTheProjectVersion) {
+  EXPECT_STREQ(FENWISP_VERSION_TEXT, "1.0.0.0");
+  EXPECT_EQ(GetFileVersionText(BesideTests("Fenwisp.exe")), "1.0.0.0");
+}
+
+TEST(FileVersion, OtherValuesOfTheSameTable) {
+  // The reader takes the whole value path, so other tables are reachable:
+  // the English program's own FileVersion is there, just not where
+  // Fenwisp looks.
+  EXPECT_EQ(ReadVersionValue(BesideTests("version_en.exe"),
+                             "\\StringFileInfo\\040904B0\\FileVersion"),
+            "2.3.0.0");
+  EXPECT_EQ(ReadVersionValue(BesideTests("version_ja.exe"),
+                             "\\StringFileInfo\\041103A4\\FileDescription"),
+            "版情報の試験");
+  EXPECT_EQ(ReadVersionValue(BesideTests("version_ja.exe"),
+                             "\\StringFileInfo\\041103A4\\CompanyName"),
+            "");
+}
+
+TEST(WebPageAddress, SiteSettingPagePathAndTheRunningProgramsVersion) {
+  EXPECT_EQ(WebPageAddressPrefix(), kAddressPrefix);
+  // The running program here is the test program, which has no version.
+  EXPECT_EQ(GetWebPageAddress(), kAddressPrefix);
+}
+
+}  // namespace
+}  // namespace fenwisp
