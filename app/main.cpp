@@ -2,14 +2,12 @@
 // loop. The command line is not read.
 #include <windows.h>
 
+#include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 #include "platform/ansi.h"
 #include "platform/application.h"
 
 namespace fenwisp {
-namespace {
-constexpr char kApplicationTitle[] = "Fenwisp";
-}
 
 TMainForm* MainForm = nullptr;
 

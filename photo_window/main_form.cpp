@@ -1,5 +1,6 @@
 #include "photo_window/main_form.h"
 
+#include "photo_window/constants.h"
 #include "platform/application.h"
 
 namespace fenwisp {
@@ -34,7 +35,8 @@ TMainForm::TMainForm(std::string program_path)
   MnuTransparent.auto_check = true;
   MnuTransparent.checked = true;
   MnuTransparent.on_click = [this](MenuItem&) { MnuTransparentClick(); };
-  MnuHide.caption = "ウインドウを隠す(&H)";
+  MnuHide.caption = kCaptionHide;
+  MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   V1.caption = "バージョン情報(&V)";
@@ -44,6 +46,7 @@ TMainForm::TMainForm(std::string program_path)
   PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide, &MnuBar03,
                           &MnuAbout,       &MnuBar01,       &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
+  PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
 
   OpdPhoto.filter = "ビットマップ|*.bmp|すべてのファイル|*.*";
@@ -54,8 +57,16 @@ TMainForm::TMainForm(std::string program_path)
 // Each start-up step runs even when an earlier one failed, and every failure
 // gets its own error box, in order: a settings file that cannot be written
 // must not keep a readable photo from showing.
-void TMainForm::FormCreate() {
+void TMainForm::CreateComponents() {
   PumPopupMenu.SetOwner(Handle());
+  TrayIcon.menu = &PumPopupMenu;
+  TrayIcon.on_click = [this] { TrayIconClick(); };
+  TrayIcon.Create(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)), kApplicationTitle);
+}
+
+void TMainForm::FormCreate() {
+  // Another program may hold the hot key: then it simply does nothing.
+  RegisterHotKey(Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
   const auto step = [](auto&& run) {
     try {
       run();
@@ -67,12 +78,18 @@ void TMainForm::FormCreate() {
   step([this] { LoadPhoto(PhotoFileName); });
 }
 
-void TMainForm::FormDestroy() { SaveSettings(); }
+void TMainForm::FormDestroy() {
+  TrayIcon.Remove();
+  SaveSettings();
+}
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ENDSESSION:
       WMEndSession(wparam != 0);
+      return 0;
+    case WM_HOTKEY:
+      WMHotKey();
       return 0;
     default:
       return Form::Dispatch(message, wparam, lparam);
@@ -82,7 +99,5 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
 void TMainForm::WMEndSession(bool ending) {
   if (ending) SaveSettings();
 }
-
-void TMainForm::MnuExitClick() { Close(); }
 
 }  // namespace fenwisp

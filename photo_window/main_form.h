@@ -12,6 +12,7 @@
 #include "platform/image_list.h"
 #include "platform/open_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/tray_icon.h"
 #include "temp_menu/temp_menu_list.h"
 
 namespace fenwisp {
@@ -32,6 +33,11 @@ class TMainForm : public Form {
   void MnuChangePhotoClick();
   void MnuTransparentClick();
 
+  // Menu, visibility, notification-area icon and hot key
+  // (photo_window/visibility.cpp).
+  void MnuHideClick();
+  void TrayIconClick();
+  void PumPopupMenuPopup();
   void MnuExitClick();
 
   // Designed components.
@@ -47,6 +53,7 @@ class TMainForm : public Form {
   MenuItem MnuBar01{"-"};
   MenuItem MnuExit;
   OpenDialog OpdPhoto;
+  TrayIcon TrayIcon;
 
   // Own fields.
   Bitmap Photo;
@@ -56,12 +63,17 @@ class TMainForm : public Form {
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void CreateComponents() override;
   void FormCreate() override;
   void FormDestroy() override;
   void FormPaint(HDC dc) override;
+  void FormKeyPress(char key) override;
 
  private:
   void WMEndSession(bool ending);
+  void WMHotKey();
+  // Visible, at the top of the topmost windows again, and in front.
+  void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
 };

@@ -63,6 +63,8 @@ void Form::Create(HWND owner) {
                                       GetModuleHandleA(nullptr), this);
   if (!window) throw Error("CreateWindowEx failed");
   ApplyColorKey();
+  CreateComponents();
+  created_ = true;
   try {
     FormCreate();
   } catch (...) {
@@ -250,7 +252,8 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       FormClose();
       return 0;
     case WM_DESTROY:
-      FormDestroy();
+      // A form whose creation failed has nothing of its own to save.
+      if (created_) FormDestroy();
       return 0;
     default:
       break;

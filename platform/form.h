@@ -60,7 +60,8 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   // Makes the window (owned by `owner`, so it never has a taskbar button of
-  // its own), runs FormCreate, and shows the window if it is designed
+  // its own), makes the form's components (an error there escapes: the form
+  // is not made), runs FormCreate, and shows the window if it is designed
   // visible. An error from FormCreate goes to the error box; start-up goes on.
   void Create(HWND owner);
   // Destroys the window; FormDestroy runs while it still exists.
@@ -100,7 +101,10 @@ class Form {
   virtual LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // Components that need the window, made before FormCreate runs.
+  virtual void CreateComponents() {}
   virtual void FormCreate() {}
+  // Runs only for a form whose creation finished.
   virtual void FormDestroy() {}
   virtual void FormPaint(HDC) {}
   virtual void FormMouseDown(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
@@ -125,6 +129,7 @@ class Form {
   bool color_key_;
   COLORREF key_color_;
   bool click_armed_ = false;
+  bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;
 };
 

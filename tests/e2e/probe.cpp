@@ -7,6 +7,7 @@
 //                          taskbar rule's verdict for each
 //   fwprobe box            the error box's text, if one is up
 //   fwprobe box-ok         presses the error box's OK button
+//   fwprobe menu           the open popup menu: place and items
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
@@ -117,6 +118,22 @@ int main(int argc, char** argv) {
     if (!box) return Fail("no box");
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  } else if (command == "menu") {
+    // The open popup menu: its place and, where the system lets another
+    // process read it, its items.
+    HWND menu_window = FindWindowA("#32768", nullptr);
+    if (!menu_window || !IsWindowVisible(menu_window)) return Fail("no menu");
+    RECT r{};
+    GetWindowRect(menu_window, &r);
+    std::printf("left=%ld\ntop=%ld\nright=%ld\nbottom=%ld\n", r.left, r.top, r.right, r.bottom);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageA(menu_window, 0x01E1, 0, 0));
+    const int count = menu ? GetMenuItemCount(menu) : -1;
+    std::printf("count=%d\n", count);
+    for (int i = 0; i < count; ++i) {
+      char text[256] = "";
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      std::printf("item%d=%s\n", i, text);
+    }
   } else if (command == "close") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

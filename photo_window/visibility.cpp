@@ -1,0 +1,42 @@
+// Hiding and showing the photo, the notification-area icon, Escape, the
+// hot key, and the menu's Hide/Show caption.
+#include "photo_window/main_form.h"
+#include "photo_window/constants.h"
+
+namespace fenwisp {
+
+void TMainForm::ShowOnTop(bool bring_to_front) {
+  Show();
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
+  if (bring_to_front) SetForegroundWindow(Handle());
+}
+
+void TMainForm::MnuHideClick() {
+  if (Visible()) {
+    Hide();
+  } else {
+    ShowOnTop(true);
+  }
+}
+
+void TMainForm::TrayIconClick() { MnuHideClick(); }
+
+void TMainForm::PumPopupMenuPopup() { MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow; }
+
+void TMainForm::FormKeyPress(char key) {
+  if (key == 27 && Visible()) Hide();
+}
+
+// The hot key brings the photo back with its menu, at the photo's centre.
+void TMainForm::WMHotKey() {
+  if (!Visible()) ShowOnTop(false);
+  SetForegroundWindow(Handle());
+  UpdateWindow(Handle());
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  PumPopupMenu.Popup(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+}
+
+void TMainForm::MnuExitClick() { Close(); }
+
+}  // namespace fenwisp

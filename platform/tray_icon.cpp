@@ -1,0 +1,130 @@
+#include "platform/tray_icon.h"
+
+#include <shellapi.h>
+
+#include "platform/application.h"
+#include "platform/error.h"
+#include "platform/popup_menu.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kTrayClass[] = "FenwispTrayIcon";
+constexpr char kCreateError[] = "Cannot Create System Shell Notification Icon";
+// The message through which the shell reports mouse events over the icon.
+constexpr UINT kMsgTrayNotify = WM_APP + 1;
+
+}  // namespace
+
+TrayIcon::~TrayIcon() {
+  Remove();
+  if (window_) DestroyWindow(window_);
+}
+
+void TrayIcon::Create(HICON icon, const std::string& hint) {
+  icon_ = icon;
+  hint_ = hint;
+  static const bool registered = [] {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &TrayIcon::WindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kTrayClass;
+    return RegisterClassExA(&wc) != 0;
+  }();
+  (void)registered;
+  // A hidden top-level window, not a message-only one: only top-level
+  // windows hear the shell's "TaskbarCreated" broadcast and the end of the
+  // session.
+  window_ = CreateWindowExA(0, kTrayClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+  taskbar_created_ = RegisterWindowMessageA("TaskbarCreated");
+  if (!window_ || !Add()) throw Error(kCreateError);
+}
+
+bool TrayIcon::Add() {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window_;
+  data.uID = 0;
+  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+  data.uCallbackMessage = kMsgTrayNotify;
+  data.hIcon = icon_;
+  hint_.copy(data.szTip, sizeof data.szTip - 1);
+  shown_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+  return shown_;
+}
+
+void TrayIcon::Remove() {
+  if (!shown_) return;
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window_;
+  data.uID = 0;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+  shown_ = false;
+}
+
+void TrayIcon::OpenMenu() {
+  if (!menu) return;
+  POINT at;
+  GetCursorPos(&at);
+  // A menu opened from the notification area closes when the user clicks
+  // elsewhere only if the program is in the foreground when it opens.
+  HWND active = App().MainForm() && App().MainForm()->Visible() ? App().MainForm()->Handle()
+                                                                 : window_;
+  SetForegroundWindow(active);
+  menu->Popup(at.x, at.y);
+}
+
+LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kMsgTrayNotify) {
+    switch (static_cast<UINT>(lparam)) {
+      case WM_LBUTTONUP:
+        if (on_click) on_click();
+        break;
+      case WM_RBUTTONUP:
+        OpenMenu();
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+  if (message == taskbar_created_ && taskbar_created_ != 0) {
+    // The shell restarted: put the icon back, or a hidden photo could be
+    // reached only through the hot key.
+    shown_ = false;
+    Add();
+    return 0;
+  }
+  if (message == WM_ENDSESSION && wparam) Remove();
+  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK TrayIcon::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                      LPARAM lparam) noexcept {
+  TrayIcon* tray;
+  if (message == WM_NCCREATE) {
+    tray = static_cast<TrayIcon*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    tray->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tray));
+  } else {
+    tray = reinterpret_cast<TrayIcon*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  }
+  if (!tray) return DefWindowProcA(window, message, wparam, lparam);
+  try {
+    const LRESULT result = tray->HandleMessage(message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      tray->window_ = nullptr;
+    }
+    return result;
+  } catch (...) {
+    App().HandleException();
+    return 0;
+  }
+}
+
+}  // namespace fenwisp

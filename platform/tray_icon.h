@@ -1,0 +1,48 @@
+// The program's icon in the notification area, with its hint, a left-click
+// event and a menu on the right button.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace fenwisp {
+
+class PopupMenu;
+
+class TrayIcon {
+ public:
+  TrayIcon() = default;
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // Adds the icon. When the system refuses it, raises
+  // "Cannot Create System Shell Notification Icon".
+  void Create(HICON icon, const std::string& hint);
+  // Takes the icon out of the notification area.
+  void Remove();
+  bool Shown() const { return shown_; }
+  HWND Handle() const { return window_; }
+
+  // Opened at the pointer when the right button is released over the icon.
+  PopupMenu* menu = nullptr;
+  // Raised when the left button is released over the icon.
+  std::function<void()> on_click;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
+                                     LPARAM lparam) noexcept;
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  bool Add();
+  void OpenMenu();
+
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;  // borrowed: the program's own icon resource
+  std::string hint_;
+  bool shown_ = false;
+  UINT taskbar_created_ = 0;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,217 @@
+// The photo's popup menu, hiding and showing, the notification-area icon
+// and the hot key, in-process: the open menu is read through Win32 while it
+// is up, then closed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "photo_window/main_form.h"
+#include "platform/application.h"
+#include "platform/error.h"
+#include "test_support.h"
+
+namespace fenwisp {
+namespace {
+
+struct SeenItem {
+  std::string caption;
+  bool separator = false;
+  bool checked = false;
+  std::vector<std::string> submenu;
+};
+
+struct SeenMenu {
+  bool opened = false;
+  POINT at{};
+  std::vector<SeenItem> items;
+};
+
+SeenMenu g_seen;
+
+std::vector<SeenItem> ReadMenu(HMENU menu) {
+  std::vector<SeenItem> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    SeenItem item;
+    char text[256] = "";
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+    item.caption = text;
+    item.separator = (info.fType & MFT_SEPARATOR) != 0;
+    item.checked = (info.fState & MFS_CHECKED) != 0;
+    if (info.hSubMenu) {
+      for (const auto& sub : ReadMenu(info.hSubMenu)) item.submenu.push_back(sub.caption);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+// Runs inside the menu's own message loop: reads the menu, then closes it.
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND window = FindWindowA("#32768", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  KillTimer(nullptr, id);
+  RECT r;
+  GetWindowRect(window, &r);
+  g_seen.opened = true;
+  g_seen.at = {r.left, r.top};
+  g_seen.items = ReadMenu(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
+  EndMenu();
+}
+
+// Arms the reader; whatever opens the menu next is read and closed.
+void ReadNextMenu() {
+  g_seen = SeenMenu{};
+  SetTimer(nullptr, 0, 30, &ReadOpenMenu);
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
+    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_->Create(App().Handle());
+    ASSERT_TRUE(test::CollectedErrors().empty());
+  }
+  void TearDown() override { form_->Destroy(); }
+
+  test::TempDir dir_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
+  ReadNextMenu();
+  form_->PumPopupMenu.Popup(300, 200);
+  ASSERT_TRUE(g_seen.opened);
+  EXPECT_EQ(g_seen.at.x, 300);
+  EXPECT_EQ(g_seen.at.y, 200);
+  const struct {
+    const char* caption;
+    bool separator;
+    bool checked;
+  } want[] = {
+      {"画像の変更(&C)", false, false},
+      {"背景の透過(&T)", false, true},
+      {"ウインドウを隠す(&H)", false, false},
+      {"", true, false},
+      {"Fenwispについて(&A)", false, false},
+      {"", true, false},
+      {"終了(&X)", false, false},
+  };
+  ASSERT_EQ(g_seen.items.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g_seen.items[i].separator, want[i].separator);
+    if (!want[i].separator) EXPECT_EQ(g_seen.items[i].caption, want[i].caption);
+    EXPECT_EQ(g_seen.items[i].checked, want[i].checked);
+  }
+  EXPECT_EQ(g_seen.items[4].submenu,
+            (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
+}
+
+TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
+  form_->MnuHideClick();
+  EXPECT_FALSE(form_->Visible());
+  ReadNextMenu();
+  form_->PumPopupMenu.Popup(10, 10);
+  ASSERT_TRUE(g_seen.opened);
+  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを表示する(&V)");
+
+  form_->MnuHideClick();
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  ReadNextMenu();
+  form_->PumPopupMenu.Popup(10, 10);
+  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを隠す(&H)");
+
+  form_->MnuTransparent.checked = false;
+  form_->MnuTransparentClick();
+  ReadNextMenu();
+  form_->PumPopupMenu.Popup(10, 10);
+  EXPECT_FALSE(g_seen.items[1].checked);
+}
+
+TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
+  SetWindowPos(form_->Handle(), nullptr, 101, 51, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "hidden" : "visible");
+    if (hidden) form_->Hide();
+    ReadNextMenu();
+    SendMessageA(form_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    ASSERT_TRUE(g_seen.opened);
+    EXPECT_TRUE(form_->Visible());
+    EXPECT_EQ(form_->Left(), 101);  // not moved
+    EXPECT_EQ(g_seen.at.x, 101 + 60 / 2);
+    EXPECT_EQ(g_seen.at.y, 51 + 40 / 2);
+  }
+}
+
+TEST_F(MenuTest, EscapeHidesOtherKeysDoNothing) {
+  SendMessageA(form_->Handle(), WM_CHAR, 'a', 0);
+  SendMessageA(form_->Handle(), WM_CHAR, VK_RETURN, 0);
+  EXPECT_TRUE(form_->Visible());
+  SendMessageA(form_->Handle(), WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_FALSE(form_->Visible());
+}
+
+TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
+  const HWND tray = form_->TrayIcon.Handle();
+  ASSERT_TRUE(form_->TrayIcon.Shown());
+  const UINT notify = WM_APP + 1;
+  SendMessageA(tray, notify, 0, WM_LBUTTONDOWN);  // presses do nothing
+  EXPECT_TRUE(form_->Visible());
+  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  EXPECT_FALSE(form_->Visible());
+  ReadNextMenu();
+  SendMessageA(tray, notify, 0, WM_RBUTTONUP);
+  ASSERT_TRUE(g_seen.opened);
+  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを表示する(&V)");
+  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(form_->Visible());
+}
+
+TEST_F(MenuTest, TrayIconComesBackWhenTheShellRestarts) {
+  form_->TrayIcon.Remove();
+  EXPECT_FALSE(form_->TrayIcon.Shown());
+  SendMessageA(form_->TrayIcon.Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(form_->TrayIcon.Shown());
+}
+
+TEST_F(MenuTest, SessionEndTakesTheIconAway) {
+  SendMessageA(form_->TrayIcon.Handle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_TRUE(form_->TrayIcon.Shown());
+  SendMessageA(form_->TrayIcon.Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_FALSE(form_->TrayIcon.Shown());
+}
+
+// A form whose component cannot be made, like a refused tray icon.
+class RefusedForm : public Form {
+ public:
+  RefusedForm() : Form(FormDesign{}) {}
+  static inline int destroyed = 0;
+
+ protected:
+  void CreateComponents() override { throw Error("Cannot Create System Shell Notification Icon"); }
+  void FormDestroy() override { ++destroyed; }
+};
+
+TEST(FormCreation, AComponentThatCannotBeMadeEndsTheCreationWithoutAFormDestroy) {
+  test::CollectedErrors();
+  RefusedForm form;
+  try {
+    form.Create(App().Handle());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot Create System Shell Notification Icon");
+  }
+  form.Destroy();
+  EXPECT_EQ(RefusedForm::destroyed, 0);  // nothing of a half-made form is saved
+}
+
+}  // namespace
+}  // namespace fenwisp
