@@ -13,8 +13,10 @@ add_library(fenwisp_win STATIC
   platform/open_dialog.cpp
   platform/popup_menu.cpp
   platform/shell.cpp
+  platform/tray_icon.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
+  photo_window/visibility.cpp
   settings/settings.cpp
 )
 target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
@@ -47,6 +49,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # emulator sets up the build's own prefix and the Japanese code page).
 add_executable(win_tests
   tests/win/application_test.cpp
+  tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
