@@ -25,3 +25,12 @@ if(FENWISP_STB_INCLUDE_DIR)
 else()
   message(WARNING "stb/stb_image.h (libstb-dev) not found: BMP suite pictures are decoded but not compared")
 endif()
+
+# BMP reader benchmark against stb_image and memcpy, when Debian's
+# libbenchmark-dev is installed: build/native/bmp_reader_bench
+find_package(benchmark QUIET)
+if(benchmark_FOUND AND FENWISP_STB_INCLUDE_DIR)
+  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp)
+  target_include_directories(bmp_reader_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
+  target_link_libraries(bmp_reader_bench PRIVATE fenwisp_core benchmark::benchmark m)
+endif()

@@ -19,7 +19,7 @@
 // - RLE: runs and deltas that leave the picture reject the file, as does a
 //   stream that ends before the picture is complete (an end-of-bitmap code,
 //   or end-of-line codes down past the last row). Pixels the stream never
-//   sets keep colour index 0, as Windows leaves them. RLE must be bottom-up.
+//   sets get colour index 0, as Windows leaves them. RLE must be bottom-up.
 // - Bit-field masks must be contiguous and lie inside the pixel; a zero mask
 //   gives a channel of 0. An n-bit channel is scaled exactly to 8 bits:
 //   round(v * 255 / (2^n - 1)). The alpha mask, if any, is ignored.
@@ -35,6 +35,13 @@
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "The pixel loops load little-endian words directly"
+#endif
+
+// On x86 the 24- and 32-bit rows have SSE versions, chosen at run time so
+// the 32-bit Windows build needs no special compiler options.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define FENWISP_BMP_X86_SIMD 1
+#include <immintrin.h>
 #endif
 
 namespace fenwisp::bmp {
@@ -315,6 +322,46 @@ void Row32(const std::uint8_t* s, std::uint32_t* d, int width) {
   }
 }
 
+#if FENWISP_BMP_X86_SIMD
+// 16 pixels (48 bytes) at a time: each 12-byte group of four pixels is
+// spread into four 32-bit words with a zero top byte.
+__attribute__((target("ssse3"))) void Row24Ssse3(const std::uint8_t* s, std::uint32_t* d, int width) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  int x = 0;
+  for (; x + 16 <= width; x += 16, s += 48, d += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+  }
+  Row24(s, d, width - x);
+}
+
+__attribute__((target("sse2"))) void Row32Sse2(const std::uint8_t* s, std::uint32_t* d, int width) {
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  int x = 0;
+  for (; x + 8 <= width; x += 8, s += 32, d += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(a, rgb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm_and_si128(b, rgb));
+  }
+  Row32(s, d, width - x);
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+bool HasSse2() {
+  static const bool has = __builtin_cpu_supports("sse2");
+  return has;
+}
+#endif
+
 // Exact scaling of an n-bit channel value to 8 bits.
 std::uint32_t Scale(std::uint64_t v, int bits) {
   if (bits == 0) return 0;
@@ -410,6 +457,14 @@ Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* pixe
         return (Row8(s, d, width, pal) & kMissingEntry) == 0;
       });
     case 24:
+#if FENWISP_BMP_X86_SIMD
+      if (HasSsse3()) {
+        return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+          Row24Ssse3(s, d, width);
+          return true;
+        });
+      }
+#endif
       return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
         Row24(s, d, width);
         return true;
@@ -420,6 +475,14 @@ Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* pixe
 
   const std::uint32_t rm = l.masks[0], gm = l.masks[1], bm = l.masks[2];
   if (bits == 32 && rm == 0xFF0000u && gm == 0xFF00u && bm == 0xFFu) {
+#if FENWISP_BMP_X86_SIMD
+    if (HasSse2()) {
+      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+        Row32Sse2(s, d, width);
+        return true;
+      });
+    }
+#endif
     return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
       Row32(s, d, width);
       return true;
@@ -451,17 +514,37 @@ Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* pixe
 // ---- RLE --------------------------------------------------------------------
 
 // Decodes an RLE8 (four == false) or RLE4 stream into a bottom-up picture.
+//
+// The stream only ever moves forward through the stored rows (runs and
+// end-of-line go right or up, deltas go right and up), so a pixel it passes
+// without setting can never be set later. Such pixels are given colour
+// index 0 as the stream passes them, instead of clearing the whole picture
+// first: each pixel is written once.
 Status DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Layout& l, bool four,
                  std::uint32_t* pixels) {
   const int width = l.info.width;
   const int height = l.info.height;
   const std::uint32_t* pal = l.palette;
-  std::fill(pixels, pixels + static_cast<std::size_t>(width) * height, pal[0]);
+  const std::uint32_t background = pal[0];
 
   std::uint32_t seen = 0;
   int x = 0;
   int y = 0;  // stored row, counted from the bottom
   std::uint32_t* row = pixels + static_cast<std::size_t>(height - 1) * width;
+  // Gives index 0 to the rest of row y and the `rows` rows after it, and
+  // moves to the start of the row after those (if there is one).
+  auto finish_rows = [&](int rows) {
+    std::fill(row + x, row + width, background);
+    for (int i = 0; i < rows; ++i) {
+      row -= width;
+      std::fill(row, row + width, background);
+    }
+    x = 0;
+    y += rows + 1;
+    if (y < height) row -= width;
+  };
+  auto done = [&] { return (seen & kMissingEntry) ? Status::kInvalid : Status::kOk; };
+
   for (;;) {
     if (end - p < 2) return Status::kInvalid;  // ended before the picture did
     const unsigned count = p[0];
@@ -490,21 +573,22 @@ Status DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Layout& l
     }
     switch (value) {
       case 0:  // end of line
-        x = 0;
-        if (++y == height) return (seen & kMissingEntry) ? Status::kInvalid : Status::kOk;
-        row -= width;
+        finish_rows(0);
+        if (y == height) return done();
         break;
       case 1:  // end of bitmap
-        return (seen & kMissingEntry) ? Status::kInvalid : Status::kOk;
+        finish_rows(height - 1 - y);
+        return done();
       case 2: {  // delta: move right and up
         if (end - p < 2) return Status::kInvalid;
         const int dx = p[0];
         const int dy = p[1];
         p += 2;
         if (dx > width - x || dy >= height - y) return Status::kInvalid;
-        x += dx;
-        y += dy;
-        row -= static_cast<std::ptrdiff_t>(dy) * width;
+        const int to_x = x + dx;
+        if (dy > 0) finish_rows(dy - 1);
+        std::fill(row + x, row + to_x, background);
+        x = to_x;
         break;
       }
       default: {  // absolute: `value` literal pixels, padded to a 16-bit word
@@ -552,7 +636,7 @@ Status Decode(const std::uint8_t* data, std::size_t size, Image& out) {
   if (s != Status::kOk) return s;
 
   const std::size_t count = static_cast<std::size_t>(l.info.width) * static_cast<std::size_t>(l.info.height);
-  // Left uninitialised: every path below writes every pixel.
+  // Left uninitialised: every path below writes every pixel once.
   std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]);
   if (!pixels) return Status::kInvalid;
 

@@ -33,10 +33,12 @@
 #endif
 #endif
 
-// Records the largest nothrow array allocation while a check is watching, so
-// tests can see that impossible files are rejected before the reader asks
-// for the memory their headers promise. The reader allocates its output with
-// new (std::nothrow) uint32_t[n]; this passes the request on unchanged.
+// The reader allocates its output with new (std::nothrow) uint32_t[n] and
+// leaves it uninitialised. This replacement fills each such block with 0xA5
+// bytes, so a pixel the reader forgets to write shows up as 0xA5A5A5A5 in the
+// exact comparisons below, and it records the largest request while a check
+// is watching, so tests can see that impossible files are rejected before the
+// reader asks for the memory their headers promise.
 namespace {
 bool g_watch_allocations = false;
 std::size_t g_largest_allocation = 0;
@@ -44,11 +46,14 @@ std::size_t g_largest_allocation = 0;
 
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
   if (g_watch_allocations) g_largest_allocation = std::max(g_largest_allocation, n);
+  void* p = nullptr;
   try {
-    return ::operator new[](n);
+    p = ::operator new[](n);
   } catch (...) {
     return nullptr;
   }
+  std::memset(p, 0xA5, n);
+  return p;
 }
 
 namespace fenwisp::bmp {
@@ -416,6 +421,8 @@ TEST(BmpRows, IndexedRowsOfEveryWidthAndOrientation) {
   }
 }
 
+// Widths 1 to 35 take the vector loops (16 and 8 pixels at a time on x86)
+// and every tail length of the portable loops that finish each row.
 TEST(BmpRows, TrueColourRowsOfEveryWidthAndOrientation) {
   Lcg rng{2};
   for (const int bits : {24, 32}) {

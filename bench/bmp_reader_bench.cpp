@@ -1,0 +1,269 @@
+// Decoding speed of the BMP reader on 4000 x 3000 pictures made in memory at
+// start (24-bit, 32-bit, 8-bit paletted, RLE8), side by side with stb_image
+// (stbi_load_from_memory, asked for 4 channels so both produce the same
+// 48 MB) and with a plain memcpy of the 48 MB a decoder has to write.
+//
+// Every figure counts the decoded output size (width x height x 4 bytes), so
+// MB/s of one row compare directly with another. The floor, "memcpy",
+// allocates an output buffer and copies 48 MB into it, as every decode call
+// at least has to. The ratios are printed after the table.
+//
+// Each call allocates its 48 MB output. glibc serves that with a fresh mmap
+// each time, and on a virtual machine the first touch of fresh pages can cost
+// more than the decoding itself (hundreds of ms for 48 MB on the development
+// VMs), which would swamp every figure alike. So the allocator is told to keep
+// freed memory in its heap (mallopt), and every contender, the floor
+// included, writes into warm reused memory, as in a running program.
+//
+// Run: build/native/bmp_reader_bench   (RelWithDebInfo native preset)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <string>
+#include <vector>
+
+#include "platform/bmp_reader.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr std::size_t kOutputBytes = std::size_t{kWidth} * kHeight * 4;
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+struct Rng {
+  std::uint32_t s = 12345;
+  std::uint32_t Next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+};
+
+// A BITMAPINFOHEADER file, bottom-up, with `pixels` as its pixel data.
+Bytes File(int bits, std::uint32_t compression, const std::vector<std::uint32_t>& palette, const Bytes& pixels) {
+  Bytes b = {'B', 'M'};
+  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
+  Put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
+  Put32(b, 0);
+  Put32(b, offset);
+  Put32(b, 40);
+  Put32(b, kWidth);
+  Put32(b, kHeight);
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bits));
+  Put32(b, compression);
+  Put32(b, static_cast<std::uint32_t>(pixels.size()));
+  Put32(b, 2835);
+  Put32(b, 2835);
+  Put32(b, static_cast<std::uint32_t>(palette.size()));
+  Put32(b, 0);
+  for (std::uint32_t c : palette) Put32(b, c);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+// A smooth gradient with noise: photo-like enough, and every byte differs.
+Bytes TrueColour(int bits) {
+  Rng rng;
+  const std::size_t bpp = static_cast<std::size_t>(bits) / 8;
+  const std::size_t stride = (kWidth * bpp + 3) & ~std::size_t{3};
+  Bytes px(stride * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = &px[stride * y];
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t n = rng.Next();
+      row[x * bpp + 0] = static_cast<std::uint8_t>(x / 16 + (n & 7));
+      row[x * bpp + 1] = static_cast<std::uint8_t>(y / 12 + ((n >> 3) & 7));
+      row[x * bpp + 2] = static_cast<std::uint8_t>((x + y) / 28 + ((n >> 6) & 7));
+      if (bpp == 4) row[x * bpp + 3] = 0;
+    }
+  }
+  return File(bits, 0, {}, px);
+}
+
+std::vector<std::uint32_t> Palette256() {
+  std::vector<std::uint32_t> p;
+  for (std::uint32_t i = 0; i < 256; ++i) p.push_back((i << 16) | ((255 - i) << 8) | ((i * 7) & 255));
+  return p;
+}
+
+Bytes Paletted8() {
+  Rng rng;
+  const std::size_t stride = (kWidth + 3) & ~3;
+  Bytes px(stride * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) px[stride * y + x] = static_cast<std::uint8_t>((x / 16 + y / 12 + (rng.Next() & 15)) & 255);
+  }
+  return File(8, 0, Palette256(), px);
+}
+
+// RLE8 as a scanned drawing compresses: runs of 1 to 64 pixels, with about
+// one stretch in four written as literal (absolute) pixels.
+Bytes Rle8() {
+  Rng rng;
+  Bytes s;
+  for (int y = 0; y < kHeight; ++y) {
+    int x = 0;
+    while (x < kWidth) {
+      const int left = kWidth - x;
+      const std::uint32_t r = rng.Next();
+      if ((r & 3) == 0 && left >= 3) {
+        const int n = std::min<int>(left, 3 + static_cast<int>((r >> 2) % 30));
+        s.push_back(0);
+        s.push_back(static_cast<std::uint8_t>(n));
+        for (int i = 0; i < n; ++i) s.push_back(static_cast<std::uint8_t>(rng.Next()));
+        if (n & 1) s.push_back(0);
+        x += n;
+      } else {
+        const int n = std::min<int>(left, 1 + static_cast<int>((r >> 2) % 64));
+        s.push_back(static_cast<std::uint8_t>(n));
+        s.push_back(static_cast<std::uint8_t>(r >> 16));
+        x += n;
+      }
+    }
+    s.push_back(0);
+    s.push_back(y + 1 == kHeight ? 1 : 0);  // end of line, end of bitmap at the last
+  }
+  return File(8, 1, Palette256(), s);
+}
+
+std::map<std::string, Bytes>& Files() {
+  static std::map<std::string, Bytes> files;
+  return files;
+}
+
+void DecodeFenwisp(benchmark::State& state, const std::string& name) {
+  const Bytes& f = Files()[name];
+  for (auto _ : state) {
+    fenwisp::bmp::Image img;
+    if (fenwisp::bmp::Decode(f.data(), f.size(), img) != fenwisp::bmp::Status::kOk) {
+      state.SkipWithError("decode failed");
+      break;
+    }
+    benchmark::DoNotOptimize(img.pixels.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kOutputBytes));
+}
+
+void DecodeStb(benchmark::State& state, const std::string& name) {
+  const Bytes& f = Files()[name];
+  for (auto _ : state) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* p = stbi_load_from_memory(f.data(), static_cast<int>(f.size()), &w, &h, &n, 4);
+    if (p == nullptr) {
+      state.SkipWithError("stb_image failed");
+      break;
+    }
+    benchmark::DoNotOptimize(p);
+    stbi_image_free(p);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kOutputBytes));
+}
+
+void Copy(benchmark::State& state) {
+  static const Bytes source(kOutputBytes, 0x5A);
+  for (auto _ : state) {
+    std::unique_ptr<std::uint32_t[]> out(new std::uint32_t[kOutputBytes / 4]);
+    std::memcpy(out.get(), source.data(), kOutputBytes);
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kOutputBytes));
+}
+
+// Keeps each benchmark's mean real time per iteration for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+  }
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+#endif
+  Files()["rgb24"] = TrueColour(24);
+  Files()["rgb32"] = TrueColour(32);
+  Files()["pal8"] = Paletted8();
+  Files()["rle8"] = Rle8();
+  for (const auto& [name, bytes] : Files()) {
+    std::printf("%s: %d x %d, file %.1f MB, output %.1f MB\n", name.c_str(), kWidth, kHeight, bytes.size() / 1e6,
+                kOutputBytes / 1e6);
+  }
+
+  for (const char* name : {"rgb24", "rgb32", "pal8", "rle8"}) {
+    const std::string n = name;
+    benchmark::RegisterBenchmark(("fenwisp/" + n).c_str(), DecodeFenwisp, n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (n != "rle8") {  // stb_image reads no RLE
+      benchmark::RegisterBenchmark(("stb_image/" + n).c_str(), DecodeStb, n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  }
+  benchmark::RegisterBenchmark("memcpy", Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const double copy = reporter.Time("memcpy");
+  std::printf("\n%-6s %18s %22s\n", "file", "speed vs stb_image", "time vs memcpy floor");
+  for (const char* name : {"rgb24", "rgb32", "pal8", "rle8"}) {
+    const std::string n = name;
+    const double ours = reporter.Time("fenwisp/" + n);
+    const double stb = reporter.Time("stb_image/" + n);
+    if (ours <= 0) continue;
+    char vs_stb[32] = "-";
+    if (stb > 0) std::snprintf(vs_stb, sizeof vs_stb, "%.1fx faster", stb / ours);
+    std::printf("%-6s %18s %21.2fx\n", name, vs_stb, copy > 0 ? ours / copy : 0.0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
