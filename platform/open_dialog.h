@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <string>
+#include <vector>
 
 namespace fenwisp {
 
@@ -21,5 +22,15 @@ struct OpenDialog {
   // Shows the dialog modally; false when the user cancels.
   bool Execute(HWND owner);
 };
+
+// What Execute hands to GetOpenFileNameA: the record and the buffers its
+// pointers point into.
+struct OpenFileNameCall {
+  OPENFILENAMEA ofn{};
+  std::vector<char> filter;  // NUL-separated pairs, ending in two NULs
+  std::vector<char> file;    // the file name buffer
+  std::string default_ext;   // without its dot
+};
+void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall& call);
 
 }  // namespace fenwisp

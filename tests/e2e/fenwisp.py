@@ -68,6 +68,15 @@ def no_other_fenwisp():
     raise AssertionError("another Fenwisp keeps running")
 
 
+def focus_follows_pointer():
+    """After `xdotool windowfocus` the X focus stays put; give it back to
+    whatever window is under the pointer."""
+    d = display.Display()
+    d.set_input_focus(X.PointerRoot, X.RevertToPointerRoot, X.CurrentTime)
+    d.sync()
+    d.close()
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 

@@ -8,6 +8,9 @@
 //   fwprobe box            the error box's text, if one is up
 //   fwprobe box-ok         presses the error box's OK button
 //   fwprobe menu           the open popup menu: place and items
+//   fwprobe dialog         the open-file dialog: caption, file types, X window
+//   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
+//                          program might
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
@@ -134,6 +137,42 @@ int main(int argc, char** argv) {
       GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
       std::printf("item%d=%s\n", i, text);
     }
+  } else if (command == "dialog") {
+    HWND main = FindMainWindow();
+    DWORD pid = 0;
+    if (main) GetWindowThreadProcessId(main, &pid);
+    HWND dialog = nullptr;
+    while ((dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
+      DWORD dialog_pid = 0;
+      GetWindowThreadProcessId(dialog, &dialog_pid);
+      char title[256] = "";
+      GetWindowTextA(dialog, title, sizeof title);
+      if (dialog_pid == pid && IsWindowVisible(dialog) && std::strcmp(title, "Fenwisp") != 0) break;
+    }
+    if (!dialog) return Fail("no dialog");
+    char title[256] = "";
+    GetWindowTextA(dialog, title, sizeof title);
+    std::printf("title=%s\nxid=%lu\n", title,
+                static_cast<unsigned long>(
+                    reinterpret_cast<ULONG_PTR>(GetPropA(dialog, "__wine_x11_whole_window"))));
+    HWND types = GetDlgItem(dialog, 0x470);  // the file-type box
+    const int count = types ? static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0)) : 0;
+    std::printf("types=%d\n", count);
+    for (int i = 0; i < count; ++i) {
+      // Read as UTF-16: the ANSI form of this message does not convert
+      // across processes in Wine.
+      wchar_t wide[256] = L"";
+      SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+      char text[512] = "";
+      WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+      std::printf("type%d=%s\n", i, text);
+    }
+  } else if (command == "hold-hotkey" && argc > 2) {
+    if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RETURN)) return Fail("taken");
+    std::printf("held=1\n");
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
+    UnregisterHotKey(nullptr, 1);
   } else if (command == "close") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

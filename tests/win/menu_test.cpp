@@ -215,3 +215,33 @@ TEST(FormCreation, AComponentThatCannotBeMadeEndsTheCreationWithoutAFormDestroy)
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+TEST(PhotoDialog, OffersBitmapsAndAllFilesWithBmpAsDefaultExtension) {
+  test::TempDir dir;
+  TMainForm form(dir.File("Fenwisp.exe"));
+  form.OpdPhoto.file_name = "C:\\photos\\cat.bmp";
+  OpenFileNameCall call;
+  PrepareOpenFileName(form.OpdPhoto, nullptr, call);
+  const std::string filter(call.ofn.lpstrFilter, call.filter.size());
+  const char want_filter[] = "ビットマップ\0*.bmp\0すべてのファイル\0*.*\0";  // + its own NUL
+  EXPECT_EQ(filter, std::string(want_filter, sizeof want_filter));
+  EXPECT_STREQ(call.ofn.lpstrDefExt, "bmp");
+  EXPECT_STREQ(call.ofn.lpstrFile, "C:\\photos\\cat.bmp");
+  const DWORD want = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER;
+  EXPECT_EQ(call.ofn.Flags, want);
+}
+
+TEST(PhotoDialog, AFilterTextWhoseSecondByteIsABarIsNotSplitThere) {
+  OpenDialog dialog;
+  dialog.filter = "\x83\x7C|*.x";  // "ポ" is 0x83 0x7C in Shift-JIS
+  OpenFileNameCall call;
+  PrepareOpenFileName(dialog, nullptr, call);
+  EXPECT_EQ(std::string(call.filter.data(), call.filter.size()),
+            std::string("\x83\x7C\0*.x\0\0", 8));
+}
+
+}  // namespace
+}  // namespace fenwisp
