@@ -16,6 +16,7 @@ add_library(fenwisp_win STATIC
   platform/tray_icon.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
+  photo_window/pointer.cpp
   photo_window/visibility.cpp
   settings/settings.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "photo_window/constants.h"
 #include "platform/application.h"
+#include "platform/shell.h"
 
 namespace fenwisp {
 
@@ -67,6 +68,7 @@ void TMainForm::CreateComponents() {
 void TMainForm::FormCreate() {
   // Another program may hold the hot key: then it simply does nothing.
   RegisterHotKey(Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
+  AcceptDroppedFiles(Handle());
   const auto step = [](auto&& run) {
     try {
       run();

@@ -68,6 +68,11 @@ class TMainForm : public Form {
   void FormDestroy() override;
   void FormPaint(HDC dc) override;
   void FormKeyPress(char key) override;
+  // Dragging and clicking (photo_window/pointer.cpp).
+  void FormMouseDown(MouseButton button, ShiftState shift, int x, int y) override;
+  void FormMouseMove(ShiftState shift, int x, int y) override;
+  void FormMouseUp(MouseButton button, ShiftState shift, int x, int y) override;
+  void FormClick() override;
 
  private:
   void WMEndSession(bool ending);
@@ -76,6 +81,7 @@ class TMainForm : public Form {
   void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
+  POINT press_point_{};
 };
 
 }  // namespace fenwisp

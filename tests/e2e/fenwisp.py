@@ -38,6 +38,39 @@ def to_windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def reg_add(key, value_name, data):
+    args = ["reg", "add", key]
+    args += ["/v", value_name] if value_name else ["/ve"]
+    wine(*args, "/t", "REG_SZ", "/d", data, "/f")
+
+
+class ShellRecorder:
+    """Records what the shell opens instead of opening it: web addresses
+    (Wine's browser setting) and files of the extension ".fwt" (an
+    association) run a script that appends its argument to a log."""
+
+    def __init__(self, folder):
+        self.log = os.path.join(folder, "opened.log")
+        script = os.path.join(folder, "recorder.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.log)
+        os.chmod(script, 0o755)
+        reg_add(r"HKCU\Software\Wine\WineBrowser", "Browsers", script)
+        reg_add(r"HKCR\.fwt", None, "fwtfile")
+        reg_add(r"HKCR\fwtfile\shell\open\command", None,
+                '"%s" "%%1"' % to_windows_path(script))
+
+    def opened(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def wait_opened(self, count=1, timeout=15):
+        return wait_for(lambda: self.opened() if len(self.opened()) >= count else None,
+                        timeout, what="the shell to open something")
+
+
 def probe(*args):
     """fwprobe's key=value lines as a dict, or None when it found nothing."""
     out = wine(os.path.join(BUILD, "fwprobe.exe"), *args)

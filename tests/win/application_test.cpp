@@ -2,6 +2,8 @@
 // handler reach the error box and the loop goes on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "photo_window/main_form.h"
 #include "platform/application.h"
 #include "platform/error.h"
@@ -67,6 +69,55 @@ TEST(Application, AnErrorEscapingAHandlerIsShownAndTheNextMessageRuns) {
   EXPECT_EQ(errors[0], "画像がありません");
   EXPECT_EQ(errors[1], "");  // not an error object: an empty message
   form.Destroy();
+}
+
+}  // namespace
+}  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+class ClickCounter : public Form {
+ public:
+  ClickCounter() : Form([] {
+    FormDesign d;
+    d.border = BorderStyle::kNone;
+    d.client_width = 50;
+    d.client_height = 50;
+    return d;
+  }()) {}
+  int clicks = 0;
+
+ protected:
+  void FormClick() override { ++clicks; }
+};
+
+TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
+  test::CollectedErrors();
+  const LPARAM at = MAKELPARAM(10, 10);
+  const struct {
+    const char* what;
+    std::vector<UINT> messages;
+    int clicks;
+  } cases[] = {
+      {"press, release", {WM_LBUTTONDOWN, WM_LBUTTONUP}, 1},
+      {"release alone", {WM_LBUTTONUP}, 0},
+      // A system move takes the capture; a window manager may still deliver
+      // the release afterwards.
+      {"press, capture lost, release", {WM_LBUTTONDOWN, WM_CAPTURECHANGED, WM_LBUTTONUP}, 0},
+      {"double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClickCounter form;
+    form.Create(App().Handle());
+    for (const UINT m : c.messages) {
+      SendMessageA(form.Handle(), m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                   m == WM_CAPTURECHANGED ? 0 : at);
+    }
+    EXPECT_EQ(form.clicks, c.clicks);
+    form.Destroy();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The left button: dragging the photo by any drawn pixel, and a plain click
+// that opens the newest temp menu file or the version-check page.
+#include "about/version.h"
+#include "photo_window/main_form.h"
+#include "platform/shell.h"
+
+namespace fenwisp {
+
+namespace {
+// The system's move command (SC_MOVE) with the caption hit-test code: the
+// window then moves with the pointer as if its caption were dragged.
+constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
+}  // namespace
+
+void TMainForm::FormMouseDown(MouseButton button, ShiftState, int x, int y) {
+  if (button != MouseButton::kLeft) return;
+  MovePending = true;
+  press_point_ = {x, y};
+}
+
+// The system's move loop takes the capture away, so the release never
+// reaches FormClick: a drag never counts as a click.
+void TMainForm::FormMouseMove(ShiftState, int x, int y) {
+  // A mouse-move message at the point of the press is no movement.
+  if (!MovePending || (x == press_point_.x && y == press_point_.y)) return;
+  ReleaseCapture();
+  SendMessageA(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+  MovePending = false;
+}
+
+void TMainForm::FormMouseUp(MouseButton button, ShiftState, int, int) {
+  if (button == MouseButton::kLeft) MovePending = false;
+}
+
+void TMainForm::FormClick() {
+  if (!TempMenuFiles.Empty()) {
+    OpenItem(TempMenuFiles.Get(0));
+  } else {
+    OpenItem(GetWebPageAddress());
+  }
+}
+
+}  // namespace fenwisp
