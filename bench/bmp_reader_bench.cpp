@@ -16,6 +16,7 @@
 // included, writes into warm reused memory, as in a running program.
 //
 // Run: build/native/bmp_reader_bench   (RelWithDebInfo native preset)
+// Each benchmark runs five times; the summary uses the medians.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -205,23 +206,30 @@ void Copy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kOutputBytes));
 }
 
-// Keeps each benchmark's mean real time per iteration for the ratio table.
+// Keeps each benchmark's real time per decode for the ratio table: the
+// median of the repetitions, or the single run's time without repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) {
+        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      } else if (r.aggregate_name == "median") {
+        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      }
     }
   }
   double Time(const std::string& name) const {
+    if (const auto m = medians_.find(name); m != medians_.end()) return m->second;
     const auto it = times_.find(name);
     return it == times_.end() ? 0.0 : it->second;
   }
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
@@ -240,29 +248,43 @@ int main(int argc, char** argv) {
                 kOutputBytes / 1e6);
   }
 
+  // Five repetitions each, reported as mean, median and spread: the machines
+  // this runs on are shared VMs whose speed drifts between runs.
+  auto setup = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+  };
   for (const char* name : {"rgb24", "rgb32", "pal8", "rle8"}) {
     const std::string n = name;
-    benchmark::RegisterBenchmark(("fenwisp/" + n).c_str(), DecodeFenwisp, n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    setup(benchmark::RegisterBenchmark(("fenwisp/" + n).c_str(), DecodeFenwisp, n));
     if (n != "rle8") {  // stb_image reads no RLE
-      benchmark::RegisterBenchmark(("stb_image/" + n).c_str(), DecodeStb, n)->Unit(benchmark::kMillisecond)->UseRealTime();
+      setup(benchmark::RegisterBenchmark(("stb_image/" + n).c_str(), DecodeStb, n));
     }
   }
-  benchmark::RegisterBenchmark("memcpy", Copy)->Unit(benchmark::kMillisecond)->UseRealTime();
+  setup(benchmark::RegisterBenchmark("memcpy", Copy));
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  // Times are in milliseconds per decode (the unit set above).
+  auto mb_per_s = [](double ms) { return ms > 0 ? kOutputBytes / 1e3 / ms : 0.0; };
   const double copy = reporter.Time("memcpy");
-  std::printf("\n%-6s %18s %22s\n", "file", "speed vs stb_image", "time vs memcpy floor");
+  std::printf("\nMB/s of decoded output (10^6 bytes); memcpy floor %.0f MB/s\n", mb_per_s(copy));
+  std::printf("%-6s %10s %12s %20s %22s\n", "file", "fenwisp", "stb_image", "speed vs stb_image",
+              "time vs memcpy floor");
   for (const char* name : {"rgb24", "rgb32", "pal8", "rle8"}) {
     const std::string n = name;
     const double ours = reporter.Time("fenwisp/" + n);
     const double stb = reporter.Time("stb_image/" + n);
     if (ours <= 0) continue;
+    char stb_rate[32] = "-";
     char vs_stb[32] = "-";
-    if (stb > 0) std::snprintf(vs_stb, sizeof vs_stb, "%.1fx faster", stb / ours);
-    std::printf("%-6s %18s %21.2fx\n", name, vs_stb, copy > 0 ? ours / copy : 0.0);
+    if (stb > 0) {
+      std::snprintf(stb_rate, sizeof stb_rate, "%.0f", mb_per_s(stb));
+      std::snprintf(vs_stb, sizeof vs_stb, "%.1fx faster", stb / ours);
+    }
+    std::printf("%-6s %10.0f %12s %20s %21.2fx\n", name, mb_per_s(ours), stb_rate, vs_stb,
+                copy > 0 ? ours / copy : 0.0);
   }
   benchmark::Shutdown();
   return 0;

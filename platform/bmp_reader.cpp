@@ -1,6 +1,14 @@
 // BMP reader: headers, colour tables, uncompressed rows of every depth, bit
 // fields and RLE8/RLE4.
 //
+// Headers read: BITMAPCOREHEADER (12 bytes, 3-byte colour table entries),
+// BITMAPINFOHEADER (40), its V2 and V3 extensions (52, 56: masks inside the
+// header), V4 (108), V5 (124), and the 64-byte OS/2 2.x header (read as its
+// first 40 bytes; its Huffman and RLE24 compressions are rejected). Depths
+// 1, 4, 8 (colour table), 16, 24 and 32; BI_RGB, BI_RLE8, BI_RLE4,
+// BI_BITFIELDS (masks after a 40-byte header or inside a V2+ header) and
+// BI_ALPHABITFIELDS. BI_JPEG, BI_PNG and anything else is rejected.
+//
 // Decisions worth knowing:
 // - A file must start with "BM". The size field of the file header and
 //   biSizeImage are ignored: writers get them wrong and nothing depends on

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <new>
@@ -294,7 +293,6 @@ void ExpectMatchesPng(const Image& img, const fs::path& png) {
 #else
   (void)img;
   (void)png;
-  std::cout << "stb_image not available: not compared with " << png << "\n";
 #endif
 }
 
@@ -309,6 +307,10 @@ TEST(BmpSuite, GoodFilesMatchTheirReferencePictures) {
     ASSERT_EQ(DecodeBytes(b, img), Status::kOk);
     ExpectMatchesPng(img, fs::path(f).replace_extension(".png"));
   }
+#if !FENWISP_HAVE_STB
+  GTEST_SKIP() << "stb/stb_image.h (libstb-dev) was not found at build time: "
+                  "the files decoded but were not compared with their PNGs";
+#endif
 }
 
 // The suite's bad files: each is rejected, or gives a sound picture because
