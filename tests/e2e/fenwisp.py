@@ -214,7 +214,11 @@ class Fenwisp:
         return None
 
     def wait_main(self, timeout=30):
-        return wait_for(lambda: probe("main"), timeout, what="the photo window")
+        """The photo window once start-up is over: it is shown only then."""
+        def shown():
+            main = probe("main")
+            return main if main and main["visible"] == "1" else None
+        return wait_for(shown, timeout, what="the photo window shown")
 
     def main(self):
         return probe("main")
