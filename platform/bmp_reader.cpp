@@ -46,7 +46,7 @@
 #endif
 
 // On x86 the 24- and 32-bit rows have SSE versions, chosen at run time so
-// the 32-bit Windows build needs no special compiler options.
+// the 32-bit Windows build needs no extra compiler options.
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #define FENWISP_BMP_X86_SIMD 1
 #include <immintrin.h>

@@ -79,7 +79,7 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
 // masks inside the header for V2 and later, after a 40-byte header
 // otherwise; the colour table next; the pixel data at `offset` (right after
 // the table unless set).
-struct Spec {
+struct FileFields {
   std::uint32_t header_size = 40;
   std::int32_t width = 1;
   std::int32_t height = 1;
@@ -93,7 +93,7 @@ struct Spec {
   std::optional<std::uint32_t> offset;
 };
 
-Bytes Build(const Spec& s) {
+Bytes Build(const FileFields& s) {
   Bytes b = {'B', 'M'};
   Put32(b, 0);  // file size, filled in below
   Put32(b, 0);
@@ -401,7 +401,7 @@ TEST(BmpRows, IndexedRowsOfEveryWidthAndOrientation) {
           std::vector<std::vector<std::uint32_t>> indices(3, std::vector<std::uint32_t>(width));
           for (auto& row : indices)
             for (auto& v : row) v = rng.Next() % palette.size();
-          Spec s;
+          FileFields s;
           s.header_size = header;
           s.width = width;
           s.height = top_down ? -3 : 3;
@@ -441,7 +441,7 @@ TEST(BmpRows, TrueColourRowsOfEveryWidthAndOrientation) {
           }
         }
         for (std::uint32_t v : Flatten(stored)) want.push_back(v & 0xFFFFFF);
-        Spec s;
+        FileFields s;
         s.width = width;
         s.height = top_down ? -4 : 4;
         s.bits = static_cast<std::uint16_t>(bits);
@@ -502,7 +502,7 @@ TEST(BmpRows, BitFieldMasksScaleEachChannelExactly) {
       stored[0][0] = 0;
       stored[0][1] = 0xFFFFFFFF;
     }
-    Spec s;
+    FileFields s;
     s.header_size = c.header_size;
     s.width = width;
     s.height = height;
@@ -519,7 +519,7 @@ TEST(BmpRows, BitFieldMasksScaleEachChannelExactly) {
 }
 
 TEST(BmpRows, SixteenBitFiveBitChannelsReachFullWhite) {
-  Spec s;
+  FileFields s;
   s.width = 2;
   s.bits = 16;
   s.pixels = PackRows(16, 2, {{0x7FFF, 0x4210}}, false);
@@ -543,7 +543,7 @@ TEST(BmpRows, UnusableMasksAreRejected) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Spec s;
+    FileFields s;
     s.width = 4;
     s.bits = c.bits;
     s.compression = 3;
@@ -565,7 +565,7 @@ TEST(BmpHeaders, EveryKnownHeaderSizeIsRead) {
   for (std::uint32_t i : Flatten(indices)) want.push_back(palette[i]);
   for (const std::uint32_t size : {12u, 40u, 52u, 56u, 64u, 108u, 124u}) {
     SCOPED_TRACE("header of " + std::to_string(size) + " bytes");
-    Spec s;
+    FileFields s;
     s.header_size = size;
     s.width = 3;
     s.height = 2;
@@ -581,8 +581,8 @@ TEST(BmpHeaders, EveryKnownHeaderSizeIsRead) {
 }
 
 // A valid 4 x 2 8-bit picture that the cases below break one field at a time.
-Spec SmallPicture() {
-  Spec s;
+FileFields SmallPicture() {
+  FileFields s;
   s.width = 4;
   s.height = 2;
   s.bits = 8;
@@ -595,48 +595,48 @@ Spec SmallPicture() {
 TEST(BmpHeaders, BrokenHeadersAreRejected) {
   const struct {
     const char* name;
-    void (*change)(Spec&);
-  } spec_cases[] = {
-      {"header size 0", [](Spec& s) { s.header_size = 0; }},
-      {"header size 16 (short OS/2 2.x)", [](Spec& s) { s.header_size = 16; }},
-      {"header size 39", [](Spec& s) { s.header_size = 39; }},
-      {"header size 41", [](Spec& s) { s.header_size = 41; }},
-      {"header size 66", [](Spec& s) { s.header_size = 66; }},
-      {"header size 128", [](Spec& s) { s.header_size = 128; }},
-      {"planes 0", [](Spec& s) { s.planes = 0; }},
-      {"planes 2", [](Spec& s) { s.planes = 2; }},
-      {"width 0", [](Spec& s) { s.width = 0; }},
-      {"width -4", [](Spec& s) { s.width = -4; }},
-      {"height 0", [](Spec& s) { s.height = 0; }},
-      {"bits 0", [](Spec& s) { s.bits = 0; }},
-      {"bits 2", [](Spec& s) { s.bits = 2; }},
-      {"bits 7", [](Spec& s) { s.bits = 7; }},
-      {"bits 15", [](Spec& s) { s.bits = 15; }},
-      {"bits 48", [](Spec& s) { s.bits = 48; }},
-      {"bits 64", [](Spec& s) { s.bits = 64; }},
-      {"BI_JPEG", [](Spec& s) { s.compression = 4; }},
-      {"BI_PNG", [](Spec& s) { s.compression = 5; }},
-      {"compression 7", [](Spec& s) { s.compression = 7; }},
-      {"BI_CMYK", [](Spec& s) { s.compression = 11; }},
-      {"compression 0xFFFFFFFF", [](Spec& s) { s.compression = 0xFFFFFFFF; }},
-      {"RLE8 at 4 bits", [](Spec& s) { s.compression = 1; s.bits = 4; }},
-      {"RLE4 at 8 bits", [](Spec& s) { s.compression = 2; }},
-      {"RLE8 top-down", [](Spec& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; }},
-      {"RLE4 top-down", [](Spec& s) { s.compression = 2; s.bits = 4; s.height = -2; s.pixels = {0, 1}; }},
-      {"OS/2 2.x Huffman", [](Spec& s) { s.header_size = 64; s.compression = 3; s.bits = 1; s.colours_used = 2; }},
-      {"OS/2 2.x RLE24", [](Spec& s) { s.header_size = 64; s.compression = 4; s.bits = 24; }},
-      {"core header at 16 bits", [](Spec& s) { s.header_size = 12; s.bits = 16; s.palette.clear(); }},
-      {"core header at 32 bits", [](Spec& s) { s.header_size = 12; s.bits = 32; s.palette.clear(); }},
-      {"more colours than 8 bits allow", [](Spec& s) { s.colours_used = 257; }},
-      {"more colours than 1 bit allows", [](Spec& s) { s.colours_used = 3; s.bits = 1; }},
-      {"colours used 0xFFFFFFFF", [](Spec& s) { s.colours_used = 0xFFFFFFFF; }},
-      {"no colour table", [](Spec& s) { s.palette.clear(); }},
-      {"pixel offset at the end of the file", [](Spec& s) { s.pixels.clear(); }},
-      {"pixel data one byte short", [](Spec& s) { s.pixels.pop_back(); }},
+    void (*change)(FileFields&);
+  } field_cases[] = {
+      {"header size 0", [](FileFields& s) { s.header_size = 0; }},
+      {"header size 16 (short OS/2 2.x)", [](FileFields& s) { s.header_size = 16; }},
+      {"header size 39", [](FileFields& s) { s.header_size = 39; }},
+      {"header size 41", [](FileFields& s) { s.header_size = 41; }},
+      {"header size 66", [](FileFields& s) { s.header_size = 66; }},
+      {"header size 128", [](FileFields& s) { s.header_size = 128; }},
+      {"planes 0", [](FileFields& s) { s.planes = 0; }},
+      {"planes 2", [](FileFields& s) { s.planes = 2; }},
+      {"width 0", [](FileFields& s) { s.width = 0; }},
+      {"width -4", [](FileFields& s) { s.width = -4; }},
+      {"height 0", [](FileFields& s) { s.height = 0; }},
+      {"bits 0", [](FileFields& s) { s.bits = 0; }},
+      {"bits 2", [](FileFields& s) { s.bits = 2; }},
+      {"bits 7", [](FileFields& s) { s.bits = 7; }},
+      {"bits 15", [](FileFields& s) { s.bits = 15; }},
+      {"bits 48", [](FileFields& s) { s.bits = 48; }},
+      {"bits 64", [](FileFields& s) { s.bits = 64; }},
+      {"BI_JPEG", [](FileFields& s) { s.compression = 4; }},
+      {"BI_PNG", [](FileFields& s) { s.compression = 5; }},
+      {"compression 7", [](FileFields& s) { s.compression = 7; }},
+      {"BI_CMYK", [](FileFields& s) { s.compression = 11; }},
+      {"compression 0xFFFFFFFF", [](FileFields& s) { s.compression = 0xFFFFFFFF; }},
+      {"RLE8 at 4 bits", [](FileFields& s) { s.compression = 1; s.bits = 4; }},
+      {"RLE4 at 8 bits", [](FileFields& s) { s.compression = 2; }},
+      {"RLE8 top-down", [](FileFields& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; }},
+      {"RLE4 top-down", [](FileFields& s) { s.compression = 2; s.bits = 4; s.height = -2; s.pixels = {0, 1}; }},
+      {"OS/2 2.x Huffman", [](FileFields& s) { s.header_size = 64; s.compression = 3; s.bits = 1; s.colours_used = 2; }},
+      {"OS/2 2.x RLE24", [](FileFields& s) { s.header_size = 64; s.compression = 4; s.bits = 24; }},
+      {"core header at 16 bits", [](FileFields& s) { s.header_size = 12; s.bits = 16; s.palette.clear(); }},
+      {"core header at 32 bits", [](FileFields& s) { s.header_size = 12; s.bits = 32; s.palette.clear(); }},
+      {"more colours than 8 bits allow", [](FileFields& s) { s.colours_used = 257; }},
+      {"more colours than 1 bit allows", [](FileFields& s) { s.colours_used = 3; s.bits = 1; }},
+      {"colours used 0xFFFFFFFF", [](FileFields& s) { s.colours_used = 0xFFFFFFFF; }},
+      {"no colour table", [](FileFields& s) { s.palette.clear(); }},
+      {"pixel offset at the end of the file", [](FileFields& s) { s.pixels.clear(); }},
+      {"pixel data one byte short", [](FileFields& s) { s.pixels.pop_back(); }},
   };
-  for (const auto& c : spec_cases) {
+  for (const auto& c : field_cases) {
     SCOPED_TRACE(c.name);
-    Spec s = SmallPicture();
+    FileFields s = SmallPicture();
     c.change(s);
     Image img;
     img.width = 9;  // must be cleared on failure
@@ -718,19 +718,19 @@ TEST(BmpHeaders, EmptyInputIsAnEmptyPicture) {
 TEST(BmpHeaders, ReadInfoReportsWhatDecodeReads) {
   const struct {
     const char* name;
-    Spec spec;
+    FileFields fields;
     Info want;
   } cases[] = {
       {"8-bit bottom-up", SmallPicture(), {4, 2, 8, false, false}},
-      {"24-bit top-down", [] { Spec s; s.bits = 24; s.width = 2; s.height = -3; s.pixels = Bytes(24); return s; }(),
+      {"24-bit top-down", [] { FileFields s; s.bits = 24; s.width = 2; s.height = -3; s.pixels = Bytes(24); return s; }(),
        {2, 3, 24, true, false}},
-      {"RLE4", [] { Spec s; s.bits = 4; s.compression = 2; s.width = 5; s.height = 7; s.palette = TestPalette(2);
+      {"RLE4", [] { FileFields s; s.bits = 4; s.compression = 2; s.width = 5; s.height = 7; s.palette = TestPalette(2);
                     s.pixels = {0, 1}; return s; }(),
        {5, 7, 4, false, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes b = Build(c.spec);
+    const Bytes b = Build(c.fields);
     Info info;
     ASSERT_EQ(ReadInfo(b.data(), b.size(), info), Status::kOk);
     EXPECT_EQ(info.width, c.want.width);
@@ -770,7 +770,7 @@ TEST(BmpSizes, ImpossibleSizesAreRejectedBeforeAllocating) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Spec s;
+    FileFields s;
     s.width = c.width;
     s.height = c.height;
     s.bits = c.bits;
@@ -792,7 +792,7 @@ TEST(BmpSizes, ImpossibleSizesAreRejectedBeforeAllocating) {
 TEST(BmpSizes, PicturesAtTheSideLimitAreRead) {
   for (const bool wide : {true, false}) {
     SCOPED_TRACE(wide ? "widest" : "tallest");
-    Spec s;
+    FileFields s;
     s.width = wide ? kMaxSide : 1;
     s.height = wide ? 1 : kMaxSide;
     s.bits = 8;
@@ -838,7 +838,7 @@ TEST(BmpColourTables, IndicesPastTheTableAreRejected) {
     SCOPED_TRACE(c.name);
     for (int x = 0; x < 11; ++x) {  // the bad pixel at each place in a row
       SCOPED_TRACE("at x = " + std::to_string(x));
-      Spec s;
+      FileFields s;
       s.width = 11;
       s.height = 2;
       s.bits = c.bits;
@@ -859,7 +859,7 @@ TEST(BmpColourTables, IndicesPastTheTableAreRejected) {
 }
 
 TEST(BmpColourTables, CoreHeadersUseThreeByteEntries) {
-  Spec s;
+  FileFields s;
   s.header_size = 12;
   s.width = 2;
   s.bits = 1;
@@ -873,7 +873,7 @@ TEST(BmpColourTables, CoreHeadersUseThreeByteEntries) {
 TEST(BmpColourTables, TrueColourFilesMayCarryATable) {
   for (const std::uint16_t bits : {16, 24, 32}) {
     SCOPED_TRACE("bits " + std::to_string(bits));
-    Spec s;
+    FileFields s;
     s.width = 1;
     s.bits = bits;
     s.colours_used = 300;  // meaningless at these depths, and not checked
@@ -900,7 +900,7 @@ struct RleCase {
 void CheckRle(const RleCase& c, bool four, std::size_t palette_size) {
   SCOPED_TRACE(c.name);
   const auto palette = TestPalette(palette_size);
-  Spec s;
+  FileFields s;
   s.width = c.width;
   s.height = c.height;
   s.bits = four ? 4 : 8;
@@ -990,7 +990,7 @@ TEST(BmpRle, Rle4) {
 TEST(BmpRle, LargeBackgroundFromATinyStream) {
   // Deltas and end-of-line codes let a few bytes describe a large picture;
   // the untouched pixels are colour index 0.
-  Spec s;
+  FileFields s;
   s.width = 2048;
   s.height = 2048;
   s.bits = 8;
@@ -1012,11 +1012,11 @@ TEST(BmpRle, LargeBackgroundFromATinyStream) {
 TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
   struct Fixture {
     const char* name;
-    Spec spec;
+    FileFields fields;
     std::size_t optional_tail;  // bytes at the end a reader may do without
   };
   auto indexed = [](std::uint16_t bits, int width, std::uint32_t header) {
-    Spec s;
+    FileFields s;
     s.header_size = header;
     s.width = width;
     s.height = 3;
@@ -1030,7 +1030,7 @@ TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
     return s;
   };
   auto rle = [](const RleCase& c, bool four) {
-    Spec s;
+    FileFields s;
     s.width = c.width;
     s.height = c.height;
     s.bits = four ? 4 : 8;
@@ -1039,12 +1039,12 @@ TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
     s.pixels = c.stream;
     return s;
   };
-  Spec rgb24;
+  FileFields rgb24;
   rgb24.width = 5;
   rgb24.height = -3;
   rgb24.bits = 24;
   rgb24.pixels = PackRows(24, 5, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}, true);
-  Spec v5;
+  FileFields v5;
   v5.header_size = 124;
   v5.width = 3;
   v5.height = 2;
@@ -1052,7 +1052,7 @@ TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
   v5.compression = 3;
   v5.masks = {0xFF00, 0xFF0000, 0xFF000000, 0xFF};
   v5.pixels = PackRows(32, 3, {{1, 2, 3}, {4, 5, 6}}, false);
-  Spec fields16;
+  FileFields fields16;
   fields16.width = 3;
   fields16.height = 2;
   fields16.bits = 16;
@@ -1073,7 +1073,7 @@ TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
-    const Bytes b = Build(f.spec);
+    const Bytes b = Build(f.fields);
     Image full;
     ASSERT_EQ(DecodeBytes(b, full), Status::kOk);
     for (std::size_t len = 0; len < b.size(); ++len) {
