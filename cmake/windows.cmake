@@ -87,3 +87,9 @@ foreach(test_file ${FENWISP_E2E_TESTS})
   set_tests_properties(e2e_${test_name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
     ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR};FENWISP_ARCH=${FENWISP_WINE_ARCH}")
 endforeach()
+
+# Benchmark, run by hand under Wine (scripts/bench.sh): the photo window's
+# whole load path against the system's own BMP loader.
+add_executable(load_photo_bench bench/load_photo_bench.cpp)
+target_link_libraries(load_photo_bench PRIVATE fenwisp_win psapi)
+set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -8,12 +8,15 @@ void TMainForm::LoadPhoto(const std::string& path) {
   PhotoFileName = path;
   // Read into a new picture first: a file that fails leaves the window with
   // its size, its key colour and its picture.
+  // The picture is read straight into the display's own format (one
+  // conversion, band by band).
   Bitmap loaded;
   loaded.LoadFromFile(path);
   Photo = std::move(loaded);
   SetClientSize(Photo.Width(), Photo.Height());
-  Photo.ConvertToDeviceDependent();
-  // The key is the corner as the display holds it, after the conversion.
+  // The key is the corner as the display holds it, after the conversion:
+  // on a display with fewer colours, every colour mapped to the same value
+  // is see-through too.
   if (!Photo.Empty()) SetTransparentColorValue(Photo.Pixel(0, 0));
   Invalidate();
 }

@@ -1,7 +1,8 @@
 #include "platform/bitmap.h"
 
-#include <memory>
+#include <cstdint>
 
+#include "platform/bmp_reader.h"
 #include "platform/error.h"
 
 namespace fenwisp {
@@ -15,11 +16,44 @@ constexpr char kOutOfResources[] = "システム リソースが不足してい�
 // Larger files cannot hold a picture a 32-bit process can show.
 constexpr LONGLONG kMaxFileSize = 1ll << 30;
 
-BITMAPINFO TopDown32(int width, int height) {
+// Rows decoded at a time: a quarter of a megabyte for a 4000-pixel-wide
+// photo, so the band stays in the cache on its way to the device bitmap.
+constexpr int kBandRows = 16;
+
+using UniqueHandle = Unique<HANDLE, &CloseHandle>;
+inline void UnmapView(const void* view) { UnmapViewOfFile(view); }
+using UniqueView = Unique<const void*, &UnmapView>;
+
+// A read-only view of a whole file. Writers are shut out while it is
+// mapped, so the bytes cannot change or vanish under the reader.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
+  bool Open(LONGLONG& size) {
+    LARGE_INTEGER s{};
+    if (!file_.valid() || !GetFileSizeEx(file_.get(), &s)) return false;
+    size = s.QuadPart;
+    return true;
+  }
+  const std::uint8_t* Map() {
+    mapping_.reset(CreateFileMappingA(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
+    return static_cast<const std::uint8_t*>(view_.get());
+  }
+
+ private:
+  UniqueFile file_;
+  UniqueHandle mapping_;
+  UniqueView view_;  // released before the mapping and the file
+};
+
+BITMAPINFO Dib32(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biHeight = height;  // negative: top-down
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -28,67 +62,64 @@ BITMAPINFO TopDown32(int width, int height) {
 
 }  // namespace
 
+// The file is mapped, not copied, and decoded a band of rows at a time
+// straight into the device bitmap: at most the file's bytes, the DDB and one
+// band are held at once (a whole picture only for run-length files).
 void Bitmap::LoadFromFile(const std::string& path) {
-  UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  LARGE_INTEGER size{};
-  if (!file.valid() || !GetFileSizeEx(file.get(), &size)) {
-    throw Error(FormatMessageText(kOpenError, path));
+  MappedFile file(path);
+  LONGLONG size = 0;
+  if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
+  if (size == 0) {
+    ddb_.reset();
+    width_ = height_ = 0;
+    return;
   }
-  if (size.QuadPart > kMaxFileSize) throw Error(kInvalidBitmap);
+  if (size > kMaxFileSize) throw Error(kInvalidBitmap);
+  const std::uint8_t* bytes = file.Map();
+  if (!bytes) throw Error(FormatMessageText(kOpenError, path));
+  const auto length = static_cast<std::size_t>(size);
 
-  const auto length = static_cast<DWORD>(size.QuadPart);
-  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[length ? length : 1]);
-  DWORD read = 0;
-  if (length && (!ReadFile(file.get(), bytes.get(), length, &read, nullptr) || read != length)) {
-    throw Error(FormatMessageText(kOpenError, path));
-  }
+  bmp::Info info;
+  if (bmp::ReadInfo(bytes, length, info) != bmp::Status::kOk) throw Error(kInvalidBitmap);
 
-  bmp::Image image;
-  if (bmp::Decode(bytes.get(), length, image) == bmp::Status::kInvalid) {
-    throw Error(kInvalidBitmap);
-  }
-  bytes.reset();
-  image_ = std::move(image);
-  ddb_.reset();
-  width_ = image_.width;
-  height_ = image_.height;
-}
-
-void Bitmap::ConvertToDeviceDependent() {
-  if (!image_.pixels) return;
-  const BITMAPINFO info = TopDown32(width_, height_);
   ScreenDc screen;
-  UniqueBitmap ddb(CreateDIBitmap(screen.get(), &info.bmiHeader, CBM_INIT, image_.pixels.get(),
-                                  &info, DIB_RGB_COLORS));
+  UniqueBitmap ddb(CreateCompatibleBitmap(screen.get(), info.width, info.height));
   if (!ddb) throw Error(kOutOfResources);
+  bool device_failed = false;
+  const BITMAPINFO bottom_up = Dib32(info.width, info.height);
+  const BITMAPINFO top_down = Dib32(info.width, -info.height);
+  const bmp::Status status = bmp::DecodeBands(
+      bytes, length, kBandRows,
+      [&](const void* rows, int top, int count, bool is_bottom_up) {
+        // Scan lines of a bottom-up DIB count from the picture's bottom.
+        const int copied =
+            is_bottom_up ? SetDIBits(screen.get(), ddb.get(), static_cast<UINT>(info.height - top - count),
+                                     static_cast<UINT>(count), rows, &bottom_up, DIB_RGB_COLORS)
+                         : SetDIBits(screen.get(), ddb.get(), 0, static_cast<UINT>(info.height), rows,
+                                     &top_down, DIB_RGB_COLORS);
+        device_failed = copied == 0;
+        return !device_failed;
+      });
+  if (device_failed) throw Error(kOutOfResources);
+  if (status != bmp::Status::kOk) throw Error(kInvalidBitmap);
+
   ddb_ = std::move(ddb);
-  image_ = bmp::Image{};
+  width_ = info.width;
+  height_ = info.height;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-  if (image_.pixels) {
-    const std::uint32_t p = image_.pixels[static_cast<std::size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  if (!ddb_) return CLR_INVALID;
+  if (!ddb_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
   SelectGuard select(dc.get(), ddb_.get());
   return GetPixel(dc.get(), x, y);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y) const {
-  if (Empty()) return;
-  if (ddb_) {
-    UniqueMemoryDc source(CreateCompatibleDC(dc));
-    SelectGuard select(source.get(), ddb_.get());
-    BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
-  } else if (image_.pixels) {
-    const BITMAPINFO info = TopDown32(width_, height_);
-    SetDIBitsToDevice(dc, x, y, width_, height_, 0, 0, 0, height_, image_.pixels.get(), &info,
-                      DIB_RGB_COLORS);
-  }
+  if (!ddb_) return;
+  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  SelectGuard select(source.get(), ddb_.get());
+  BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace fenwisp

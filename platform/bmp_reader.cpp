@@ -433,19 +433,32 @@ void Row32Fields(const std::uint8_t* s, std::uint32_t* d, int width, const Chann
   }
 }
 
-Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* pixels) {
+// Decodes the stored rows in the order the file holds them, `band_rows` at a
+// time, into `band`, and hands each band to `flush(band, top, count)`: the
+// band holds output rows top .. top + count - 1, top row first when
+// `band_top_down`, else bottom row first (a bottom-up DIB's order).
+template <class Flush>
+Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* band, int band_rows,
+                  bool band_top_down, Flush&& flush) {
   const int width = l.info.width;
   const int height = l.info.height;
   const int bits = l.info.bits_per_pixel;
   const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
   const std::uint8_t* src = data + l.pixel_offset;
-  // Stored row r goes to output row r (top-down) or height - 1 - r.
-  std::uint32_t* dst = l.info.top_down ? pixels : pixels + static_cast<std::size_t>(height - 1) * width;
-  const std::ptrdiff_t step = l.info.top_down ? width : -static_cast<std::ptrdiff_t>(width);
+  // Stored row r is output row r (top-down file) or height - 1 - r. Within
+  // a band, stored rows run the band's way when the file's order and the
+  // band's agree, else the other way.
+  const bool same_order = l.info.top_down == band_top_down;
+  const std::ptrdiff_t step = same_order ? width : -static_cast<std::ptrdiff_t>(width);
 
   auto each_row = [&](auto&& row) {
-    for (int r = 0; r < height; ++r, src += stride, dst += step) {
-      if (!row(src, dst)) return Status::kInvalid;
+    for (int r0 = 0; r0 < height; r0 += band_rows) {
+      const int n = std::min(band_rows, height - r0);
+      std::uint32_t* dst = same_order ? band : band + static_cast<std::size_t>(n - 1) * width;
+      for (int j = 0; j < n; ++j, src += stride, dst += step) {
+        if (!row(src, dst)) return Status::kInvalid;
+      }
+      if (!flush(band, l.info.top_down ? r0 : height - r0 - n, n)) return Status::kInvalid;
     }
     return Status::kOk;
   };
@@ -657,7 +670,8 @@ Status Decode(const std::uint8_t* data, std::size_t size, Image& out) {
       result = DecodeRle(data + l.pixel_offset, data + size, l, true, pixels.get());
       break;
     default:
-      result = DecodeRows(data, l, pixels.get());
+      result = DecodeRows(data, l, pixels.get(), l.info.height, true,
+                          [](const std::uint32_t*, int, int) { return true; });
       break;
   }
   if (result != Status::kOk) return result;
@@ -666,6 +680,46 @@ Status Decode(const std::uint8_t* data, std::size_t size, Image& out) {
   out.height = l.info.height;
   out.pixels = std::move(pixels);
   return Status::kOk;
+}
+
+Status DecodeBands(const std::uint8_t* data, std::size_t size, int band_rows,
+                   const BandSink& sink) {
+  Layout l;
+  const Status s = ParseHeaders(data, size, l);
+  if (s != Status::kOk) return s;
+  const int width = l.info.width;
+  const int height = l.info.height;
+
+  if (l.coding == Coding::kRle8 || l.coding == Coding::kRle4) {
+    // A run-length stream jumps about the picture: decode it whole.
+    Image image;
+    const Status d = Decode(data, size, image);
+    if (d != Status::kOk) return d;
+    return sink(image.pixels.get(), 0, height, false) ? Status::kOk : Status::kInvalid;
+  }
+
+  band_rows = std::max(1, std::min(band_rows, height));
+  if (l.info.bits_per_pixel == 32 && !l.info.top_down && l.masks[0] == 0xFF0000u &&
+      l.masks[1] == 0xFF00u && l.masks[2] == 0xFFu) {
+    // Stored rows already are bottom-up 32-bit DIB rows (the top byte aside,
+    // which the sink ignores): hand the file's own bytes on, uncopied.
+    const std::uint8_t* src = data + l.pixel_offset;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int r0 = 0; r0 < height; r0 += band_rows) {
+      const int n = std::min(band_rows, height - r0);
+      if (!sink(src + static_cast<std::size_t>(r0) * stride, height - r0 - n, n, true)) {
+        return Status::kInvalid;
+      }
+    }
+    return Status::kOk;
+  }
+  std::unique_ptr<std::uint32_t[]> band(
+      new (std::nothrow) std::uint32_t[static_cast<std::size_t>(band_rows) * width]);
+  if (!band) return Status::kInvalid;
+  return DecodeRows(data, l, band.get(), band_rows, false,
+                    [&](const std::uint32_t* rows, int top, int count) {
+                      return sink(rows, top, count, true);
+                    });
 }
 
 }  // namespace fenwisp::bmp

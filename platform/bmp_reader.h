@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace fenwisp::bmp {
@@ -50,5 +51,21 @@ struct Info {
 // Decode can still fail only on the pixel data itself (a colour index out of
 // range, a broken RLE stream).
 Status ReadInfo(const std::uint8_t* data, std::size_t size, Info& out);
+
+// Receives decoded rows: output rows top .. top + count - 1 (0 is the
+// picture's top row), `width` pixels of 4 bytes each (B, G, R and a fourth
+// byte that means nothing: rows may be the file's own bytes), at `rows`,
+// which need not be 4-byte aligned. When `bottom_up` the memory starts with
+// the band's bottom row (the order of a bottom-up DIB), else with its top
+// row. Returning false stops the decoding.
+using BandSink = std::function<bool(const void* rows, int top, int count, bool bottom_up)>;
+
+// Decodes a whole BMP file held in memory a band of at most `band_rows`
+// rows at a time, in the order the file stores them, so a caller can pass
+// each band on (to a device bitmap, say) without a picture-sized buffer.
+// Run-length coded files are decoded whole and handed on as one band, top
+// row first. Same checks and results as Decode; kInvalid also when the sink
+// stops.
+Status DecodeBands(const std::uint8_t* data, std::size_t size, int band_rows, const BandSink& sink);
 
 }  // namespace fenwisp::bmp

@@ -1095,3 +1095,77 @@ TEST(BmpTruncation, EveryPrefixOfSmallFiles) {
 
 }  // namespace
 }  // namespace fenwisp::bmp
+
+namespace fenwisp::bmp {
+namespace {
+
+// Puts the bands back together as one top-down picture.
+Status Reassemble(const Bytes& file, int band_rows, std::vector<std::uint32_t>& out, int& bands) {
+  Info info;
+  if (ReadInfo(file.data(), file.size(), info) != Status::kOk) return Status::kInvalid;
+  out.assign(static_cast<std::size_t>(info.width) * info.height, 0xDEADBEEFu);
+  bands = 0;
+  std::vector<bool> seen(static_cast<std::size_t>(info.height), false);
+  const Status s = DecodeBands(
+      file.data(), file.size(), band_rows,
+      [&](const void* rows, int top, int count, bool bottom_up) {
+        ++bands;
+        for (int i = 0; i < count; ++i) {
+          const int y = top + i;
+          EXPECT_FALSE(seen[static_cast<std::size_t>(y)]) << "row " << y << " handed on twice";
+          seen[static_cast<std::size_t>(y)] = true;
+          const auto* row = static_cast<const std::uint8_t*>(rows) +
+                            static_cast<std::size_t>(bottom_up ? count - 1 - i : i) * info.width * 4;
+          auto* dst = out.data() + static_cast<std::size_t>(y) * info.width;
+          std::memcpy(dst, row, static_cast<std::size_t>(info.width) * 4);
+          for (int x = 0; x < info.width; ++x) dst[x] &= 0xFFFFFFu;  // the fourth byte means nothing
+        }
+        return true;
+      });
+  return s;
+}
+
+TEST(BmpBands, BandsPutTogetherGiveTheSamePictureAsAWholeDecode) {
+  if (!SuitePresent()) GTEST_SKIP() << "BMP suite not found at " << SuiteDir();
+  for (const char* dir : {"g", "b"}) {
+    for (const auto& f : BmpFiles(SuiteDir() / dir)) {
+      const Bytes file = ReadFile(f);
+      Image whole;
+      const Status want = Decode(file.data(), file.size(), whole);
+      for (const int band_rows : {1, 7, 64, 100000}) {
+        SCOPED_TRACE(f.filename().string() + " bands of " + std::to_string(band_rows));
+        std::vector<std::uint32_t> pixels;
+        int bands = 0;
+        EXPECT_EQ(Reassemble(file, band_rows, pixels, bands), want);
+        if (want == Status::kOk) {
+          EXPECT_EQ(pixels, Pixels(whole));
+        }
+      }
+    }
+  }
+}
+
+TEST(BmpBands, BandsComeInFileOrderAndASinkCanStop) {
+  // A 3-row bottom-up 24-bit picture in bands of 2: rows 1..2, then row 0.
+  const std::vector<std::vector<std::uint32_t>> rows = {{0x010203}, {0x040506}, {0x070809}};
+  FileFields f;
+  f.bits = 24;
+  f.width = 1;
+  f.height = 3;
+  f.pixels = PackRows(24, 1, rows, false);
+  const Bytes file = Build(f);
+  std::vector<std::pair<int, int>> seen;
+  EXPECT_EQ(DecodeBands(file.data(), file.size(), 2,
+                        [&](const void*, int top, int count, bool) {
+                          seen.emplace_back(top, count);
+                          return true;
+                        }),
+            Status::kOk);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 2}, {0, 1}}));
+  EXPECT_EQ(DecodeBands(file.data(), file.size(), 2,
+                        [](const void*, int, int, bool) { return false; }),
+            Status::kInvalid);
+}
+
+}  // namespace
+}  // namespace fenwisp::bmp

@@ -117,7 +117,6 @@ TEST(Bitmap, ConversionKeepsThePixelsTheDisplayCanShow) {
   WriteFile(dir.File("s.bmp"), test::MakeBmp24(7, 5, Stripes));
   Bitmap bitmap;
   bitmap.LoadFromFile(dir.File("s.bmp"));
-  bitmap.ConvertToDeviceDependent();
   for (int x = 0; x < 7; ++x) {
     SCOPED_TRACE(x);
     EXPECT_EQ(bitmap.Pixel(x, 4), x % 2 ? RGB(0, 0, 0xFF) : RGB(0x12, 0x34, 0x56));

@@ -107,7 +107,9 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(g_seen.items[i].separator, want[i].separator);
-    if (!want[i].separator) EXPECT_EQ(g_seen.items[i].caption, want[i].caption);
+    if (!want[i].separator) {
+      EXPECT_EQ(g_seen.items[i].caption, want[i].caption);
+    }
     EXPECT_EQ(g_seen.items[i].checked, want[i].checked);
   }
   EXPECT_EQ(g_seen.items[4].submenu,
