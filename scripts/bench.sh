@@ -1,0 +1,20 @@
+#!/bin/bash
+# Prints the speed figures: the BMP reader against stb_image and memcpy
+# (native), then the photo window's whole load path against the system's own
+# BMP loader (under Wine). Prints figures; fails only if a build does.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$FENWISP_ROOT"
+fenwisp_setup
+
+echo "== BMP reader against stb_image and memcpy (native)"
+fenwisp_build native >/dev/null
+build/native/bmp_reader_bench
+
+arch=$(fenwisp_wine_arch)
+echo "== loading a photo, against the system's loader (Wine, $arch)"
+fenwisp_build "$arch" >/dev/null
+trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then fenwisp_start_xvfb; fi
+fenwisp_prefix "$arch"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
