@@ -55,6 +55,10 @@ fenwisp_prefix() {  # arch
     FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot -i >/dev/null 2>&1 || true
   fi
   FENWISP_ARCH=$1 WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
+  # Start the session's services and desktop now, detached from this
+  # terminal: started later by a test program, they would inherit its output
+  # pipe and keep ctest waiting for them after the test has ended.
+  FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 fenwisp_stop_wine() {  # arch
