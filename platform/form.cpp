@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/popup_menu.h"
+#include "platform/window_thunk.h"
 
 namespace fenwisp {
 
@@ -49,7 +50,7 @@ Form::~Form() {
 }
 
 void Form::Create(HWND owner) {
-  RegisterFormClass(&Form::WindowProc);
+  RegisterFormClass(&WindowThunk<Form>);
   if (!design_.font_name.empty()) {
     font_.reset(CreateFontA(design_.font_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                             design_.font_charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -259,31 +260,6 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return DefaultHandler(message, wparam, lparam);
-}
-
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                  LPARAM lparam) noexcept {
-  Form* form;
-  if (message == WM_NCCREATE) {
-    form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  } else {
-    form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  }
-  if (!form) return DefWindowProcA(window, message, wparam, lparam);
-
-  LRESULT result = 0;
-  try {
-    result = form->Dispatch(message, wparam, lparam);
-  } catch (...) {
-    App().HandleException();
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    form->window_ = nullptr;
-  }
-  return result;
 }
 
 }  // namespace fenwisp

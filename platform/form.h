@@ -118,8 +118,8 @@ class Form {
   virtual void FormClose();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
-                                     LPARAM lparam) noexcept;
+  template <class T>
+  friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
   void ApplyColorKey();
   void OnContextMenu(HWND window, POINT screen);
 

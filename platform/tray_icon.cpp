@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/error.h"
 #include "platform/popup_menu.h"
+#include "platform/window_thunk.h"
 
 namespace fenwisp {
 
@@ -28,7 +29,7 @@ void TrayIcon::Create(HICON icon, const std::string& hint) {
   static const bool registered = [] {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &TrayIcon::WindowProc;
+    wc.lpfnWndProc = &WindowThunk<TrayIcon>;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kTrayClass;
     return RegisterClassExA(&wc) != 0;
@@ -78,7 +79,7 @@ void TrayIcon::OpenMenu() {
   menu->Popup(at.x, at.y);
 }
 
-LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kMsgTrayNotify) {
     switch (static_cast<UINT>(lparam)) {
       case WM_LBUTTONUP:
@@ -101,30 +102,6 @@ LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   }
   if (message == WM_ENDSESSION && wparam) Remove();
   return DefWindowProcA(window_, message, wparam, lparam);
-}
-
-LRESULT CALLBACK TrayIcon::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                      LPARAM lparam) noexcept {
-  TrayIcon* tray;
-  if (message == WM_NCCREATE) {
-    tray = static_cast<TrayIcon*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-    tray->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tray));
-  } else {
-    tray = reinterpret_cast<TrayIcon*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  }
-  if (!tray) return DefWindowProcA(window, message, wparam, lparam);
-  try {
-    const LRESULT result = tray->HandleMessage(message, wparam, lparam);
-    if (message == WM_NCDESTROY) {
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      tray->window_ = nullptr;
-    }
-    return result;
-  } catch (...) {
-    App().HandleException();
-    return 0;
-  }
 }
 
 }  // namespace fenwisp

@@ -32,9 +32,9 @@ class TrayIcon {
   std::function<void()> on_click;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
-                                     LPARAM lparam) noexcept;
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  template <class T>
+  friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   bool Add();
   void OpenMenu();
 
