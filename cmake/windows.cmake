@@ -19,6 +19,7 @@ add_library(fenwisp_win STATIC
   photo_window/pointer.cpp
   photo_window/visibility.cpp
   settings/settings.cpp
+  temp_menu/file_drop.cpp
 )
 target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)

@@ -55,9 +55,6 @@ TMainForm::TMainForm(std::string program_path)
   OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 }
 
-// Each start-up step runs even when an earlier one failed, and every failure
-// gets its own error box, in order: a settings file that cannot be written
-// must not keep a readable photo from showing.
 void TMainForm::CreateComponents() {
   PumPopupMenu.SetOwner(Handle());
   TrayIcon.menu = &PumPopupMenu;
@@ -65,6 +62,9 @@ void TMainForm::CreateComponents() {
   TrayIcon.Create(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)), kApplicationTitle);
 }
 
+// Each start-up step runs even when an earlier one failed, and every failure
+// gets its own error box, in order: a settings file that cannot be written
+// must not keep a readable photo from showing.
 void TMainForm::FormCreate() {
   // Another program may hold the hot key: then it simply does nothing.
   RegisterHotKey(Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
@@ -92,6 +92,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_HOTKEY:
       WMHotKey();
+      return 0;
+    case WM_DROPFILES:
+      WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     default:
       return Form::Dispatch(message, wparam, lparam);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -76,6 +77,8 @@ class TMainForm : public Form {
 
  private:
   void WMEndSession(bool ending);
+  // Files dropped on the photo (temp_menu/file_drop.cpp).
+  void WMDropFiles(HDROP drop);
   void WMHotKey();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);

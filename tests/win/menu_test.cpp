@@ -247,3 +247,53 @@ TEST(PhotoDialog, AFilterTextWhoseSecondByteIsABarIsNotSplitThere) {
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+class DropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_->Create(App().Handle());
+  }
+  void TearDown() override { form_->Destroy(); }
+
+  void Drop(const std::vector<std::string>& paths) {
+    SendMessageA(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
+  }
+  std::vector<std::string> List() const {
+    std::vector<std::string> list;
+    for (int i = 0; i < form_->TempMenuFiles.Count(); ++i) list.push_back(form_->TempMenuFiles.Get(i));
+    return list;
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(DropTest, DroppedPathsGoToTheFrontLastReportedNewest) {
+  Drop({"C:\\A.txt", "C:\\B.txt", "C:\\C.txt"});
+  EXPECT_EQ(List(), (std::vector<std::string>{"C:\\C.txt", "C:\\B.txt", "C:\\A.txt"}));
+  Drop({"C:\\B.txt"});  // a repeat is listed again
+  EXPECT_EQ(List().front(), "C:\\B.txt");
+  EXPECT_EQ(List().size(), 4u);
+}
+
+TEST_F(DropTest, TheListKeepsTheNewestTwenty) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 25; ++i) paths.push_back("C:\\f" + std::to_string(i));
+  Drop(paths);
+  const auto list = List();
+  ASSERT_EQ(list.size(), 20u);
+  EXPECT_EQ(list.front(), "C:\\f24");
+  EXPECT_EQ(list.back(), "C:\\f5");
+  Drop({"C:\\new"});
+  EXPECT_EQ(List().size(), 20u);
+  EXPECT_EQ(List().front(), "C:\\new");
+  EXPECT_EQ(List().back(), "C:\\f6");
+}
+
+}  // namespace
+}  // namespace fenwisp

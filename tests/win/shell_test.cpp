@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -304,25 +306,10 @@ TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
   }
 }
 
-// An HDROP as the shell hands one to WM_DROPFILES: a DROPFILES header and
-// then the paths, each NUL-ended, with one more NUL after the last.
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-  std::string list;
-  for (const auto& path : paths) list += path + '\0';
-  list += '\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = FALSE;
-  std::copy(list.begin(), list.end(), reinterpret_cast<char*>(header + 1));
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
-
 TEST(DroppedFiles, PathsInTheShellsOrderEachCutToMaxPathLessOne) {
   const std::string long_path = "C:\\" + std::string(300, 'x') + ".bmp";
   const std::string japanese = "C:\\写真\\表示ソフト.bmp";
-  const HDROP drop = MakeDrop({"C:\\b\\second.bmp", long_path, japanese, "C:\\a\\first.bmp"});
+  const HDROP drop = test::MakeDrop({"C:\\b\\second.bmp", long_path, japanese, "C:\\a\\first.bmp"});
 
   const std::vector<std::string> files = DroppedFiles(drop);
 

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,19 @@ std::vector<std::string>& CollectedErrors() {
   }();
   (void)initialised;
   return errors;
+}
+
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+  std::string list;
+  for (const auto& path : paths) list += path + '\0';
+  list += '\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = FALSE;
+  std::copy(list.begin(), list.end(), reinterpret_cast<char*>(header + 1));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
 }
 
 void PumpMessages() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y));
 
 // Initialises the application object once and collects its errors.
 std::vector<std::string>& CollectedErrors();
+
+// An HDROP as the shell hands one to WM_DROPFILES: a DROPFILES header and
+// then the paths, each NUL-ended, with one more NUL after the last.
+HDROP MakeDrop(const std::vector<std::string>& paths);
 
 // Runs the messages waiting for this thread.
 void PumpMessages();

@@ -1,0 +1,17 @@
+// Files dropped from the shell on the photo join the front of the temp
+// menu list, which keeps its newest entries only.
+#include "photo_window/main_form.h"
+#include "platform/shell.h"
+
+namespace fenwisp {
+
+// Each path goes to the front in the order the shell reports them, so the
+// last one reported ends up newest. Nothing is checked: folders, missing
+// paths and repeats are taken as they come. The list reaches the settings
+// file at the next save.
+void TMainForm::WMDropFiles(HDROP drop) {
+  for (std::string& path : DroppedFiles(drop)) TempMenuFiles.Insert(0, std::move(path));
+  TempMenuFiles.CutTo(kMaxTempMenuEntries);
+}
+
+}  // namespace fenwisp
