@@ -110,6 +110,56 @@ def focus_follows_pointer():
     d.close()
 
 
+def drop_files(target_xid, paths, x, y, timeout=10.0):  # x, y: screen point
+    """Drops files on an X window through the X drag-and-drop protocol, as
+    a file manager does: Wine turns it into WM_DROPFILES. Returns whether
+    the target took the drop."""
+    from urllib.parse import quote
+    d = display.Display()
+    root = d.screen().root
+    source = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    atom = lambda name: d.intern_atom(name)
+    uri_list = atom("text/uri-list")
+    selection = atom("XdndSelection")
+    target = d.create_resource_object("window", int(target_xid))
+    source.set_selection_owner(selection, X.CurrentTime)
+
+    from Xlib.protocol import event
+
+    def send(name, data):
+        message = event.ClientMessage(window=target, client_type=atom(name),
+                                      data=(32, data))
+        target.send_event(message)
+        d.flush()
+
+    send("XdndEnter", [source.id, 5 << 24, uri_list, 0, 0])
+    send("XdndPosition", [source.id, 0, (x << 16) | y, X.CurrentTime, atom("XdndActionCopy")])
+    payload = "".join("file://%s\r\n" % quote(p) for p in paths).encode()
+    accepted = finished = dropped = False
+    end = time.time() + timeout
+    while time.time() < end and not finished:
+        while d.pending_events():
+            e = d.next_event()
+            if e.type == X.ClientMessage and e.client_type == atom("XdndStatus"):
+                accepted = bool(e.data[1][1] & 1)
+                if accepted and not dropped:
+                    send("XdndDrop", [source.id, 0, X.CurrentTime, 0, 0])
+                    dropped = True
+            elif e.type == X.ClientMessage and e.client_type == atom("XdndFinished"):
+                finished = True
+            elif e.type == X.SelectionRequest:
+                e.requestor.change_property(e.property, e.target, 8, payload)
+                reply = event.SelectionNotify(time=e.time, requestor=e.requestor,
+                                              selection=e.selection, target=e.target,
+                                              property=e.property)
+                e.requestor.send_event(reply)
+                d.flush()
+        time.sleep(0.02)
+    source.destroy()
+    d.close()
+    return accepted and finished
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 

@@ -59,6 +59,8 @@ void PrintWindow(HWND w) {
   std::printf("client_width=%ld\nclient_height=%ld\nstyle=%08lx\nexstyle=%08lx\n", c.right,
               c.bottom, static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)),
               static_cast<unsigned long>(GetWindowLongA(w, GWL_EXSTYLE)));
+  std::printf("xid=%lu\n", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(
+                               GetPropA(w, "__wine_x11_whole_window"))));
   std::printf("owned=%d\ntaskbar=%d\nforeground=%d\n", GetWindow(w, GW_OWNER) ? 1 : 0,
               HasTaskbarButton(w) ? 1 : 0, GetForegroundWindow() == w ? 1 : 0);
   COLORREF key = 0;

@@ -2,12 +2,13 @@
 the window and opens nothing; a plain click opens the newest temp menu file
 or, with none, the version-check page. What the shell opened is recorded by
 a program registered in the test's own Wine prefix."""
+import os
 import time
 import unittest
 
 from Xlib import X
 
-from fenwisp import (Fenwisp, Screen, ShellRecorder, no_other_fenwisp, probe,
+from fenwisp import (Fenwisp, Screen, ShellRecorder, drop_files, no_other_fenwisp, probe,
                      to_windows_path, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
@@ -89,6 +90,19 @@ class DragAndClickTest(unittest.TestCase):
                                         "TEMP1": to_windows_path(older)})
         finally:
             app.cleanup()
+
+    def test_a_dropped_file_is_what_a_click_opens_next(self):
+        self.start("drop")
+        dropped = os.path.join(self.app.dir, "dropped.fwt")
+        open(dropped, "w").close()
+        self.assertTrue(drop_files(probe("main")["xid"], [dropped], *INSIDE),
+                        "the photo did not take the drop")
+        time.sleep(1)
+        xdotool("mousemove", *INSIDE, "click", 1)
+        opened = self.recorder.wait_opened()
+        self.assertTrue(opened[0].upper().endswith("DROPPED.FWT"), opened)
+        self.app.stop()
+        self.assertEqual(self.app.ini()["TEMPMENU"], {"TEMP0": to_windows_path(dropped)})
 
     def test_the_right_button_never_moves_or_opens(self):
         self.start("right")
