@@ -110,10 +110,10 @@ def focus_follows_pointer():
     d.close()
 
 
-def drop_files(target_xid, paths, x, y, timeout=10.0):  # x, y: screen point
-    """Drops files on an X window through the X drag-and-drop protocol, as
-    a file manager does: Wine turns it into WM_DROPFILES. Returns whether
-    the target took the drop."""
+def drop_files(target_xid, paths, x, y, timeout=10.0):
+    """Drops files at the screen point (x, y) of an X window through the X
+    drag-and-drop protocol, as a file manager does: Wine turns it into
+    WM_DROPFILES. Returns whether the target took the drop."""
     from urllib.parse import quote
     d = display.Display()
     root = d.screen().root
