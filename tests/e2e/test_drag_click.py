@@ -23,6 +23,15 @@ def photo(path):
               lambda x, y: PHOTO if 20 <= x < 100 and 20 <= y < 70 else KEY)
 
 
+def drag(button, steps, dx, dy):
+    """Presses a button on the photo, moves in small steps, releases."""
+    xdotool("mousemove", *INSIDE, "mousedown", button)
+    for _ in range(steps):
+        xdotool("mousemove_relative", "--", dx, dy)
+        time.sleep(0.1)
+    xdotool("mouseup", button)
+
+
 class DragAndClickTest(unittest.TestCase):
     def setUp(self):
         no_other_fenwisp()
@@ -44,11 +53,7 @@ class DragAndClickTest(unittest.TestCase):
 
     def test_a_drag_moves_the_window_opens_nothing_and_is_saved_at_exit(self):
         self.start("drag")
-        xdotool("mousemove", *INSIDE, "mousedown", 1)
-        for _ in range(6):
-            xdotool("mousemove_relative", "--", 5, 4)
-            time.sleep(0.1)
-        xdotool("mouseup", 1)
+        drag(1, steps=6, dx=5, dy=4)
         wait_for(lambda: probe("main")["left"] != "100", 10, what="the window to move")
         time.sleep(1)
         main = probe("main")
@@ -106,11 +111,7 @@ class DragAndClickTest(unittest.TestCase):
 
     def test_the_right_button_never_moves_or_opens(self):
         self.start("right")
-        xdotool("mousemove", *INSIDE, "mousedown", 3)
-        for _ in range(4):
-            xdotool("mousemove_relative", "--", 6, 3)
-            time.sleep(0.1)
-        xdotool("mouseup", 3)
+        drag(3, steps=4, dx=6, dy=3)
         wait_for(lambda: probe("menu"), 10, what="the menu")
         xdotool("key", "Escape")
         wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
