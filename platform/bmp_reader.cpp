@@ -702,16 +702,9 @@ Status DecodeBands(const std::uint8_t* data, std::size_t size, int band_rows,
   if (l.info.bits_per_pixel == 32 && !l.info.top_down && l.masks[0] == 0xFF0000u &&
       l.masks[1] == 0xFF00u && l.masks[2] == 0xFFu) {
     // Stored rows already are bottom-up 32-bit DIB rows (the top byte aside,
-    // which the sink ignores): hand the file's own bytes on, uncopied.
-    const std::uint8_t* src = data + l.pixel_offset;
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    for (int r0 = 0; r0 < height; r0 += band_rows) {
-      const int n = std::min(band_rows, height - r0);
-      if (!sink(src + static_cast<std::size_t>(r0) * stride, height - r0 - n, n, true)) {
-        return Status::kInvalid;
-      }
-    }
-    return Status::kOk;
+    // which the sink ignores): hand the file's own bytes on, uncopied and
+    // whole, since there is no band to keep in the cache.
+    return sink(data + l.pixel_offset, 0, height, true) ? Status::kOk : Status::kInvalid;
   }
   std::unique_ptr<std::uint32_t[]> band(
       new (std::nothrow) std::uint32_t[static_cast<std::size_t>(band_rows) * width]);

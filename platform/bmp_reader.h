@@ -64,7 +64,8 @@ using BandSink = std::function<bool(const void* rows, int top, int count, bool b
 // rows at a time, in the order the file stores them, so a caller can pass
 // each band on (to a device bitmap, say) without a picture-sized buffer.
 // Run-length coded files are decoded whole and handed on as one band, top
-// row first. Same checks and results as Decode; kInvalid also when the sink
+// row first; bottom-up 32-bit files whose rows need no decoding are handed
+// on whole, as the file's own bytes. Same checks and results as Decode; kInvalid also when the sink
 // stops.
 Status DecodeBands(const std::uint8_t* data, std::size_t size, int band_rows, const BandSink& sink);
 

@@ -112,17 +112,32 @@ TEST_F(PhotoTest, TransparencyCommandFollowsTheCheckMarkAndSaves) {
   EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("TRANSPARENT=1"), std::string::npos);
 }
 
-TEST(Bitmap, ConversionKeepsThePixelsTheDisplayCanShow) {
-  TempDir dir;
-  WriteFile(dir.File("s.bmp"), test::MakeBmp24(7, 5, Stripes));
-  Bitmap bitmap;
-  bitmap.LoadFromFile(dir.File("s.bmp"));
-  for (int x = 0; x < 7; ++x) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(bitmap.Pixel(x, 4), x % 2 ? RGB(0, 0, 0xFF) : RGB(0x12, 0x34, 0x56));
+unsigned Gradient(int x, int y) { return static_cast<unsigned>(x * 3) << 16 | static_cast<unsigned>(y * 5) << 8 | 0x40u; }
+
+TEST(Bitmap, EveryRowLandsInItsPlaceWhateverTheLayout) {
+  // 70 rows: several bands of rows, and a last band that is not full.
+  test::CollectedErrors();
+  const struct {
+    int bits;
+    bool top_down;
+  } cases[] = {{24, false}, {24, true}, {32, false}, {32, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + (c.top_down ? " top-down" : " bottom-up"));
+    TempDir dir;
+    WriteFile(dir.File("s.bmp"), test::MakeBmp(c.bits, c.top_down, 37, 70, Gradient));
+    Bitmap bitmap;
+    bitmap.LoadFromFile(dir.File("s.bmp"));
+    ASSERT_EQ(bitmap.Width(), 37);
+    ASSERT_EQ(bitmap.Height(), 70);
+    for (const POINT p : {POINT{0, 0}, POINT{36, 0}, POINT{5, 15}, POINT{5, 16}, POINT{20, 63},
+                          POINT{20, 64}, POINT{0, 69}, POINT{36, 69}}) {
+      SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+      const unsigned want = Gradient(p.x, p.y);
+      EXPECT_EQ(bitmap.Pixel(p.x, p.y), RGB(want >> 16, (want >> 8) & 0xFF, want & 0xFF));
+    }
+    EXPECT_EQ(bitmap.Pixel(37, 0), CLR_INVALID);
+    EXPECT_EQ(bitmap.Pixel(-1, 0), CLR_INVALID);
   }
-  EXPECT_EQ(bitmap.Pixel(7, 0), CLR_INVALID);
-  EXPECT_EQ(bitmap.Pixel(-1, 0), CLR_INVALID);
 }
 
 }  // namespace

@@ -59,28 +59,35 @@ void Put32(std::string& s, unsigned v) {
 }
 }  // namespace
 
-std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y)) {
-  const int stride = (width * 3 + 3) & ~3;
+std::string MakeBmp(int bits, bool top_down, int width, int height, unsigned (*pixel)(int x, int y)) {
+  const int bytes = bits / 8;
+  const int stride = (width * bytes + 3) & ~3;
   std::string s = "BM";
   Put32(s, static_cast<unsigned>(54 + stride * height));
   Put32(s, 0);
   Put32(s, 54);
   Put32(s, 40);
   Put32(s, static_cast<unsigned>(width));
-  Put32(s, static_cast<unsigned>(height));
+  Put32(s, static_cast<unsigned>(top_down ? -height : height));
   Put16(s, 1);
-  Put16(s, 24);
+  Put16(s, static_cast<unsigned>(bits));
   for (int i = 0; i < 6; ++i) Put32(s, 0);
-  for (int y = height - 1; y >= 0; --y) {
+  for (int row = 0; row < height; ++row) {
+    const int y = top_down ? row : height - 1 - row;
     for (int x = 0; x < width; ++x) {
       const unsigned p = pixel(x, y);
       s += static_cast<char>(p & 0xFF);
       s += static_cast<char>((p >> 8) & 0xFF);
       s += static_cast<char>((p >> 16) & 0xFF);
+      if (bytes == 4) s += '\x7F';  // a fourth byte that means nothing
     }
-    s.append(static_cast<std::size_t>(stride - width * 3), '\0');
+    s.append(static_cast<std::size_t>(stride - width * bytes), '\0');
   }
   return s;
+}
+
+std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y)) {
+  return MakeBmp(24, false, width, height, pixel);
 }
 
 std::vector<std::string>& CollectedErrors() {

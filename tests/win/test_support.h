@@ -30,6 +30,8 @@ std::string ReadFile(const std::string& path);
 
 // A 24-bit BMP of the given size; pixel(x, y) gives 0xRRGGBB.
 std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y));
+// The same as a 24 or 32-bit file, stored bottom-up or top-down.
+std::string MakeBmp(int bits, bool top_down, int width, int height, unsigned (*pixel)(int x, int y));
 
 // Initialises the application object once and collects its errors.
 std::vector<std::string>& CollectedErrors();
