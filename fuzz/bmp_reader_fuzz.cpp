@@ -1,5 +1,5 @@
 // libFuzzer entry point for the BMP reader: every input is decoded, and the
-// results of ReadInfo and Decode must agree with each other. Built and run by
+// results of ReadInfo, Decode and DecodeBands must agree with each other. Built and run by
 // scripts/fuzz.sh (clang, -fsanitize=fuzzer,address,undefined).
 #include <cstddef>
 #include <cstdint>
@@ -58,5 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   for (std::size_t i = 0; i < count; ++i) high |= image.pixels[i];
   if (high & 0xFF000000u) __builtin_trap();
+
+  // The band-by-band path the program loads photos with gives the same
+  // picture, each row once, inside the picture. Bands of 3 rows make most
+  // pictures take several, the last one short.
+  const int width = image.width;
+  const int height = image.height;
+  std::size_t rows_seen = 0;
+  const bmp::Status banded = bmp::DecodeBands(
+      data, size, 3, [&](const void* rows, int top, int n, bool bottom_up) {
+        if (top < 0 || n <= 0 || top + n > height) __builtin_trap();
+        for (int i = 0; i < n; ++i) {
+          const auto* row = static_cast<const std::uint8_t*>(rows) +
+                            static_cast<std::size_t>(bottom_up ? n - 1 - i : i) * width * 4;
+          const std::uint32_t* want = image.pixels.get() + static_cast<std::size_t>(top + i) * width;
+          for (int x = 0; x < width; ++x) {
+            std::uint32_t got;
+            std::memcpy(&got, row + static_cast<std::size_t>(x) * 4, 4);
+            if ((got & 0xFFFFFFu) != want[x]) __builtin_trap();
+          }
+        }
+        rows_seen += static_cast<std::size_t>(n);
+        return true;
+      });
+  if (banded != bmp::Status::kOk || rows_seen != static_cast<std::size_t>(height)) __builtin_trap();
   return 0;
 }
