@@ -51,11 +51,6 @@ Form::~Form() {
 
 void Form::Create(HWND owner) {
   RegisterFormClass(&WindowThunk<Form>);
-  if (!design_.font_name.empty()) {
-    font_.reset(CreateFontA(design_.font_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            design_.font_charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH, design_.font_name.c_str()));
-  }
   RECT r{0, 0, design_.client_width, design_.client_height};
   AdjustWindowRectEx(&r, StyleOf(design_), FALSE, ExStyleOf(design_));
   const HWND window = CreateWindowExA(ExStyleOf(design_), kFormClass, design_.caption.c_str(),

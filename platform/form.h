@@ -47,6 +47,7 @@ struct FormDesign {
   bool color_key = false;          // pixels of key_color are see-through
   COLORREF key_color = RGB(0, 0, 0);
   bool visible = false;            // shown at once when created
+  // The form's font, for the controls a form may carry.
   std::string font_name;
   int font_height = -12;
   BYTE font_charset = SHIFTJIS_CHARSET;
@@ -93,9 +94,6 @@ class Form {
 
   // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
   void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
-  PopupMenu* GetPopupMenu() const { return popup_menu_; }
-
-  HFONT Font() const { return font_.get(); }
 
  protected:
   virtual LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
@@ -125,7 +123,6 @@ class Form {
 
   FormDesign design_;
   HWND window_ = nullptr;
-  UniqueFont font_;
   bool color_key_;
   COLORREF key_color_;
   bool click_armed_ = false;

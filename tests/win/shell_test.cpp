@@ -17,47 +17,6 @@
 namespace fenwisp {
 namespace {
 
-// A new folder under the temp path, removed with everything in it.
-class ShellTempFolder {
- public:
-  ShellTempFolder() {
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
-    static int counter = 0;
-    path_ = std::string(base) + "fenwisp-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~ShellTempFolder() { RemoveTree(path_); }
-  ShellTempFolder(const ShellTempFolder&) = delete;
-  ShellTempFolder& operator=(const ShellTempFolder&) = delete;
-
-  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  static void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string full = folder + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(full);
-        } else {
-          DeleteFileA(full.c_str());
-        }
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
-
-  std::string path_;
-};
-
 void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "fenwisp"; }
 
 // Saves a shortcut file at link_path pointing at target, the way Explorer
@@ -78,19 +37,19 @@ void MakeShortcut(const std::string& link_path, const std::string& target) {
 
 class ResolveShortcutTest : public testing::Test {
  protected:
-  ShellTempFolder folder_;
+  test::TempDir folder_;
 };
 
 TEST_F(ResolveShortcutTest, PathsThatAreNotShortcutsComeBackUnchanged) {
-  const std::string photo = folder_ / "photo.bmp";
+  const std::string photo = folder_.File("photo.bmp");
   MakeFile(photo);
   const std::string cases[] = {
       photo,
-      folder_ / "missing.bmp",       // nothing there: still not a shortcut
-      folder_ / "notes.lnk.txt",     // ".lnk" inside the name, not its extension
-      folder_ / "lnk",               // no extension at all
-      folder_.path(),                // a folder
-      folder_ / "v1.lnk\\photo.bmp", // ".lnk" on a folder in the path
+      folder_.File("missing.bmp"),       // nothing there: still not a shortcut
+      folder_.File("notes.lnk.txt"),     // ".lnk" inside the name, not its extension
+      folder_.File("lnk"),               // no extension at all
+      folder_.Path(),                // a folder
+      folder_.File("v1.lnk\\photo.bmp"), // ".lnk" on a folder in the path
       "",
   };
   for (const auto& path : cases) {
@@ -100,30 +59,30 @@ TEST_F(ResolveShortcutTest, PathsThatAreNotShortcutsComeBackUnchanged) {
 }
 
 TEST_F(ResolveShortcutTest, FollowsShortcutsToTheirFinalTarget) {
-  const std::string photo = folder_ / "photo.bmp";
+  const std::string photo = folder_.File("photo.bmp");
   MakeFile(photo);
   // "表" and "ソ" end in 0x5C, a backslash byte: the path must go to the
   // shell through the ANSI code page, not byte by byte.
-  const std::string japanese_target = folder_ / "表示ソフト.bmp";
+  const std::string japanese_target = folder_.File("表示ソフト.bmp");
   MakeFile(japanese_target);
 
-  MakeShortcut(folder_ / "photo.lnk", photo);
-  MakeShortcut(folder_ / "twice.lnk", folder_ / "photo.lnk");
-  MakeShortcut(folder_ / "thrice.lnk", folder_ / "twice.lnk");
-  MakeShortcut(folder_ / "UPPER.LNK", photo);
-  MakeShortcut(folder_ / "写真.lnk", japanese_target);
-  MakeShortcut(folder_ / "表.Lnk", folder_ / "写真.lnk");
+  MakeShortcut(folder_.File("photo.lnk"), photo);
+  MakeShortcut(folder_.File("twice.lnk"), folder_.File("photo.lnk"));
+  MakeShortcut(folder_.File("thrice.lnk"), folder_.File("twice.lnk"));
+  MakeShortcut(folder_.File("UPPER.LNK"), photo);
+  MakeShortcut(folder_.File("写真.lnk"), japanese_target);
+  MakeShortcut(folder_.File("表.Lnk"), folder_.File("写真.lnk"));
 
   const struct {
     std::string link;
     std::string want;
   } cases[] = {
-      {folder_ / "photo.lnk", photo},
-      {folder_ / "twice.lnk", photo},
-      {folder_ / "thrice.lnk", photo},
-      {folder_ / "UPPER.LNK", photo},
-      {folder_ / "写真.lnk", japanese_target},
-      {folder_ / "表.Lnk", japanese_target},
+      {folder_.File("photo.lnk"), photo},
+      {folder_.File("twice.lnk"), photo},
+      {folder_.File("thrice.lnk"), photo},
+      {folder_.File("UPPER.LNK"), photo},
+      {folder_.File("写真.lnk"), japanese_target},
+      {folder_.File("表.Lnk"), japanese_target},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
@@ -132,28 +91,28 @@ TEST_F(ResolveShortcutTest, FollowsShortcutsToTheirFinalTarget) {
 }
 
 TEST_F(ResolveShortcutTest, ShortcutToADeletedFileGivesWhereItWas) {
-  const std::string gone = folder_ / "gone.bmp";
+  const std::string gone = folder_.File("gone.bmp");
   MakeFile(gone);
-  MakeShortcut(folder_ / "gone.lnk", gone);
+  MakeShortcut(folder_.File("gone.lnk"), gone);
   ASSERT_TRUE(DeleteFileA(gone.c_str()));
 
-  const std::string target = ResolveShortcut(folder_ / "gone.lnk");
+  const std::string target = ResolveShortcut(folder_.File("gone.lnk"));
   EXPECT_EQ(target, gone);
   EXPECT_FALSE(GetSmallShellIcon(target)) << "nothing is there to show";
 }
 
 TEST_F(ResolveShortcutTest, ShortcutsThatLeadNowhereGiveNothing) {
-  CreateDirectoryA((folder_ / "folder.lnk").c_str(), nullptr);
-  MakeFile(folder_ / "garbage.lnk");  // not a shell link inside
-  MakeShortcut(folder_ / "to-missing-link.lnk", folder_ / "missing.lnk");
-  MakeShortcut(folder_ / "to-garbage.lnk", folder_ / "garbage.lnk");
+  CreateDirectoryA((folder_.File("folder.lnk")).c_str(), nullptr);
+  MakeFile(folder_.File("garbage.lnk"));  // not a shell link inside
+  MakeShortcut(folder_.File("to-missing-link.lnk"), folder_.File("missing.lnk"));
+  MakeShortcut(folder_.File("to-garbage.lnk"), folder_.File("garbage.lnk"));
 
   const std::string cases[] = {
-      folder_ / "missing.lnk",          // no file
-      folder_ / "folder.lnk",           // a folder, not a file
-      folder_ / "garbage.lnk",          // does not load
-      folder_ / "to-missing-link.lnk",  // its target shortcut is not there
-      folder_ / "to-garbage.lnk",       // its target shortcut does not load
+      folder_.File("missing.lnk"),          // no file
+      folder_.File("folder.lnk"),           // a folder, not a file
+      folder_.File("garbage.lnk"),          // does not load
+      folder_.File("to-missing-link.lnk"),  // its target shortcut is not there
+      folder_.File("to-garbage.lnk"),       // its target shortcut does not load
   };
   for (const auto& path : cases) {
     SCOPED_TRACE(path);
@@ -162,9 +121,9 @@ TEST_F(ResolveShortcutTest, ShortcutsThatLeadNowhereGiveNothing) {
 }
 
 TEST_F(ResolveShortcutTest, CycleOfShortcutsEnds) {
-  const std::string a = folder_ / "a.lnk";
-  const std::string b = folder_ / "b.lnk";
-  const std::string self = folder_ / "self.lnk";
+  const std::string a = folder_.File("a.lnk");
+  const std::string b = folder_.File("b.lnk");
+  const std::string self = folder_.File("self.lnk");
   MakeFile(a);  // so that b's target exists when b is made
   MakeShortcut(b, a);
   MakeShortcut(a, b);
@@ -177,17 +136,17 @@ TEST_F(ResolveShortcutTest, CycleOfShortcutsEnds) {
 }
 
 TEST_F(ResolveShortcutTest, ChainAsLongAsAllowedIsFollowedOneLongerIsNot) {
-  const std::string photo = folder_ / "photo.bmp";
+  const std::string photo = folder_.File("photo.bmp");
   MakeFile(photo);
   // link0 -> photo, linkN -> link(N-1): linkN takes N + 1 hops.
   std::string previous = photo;
   for (int i = 0; i <= kMaxShortcutHops; ++i) {
-    const std::string link = folder_ / ("link" + std::to_string(i) + ".lnk");
+    const std::string link = folder_.File("link" + std::to_string(i) + ".lnk");
     MakeShortcut(link, previous);
     previous = link;
   }
-  const std::string longest = folder_ / ("link" + std::to_string(kMaxShortcutHops - 1) + ".lnk");
-  const std::string too_long = folder_ / ("link" + std::to_string(kMaxShortcutHops) + ".lnk");
+  const std::string longest = folder_.File("link" + std::to_string(kMaxShortcutHops - 1) + ".lnk");
+  const std::string too_long = folder_.File("link" + std::to_string(kMaxShortcutHops) + ".lnk");
   EXPECT_EQ(ResolveShortcut(longest), photo);
   EXPECT_EQ(ResolveShortcut(too_long), "");
 }
@@ -195,14 +154,14 @@ TEST_F(ResolveShortcutTest, ChainAsLongAsAllowedIsFollowedOneLongerIsNot) {
 TEST(ComLibrary, StaysUsableAroundResolving) {
   // ResolveShortcut initialises and releases COM itself; a caller that has
   // COM initialised already keeps it.
-  ShellTempFolder folder;
-  const std::string photo = folder / "photo.bmp";
+  test::TempDir folder;
+  const std::string photo = folder.File("photo.bmp");
   MakeFile(photo);
-  MakeShortcut(folder / "photo.lnk", photo);
+  MakeShortcut(folder.File("photo.lnk"), photo);
 
   ComLibrary outer;
   ASSERT_TRUE(outer.ok());
-  EXPECT_EQ(ResolveShortcut(folder / "photo.lnk"), photo);
+  EXPECT_EQ(ResolveShortcut(folder.File("photo.lnk")), photo);
   ComPtr<IShellLinkA> link;
   EXPECT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                             IID_IShellLinkA, link.put()));
@@ -247,9 +206,9 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 TEST(OpenItem, RunsTheDefaultActionForTheFile) {
-  ShellTempFolder folder;
-  const std::string item = folder / "opened.fwshelltest";
-  const std::string log = folder / "log.txt";
+  test::TempDir folder;
+  const std::string item = folder.File("opened.fwshelltest");
+  const std::string log = folder.File("log.txt");
   MakeFile(item);
   // The "open" command of the extension records the file it was given.
   TemporaryAssociation association(
@@ -279,20 +238,20 @@ SIZE IconSize(HICON icon) {
 }
 
 TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
-  ShellTempFolder folder;
-  const std::string file = folder / "notes.txt";
+  test::TempDir folder;
+  const std::string file = folder.File("notes.txt");
   MakeFile(file);
-  CreateDirectoryA((folder / "表示").c_str(), nullptr);
+  CreateDirectoryA((folder.File("表示")).c_str(), nullptr);
 
   const struct {
     std::string path;
     bool has_icon;
   } cases[] = {
       {file, true},
-      {folder.path(), true},
-      {folder / "表示", true},
-      {folder / "missing.txt", false},
-      {folder / "missing\\deeper.txt", false},
+      {folder.Path(), true},
+      {folder.File("表示"), true},
+      {folder.File("missing.txt"), false},
+      {folder.File("missing\\deeper.txt"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

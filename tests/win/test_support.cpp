@@ -17,16 +17,17 @@ TempDir::TempDir() {
   CreateDirectoryA(path_.c_str(), nullptr);
 }
 
-TempDir::~TempDir() {
+namespace {
+void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &data);
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::string name = data.cFileName;
       if (name == "." || name == "..") continue;
-      const std::string full = path_ + "\\" + name;
+      const std::string full = folder + "\\" + name;
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryA(full.c_str());
+        RemoveTree(full);
       } else {
         SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(full.c_str());
@@ -34,8 +35,11 @@ TempDir::~TempDir() {
     } while (FindNextFileA(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryA(path_.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
+}  // namespace
+
+TempDir::~TempDir() { RemoveTree(path_); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

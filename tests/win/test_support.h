@@ -11,7 +11,7 @@
 
 namespace fenwisp::test {
 
-// A new empty folder under the temp path, removed with its files.
+// A new empty folder under the temp path, removed with everything in it.
 class TempDir {
  public:
   TempDir();
