@@ -7,6 +7,7 @@ add_executable(unit_tests
   tests/native/error_text_test.cpp
   tests/native/path_text_test.cpp
   tests/native/setting_rules_test.cpp
+  tests/native/temp_menu_caption_test.cpp
   tests/native/temp_menu_list_test.cpp
   tests/native/version_text_test.cpp
 )

@@ -20,6 +20,7 @@ add_library(fenwisp_win STATIC
   photo_window/visibility.cpp
   settings/settings.cpp
   temp_menu/file_drop.cpp
+  temp_menu/temp_menu.cpp
 )
 target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
@@ -51,10 +52,12 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # emulator sets up the build's own prefix and the Japanese code page).
 add_executable(win_tests
   tests/win/application_test.cpp
+  tests/win/menu_reader.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
+  tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp
   tests/win/version_test.cpp
 )

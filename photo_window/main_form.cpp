@@ -78,6 +78,7 @@ void TMainForm::FormCreate() {
   };
   step([this] { LoadSettings(); });
   step([this] { LoadPhoto(PhotoFileName); });
+  step([this] { BuildTempMenu(); });
 }
 
 void TMainForm::FormDestroy() {

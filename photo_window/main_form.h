@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/form.h"
@@ -40,6 +42,11 @@ class TMainForm : public Form {
   void TrayIconClick();
   void PumPopupMenuPopup();
   void MnuExitClick();
+
+  // Temp menu entries at the top of the popup menu (temp_menu/temp_menu.cpp).
+  void BuildTempMenu();
+  void ClearTempMenu();
+  void TempMenuItemClick(const MenuItem& sender);
 
   // Designed components.
   PopupMenu PumPopupMenu;
@@ -85,6 +92,12 @@ class TMainForm : public Form {
 
   std::string program_path_;
   POINT press_point_{};
+  // How many entries the last BuildTempMenu inserted (0 after a clear).
+  int temp_menu_count_ = 0;
+  // Every temp menu item ever made, entries and separators: removed items
+  // stay alive until the window goes, so a menu that is open while the
+  // entries are rebuilt never points at a freed item.
+  std::vector<std::unique_ptr<MenuItem>> temp_menu_items_;
 };
 
 }  // namespace fenwisp

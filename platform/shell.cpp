@@ -66,6 +66,8 @@ void OpenItem(const std::string& text) {
 }
 
 UniqueIcon GetSmallShellIcon(const std::string& path) {
+  // An empty path (a shortcut chain that led nowhere) names nothing.
+  if (path.empty()) return UniqueIcon();
   SHFILEINFOA info;
   std::memset(&info, 0, sizeof info);
   const DWORD_PTR found =
@@ -96,9 +98,14 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
   std::vector<std::string> files;
   files.reserve(count);
   for (UINT i = 0; i < count; ++i) {
-    char buffer[MAX_PATH] = {};
-    DragQueryFileA(drop, i, buffer, MAX_PATH);
-    files.emplace_back(buffer, strnlen(buffer, MAX_PATH));
+    // Each path in a buffer of the length the shell reports for it: a
+    // fixed MAX_PATH buffer would cut longer paths and later open the
+    // wrong file, or none.
+    const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    std::string path(length + 1, '\0');
+    const UINT copied = DragQueryFileA(drop, i, path.data(), length + 1);
+    path.resize(copied < length ? copied : length);
+    files.push_back(std::move(path));
   }
   return files;
 }

@@ -23,7 +23,7 @@ namespace fenwisp {
 void OpenItem(const std::string& text);
 
 // The shell's small icon for a file or folder, or null when the shell knows
-// nothing at that path (a missing file, for instance).
+// nothing at that path (a missing file, or an empty path).
 UniqueIcon GetSmallShellIcon(const std::string& path);
 
 // The most shortcuts ResolveShortcut follows before giving up; it is what
@@ -44,7 +44,7 @@ std::string ResolveShortcut(const std::string& path);
 void AcceptDroppedFiles(HWND window);
 
 // The paths of a WM_DROPFILES drop, in the order the shell reports them,
-// each cut to MAX_PATH - 1 characters. Finishes the drop: the handle is
+// each whole, however long. Finishes the drop: the handle is
 // freed and must not be used again.
 std::vector<std::string> DroppedFiles(HDROP drop);
 

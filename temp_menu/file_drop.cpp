@@ -7,11 +7,14 @@ namespace fenwisp {
 
 // Each path goes to the front in the order the shell reports them, so the
 // last one reported ends up newest. Nothing is checked: folders, missing
-// paths and repeats are taken as they come. The list reaches the settings
-// file at the next save.
+// paths and repeats are taken as they come. The list is saved at once: a
+// program killed after a drop must not lose what the user just dropped.
 void TMainForm::WMDropFiles(HDROP drop) {
   for (std::string& path : DroppedFiles(drop)) TempMenuFiles.Insert(0, std::move(path));
   TempMenuFiles.CutTo(kMaxTempMenuEntries);
+  ClearTempMenu();
+  BuildTempMenu();
+  SaveSettings();
 }
 
 }  // namespace fenwisp

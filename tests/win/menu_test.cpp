@@ -8,66 +8,11 @@
 #include "photo_window/main_form.h"
 #include "platform/application.h"
 #include "platform/error.h"
+#include "menu_reader.h"
 #include "test_support.h"
 
 namespace fenwisp {
 namespace {
-
-struct SeenItem {
-  std::string caption;
-  bool separator = false;
-  bool checked = false;
-  std::vector<std::string> submenu;
-};
-
-struct SeenMenu {
-  bool opened = false;
-  POINT at{};
-  std::vector<SeenItem> items;
-};
-
-SeenMenu g_seen;
-
-std::vector<SeenItem> ReadMenu(HMENU menu) {
-  std::vector<SeenItem> items;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    SeenItem item;
-    char text[256] = "";
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = sizeof text;
-    GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-    item.caption = text;
-    item.separator = (info.fType & MFT_SEPARATOR) != 0;
-    item.checked = (info.fState & MFS_CHECKED) != 0;
-    if (info.hSubMenu) {
-      for (const auto& sub : ReadMenu(info.hSubMenu)) item.submenu.push_back(sub.caption);
-    }
-    items.push_back(item);
-  }
-  return items;
-}
-
-// Runs inside the menu's own message loop: reads the menu, then closes it.
-void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND window = FindWindowA("#32768", nullptr);
-  if (!window || !IsWindowVisible(window)) return;
-  KillTimer(nullptr, id);
-  RECT r;
-  GetWindowRect(window, &r);
-  g_seen.opened = true;
-  g_seen.at = {r.left, r.top};
-  g_seen.items = ReadMenu(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
-  EndMenu();
-}
-
-// Arms the reader; whatever opens the menu next is read and closed.
-void ReadNextMenu() {
-  g_seen = SeenMenu{};
-  SetTimer(nullptr, 0, 30, &ReadOpenMenu);
-}
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -85,11 +30,11 @@ class MenuTest : public ::testing::Test {
 };
 
 TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
-  ReadNextMenu();
+  test::ReadNextMenu();
   form_->PumPopupMenu.Popup(300, 200);
-  ASSERT_TRUE(g_seen.opened);
-  EXPECT_EQ(g_seen.at.x, 300);
-  EXPECT_EQ(g_seen.at.y, 200);
+  ASSERT_TRUE(test::g_seen.opened);
+  EXPECT_EQ(test::g_seen.at.x, 300);
+  EXPECT_EQ(test::g_seen.at.y, 200);
   const struct {
     const char* caption;
     bool separator;
@@ -103,39 +48,39 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"", true, false},
       {"終了(&X)", false, false},
   };
-  ASSERT_EQ(g_seen.items.size(), std::size(want));
+  ASSERT_EQ(test::g_seen.items.size(), std::size(want));
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(g_seen.items[i].separator, want[i].separator);
+    EXPECT_EQ(test::g_seen.items[i].separator, want[i].separator);
     if (!want[i].separator) {
-      EXPECT_EQ(g_seen.items[i].caption, want[i].caption);
+      EXPECT_EQ(test::g_seen.items[i].caption, want[i].caption);
     }
-    EXPECT_EQ(g_seen.items[i].checked, want[i].checked);
+    EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(g_seen.items[4].submenu,
+  EXPECT_EQ(test::g_seen.items[4].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
   form_->MnuHideClick();
   EXPECT_FALSE(form_->Visible());
-  ReadNextMenu();
+  test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  ASSERT_TRUE(g_seen.opened);
-  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを表示する(&V)");
+  ASSERT_TRUE(test::g_seen.opened);
+  EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを表示する(&V)");
 
   form_->MnuHideClick();
   EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-  ReadNextMenu();
+  test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを隠す(&H)");
+  EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを隠す(&H)");
 
   form_->MnuTransparent.checked = false;
   form_->MnuTransparentClick();
-  ReadNextMenu();
+  test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_FALSE(g_seen.items[1].checked);
+  EXPECT_FALSE(test::g_seen.items[1].checked);
 }
 
 TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
@@ -143,13 +88,13 @@ TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
   for (const bool hidden : {true, false}) {
     SCOPED_TRACE(hidden ? "hidden" : "visible");
     if (hidden) form_->Hide();
-    ReadNextMenu();
+    test::ReadNextMenu();
     SendMessageA(form_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
-    ASSERT_TRUE(g_seen.opened);
+    ASSERT_TRUE(test::g_seen.opened);
     EXPECT_TRUE(form_->Visible());
     EXPECT_EQ(form_->Left(), 101);  // not moved
-    EXPECT_EQ(g_seen.at.x, 101 + 60 / 2);
-    EXPECT_EQ(g_seen.at.y, 51 + 40 / 2);
+    EXPECT_EQ(test::g_seen.at.x, 101 + 60 / 2);
+    EXPECT_EQ(test::g_seen.at.y, 51 + 40 / 2);
   }
 }
 
@@ -169,10 +114,10 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   EXPECT_TRUE(form_->Visible());
   SendMessageA(tray, notify, 0, WM_LBUTTONUP);
   EXPECT_FALSE(form_->Visible());
-  ReadNextMenu();
+  test::ReadNextMenu();
   SendMessageA(tray, notify, 0, WM_RBUTTONUP);
-  ASSERT_TRUE(g_seen.opened);
-  EXPECT_EQ(g_seen.items[2].caption, "ウインドウを表示する(&V)");
+  ASSERT_TRUE(test::g_seen.opened);
+  EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを表示する(&V)");
   SendMessageA(tray, notify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }

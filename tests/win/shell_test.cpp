@@ -19,20 +19,8 @@ namespace {
 
 void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "fenwisp"; }
 
-// Saves a shortcut file at link_path pointing at target, the way Explorer
-// makes them: IShellLinkA::SetPath, then IPersistFile::Save.
 void MakeShortcut(const std::string& link_path, const std::string& target) {
-  ComLibrary com;
-  ASSERT_TRUE(com.ok());
-  ComPtr<IShellLinkA> link;
-  ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IShellLinkA, link.put()));
-  ASSERT_HRESULT_SUCCEEDED(link->SetPath(target.c_str()));
-  ComPtr<IPersistFile> file;
-  ASSERT_HRESULT_SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put()));
-  WCHAR wide[MAX_PATH] = {};
-  ASSERT_NE(MultiByteToWideChar(CP_ACP, 0, link_path.c_str(), -1, wide, MAX_PATH), 0);
-  ASSERT_HRESULT_SUCCEEDED(file->Save(wide, TRUE));
+  ASSERT_TRUE(test::MakeShortcut(link_path, target)) << link_path;
 }
 
 class ResolveShortcutTest : public testing::Test {
@@ -167,61 +155,15 @@ TEST(ComLibrary, StaysUsableAroundResolving) {
                                             IID_IShellLinkA, link.put()));
 }
 
-// Associates an extension with a command for the test's lifetime. Written
-// to HKEY_CLASSES_ROOT itself: Wine 8's HKEY_CLASSES_ROOT does not show the
-// current user's Software\Classes.
-class TemporaryAssociation {
- public:
-  TemporaryAssociation(const std::string& extension, const std::string& command)
-      : extension_key_(extension), type_key_("Fenwisp.ShellTest" + extension) {
-    const std::string type = "Fenwisp.ShellTest" + extension;
-    SetDefault(extension_key_, type);
-    SetDefault(type_key_ + "\\shell\\open\\command", command);
-  }
-  ~TemporaryAssociation() {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_key_.c_str());
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, type_key_.c_str());
-  }
-  TemporaryAssociation(const TemporaryAssociation&) = delete;
-  TemporaryAssociation& operator=(const TemporaryAssociation&) = delete;
-
- private:
-  static void SetDefault(const std::string& key, const std::string& value) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &handle, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(handle);
-  }
-
-  std::string extension_key_;
-  std::string type_key_;
-};
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(OpenItem, RunsTheDefaultActionForTheFile) {
   test::TempDir folder;
   const std::string item = folder.File("opened.fwshelltest");
-  const std::string log = folder.File("log.txt");
   MakeFile(item);
-  // The "open" command of the extension records the file it was given.
-  TemporaryAssociation association(
-      ".fwshelltest", "C:\\windows\\system32\\cmd.exe /c echo %1>\"" + log + "\"");
+  test::OpenRecorder recorder(".fwshelltest", folder);
 
   OpenItem(item);
 
-  // The shell starts the command on its own time: wait for its record.
-  std::string recorded;
-  for (int i = 0; i < 100 && recorded.find('\n') == std::string::npos; ++i) {
-    Sleep(50);
-    recorded = ReadWholeFile(log);
-  }
+  const std::string recorded = recorder.WaitRecorded();
   EXPECT_NE(recorded.find(item), std::string::npos) << recorded;
 }
 
@@ -265,7 +207,7 @@ TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
   }
 }
 
-TEST(DroppedFiles, PathsInTheShellsOrderEachCutToMaxPathLessOne) {
+TEST(DroppedFiles, PathsInTheShellsOrderEachWholeHoweverLong) {
   const std::string long_path = "C:\\" + std::string(300, 'x') + ".bmp";
   const std::string japanese = "C:\\写真\\表示ソフト.bmp";
   const HDROP drop = test::MakeDrop({"C:\\b\\second.bmp", long_path, japanese, "C:\\a\\first.bmp"});
@@ -274,7 +216,7 @@ TEST(DroppedFiles, PathsInTheShellsOrderEachCutToMaxPathLessOne) {
 
   ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(files[0], "C:\\b\\second.bmp");
-  EXPECT_EQ(files[1], long_path.substr(0, MAX_PATH - 1));
+  EXPECT_EQ(files[1], long_path);
   EXPECT_EQ(files[2], japanese);
   EXPECT_EQ(files[3], "C:\\a\\first.bmp");
 }

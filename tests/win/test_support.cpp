@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/application.h"
+#include <shobjidl.h>
+
+#include "platform/shell.h"
 
 namespace fenwisp::test {
 
@@ -125,6 +129,97 @@ void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+namespace {
+
+void SetClassesRootDefault(const std::string& key, const std::string& value) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+}  // namespace
+
+OpenRecorder::OpenRecorder(const std::string& extension, const TempDir& folder)
+    : extension_key_(extension),
+      type_key_("Fenwisp.ShellTest" + extension),
+      log_(folder.File("opened.log")) {
+  SetClassesRootDefault(extension_key_, type_key_);
+  SetClassesRootDefault(type_key_ + "\\shell\\open\\command",
+                        "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + log_ + "\"");
+}
+
+OpenRecorder::~OpenRecorder() {
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_key_.c_str());
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, type_key_.c_str());
+}
+
+std::string OpenRecorder::Recorded() const {
+  std::ifstream in(log_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string OpenRecorder::WaitRecorded(int lines) const {
+  std::string recorded;
+  for (int i = 0; i < 100; ++i) {
+    recorded = Recorded();
+    if (std::count(recorded.begin(), recorded.end(), '\n') >= lines) break;
+    Sleep(50);
+  }
+  return recorded;
+}
+
+bool MakeShortcut(const std::string& link_path, const std::string& target) {
+  ComLibrary com;
+  if (!com.ok()) return false;
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              link.put())) ||
+      FAILED(link->SetPath(target.c_str()))) {
+    return false;
+  }
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return false;
+  WCHAR wide[MAX_PATH] = {};
+  if (MultiByteToWideChar(CP_ACP, 0, link_path.c_str(), -1, wide, MAX_PATH) == 0) return false;
+  return SUCCEEDED(file->Save(wide, TRUE));
+}
+
+namespace {
+
+bool RunningUnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Wine's GDI handle table: 0x10000 entries of 24 bytes; an entry is live
+// where its type byte (offset 14) is not zero.
+int WineGdiTableCount() {
+  const auto* teb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
+#ifdef _WIN64
+  const auto* peb = *reinterpret_cast<const BYTE* const*>(teb + 0x60);
+  const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0xF8);
+#else
+  const auto* peb = *reinterpret_cast<const BYTE* const*>(teb + 0x30);
+  const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
+#endif
+  if (!table) return -1;
+  constexpr int kEntries = 0x10000, kEntrySize = 24, kTypeOffset = 14;
+  int live = 0;
+  for (int i = 0; i < kEntries; ++i) live += table[i * kEntrySize + kTypeOffset] != 0;
+  return live;
+}
+
+}  // namespace
+
+int LiveGdiObjects() {
+  if (RunningUnderWine()) return WineGdiTableCount();
+  return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
 }
 
 }  // namespace fenwisp::test

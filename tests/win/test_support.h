@@ -43,4 +43,37 @@ HDROP MakeDrop(const std::vector<std::string>& paths);
 // Runs the messages waiting for this thread.
 void PumpMessages();
 
+// Records what the shell opens for files of one extension: while it lives,
+// the extension's "open" command appends the file it was given to a log in
+// the folder. Written to HKEY_CLASSES_ROOT itself: Wine 8's
+// HKEY_CLASSES_ROOT does not show the current user's Software\Classes.
+class OpenRecorder {
+ public:
+  OpenRecorder(const std::string& extension, const TempDir& folder);
+  ~OpenRecorder();
+  OpenRecorder(const OpenRecorder&) = delete;
+  OpenRecorder& operator=(const OpenRecorder&) = delete;
+
+  // The log so far: one line per file opened.
+  std::string Recorded() const;
+  // The log once it holds `lines` lines, or as it is after five seconds:
+  // the shell starts the command on its own time.
+  std::string WaitRecorded(int lines = 1) const;
+
+ private:
+  std::string extension_key_;
+  std::string type_key_;
+  std::string log_;
+};
+
+// Saves a shortcut file at link_path pointing at target, the way Explorer
+// makes them (IShellLinkA::SetPath, then IPersistFile::Save).
+bool MakeShortcut(const std::string& link_path, const std::string& target);
+
+// GDI objects this process holds now. On Windows that is GetGuiResources;
+// under Wine, where GetGuiResources always answers 0, the live entries of
+// the process's GDI handle table, which Wine maps at the PEB's
+// GdiSharedHandleTable.
+int LiveGdiObjects();
+
 }  // namespace fenwisp::test

@@ -1,0 +1,52 @@
+#include "menu_reader.h"
+
+namespace fenwisp::test {
+
+SeenMenu g_seen;
+
+namespace {
+
+std::vector<SeenItem> ReadMenu(HMENU menu) {
+  std::vector<SeenItem> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    SeenItem item;
+    char text[256] = "";
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+    item.caption = text;
+    item.separator = (info.fType & MFT_SEPARATOR) != 0;
+    item.checked = (info.fState & MFS_CHECKED) != 0;
+    item.has_image = info.hbmpItem != nullptr;
+    if (info.hSubMenu) {
+      for (const auto& sub : ReadMenu(info.hSubMenu)) item.submenu.push_back(sub.caption);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+// Runs inside the menu's own message loop: reads the menu, then closes it.
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND window = FindWindowA("#32768", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  KillTimer(nullptr, id);
+  RECT r;
+  GetWindowRect(window, &r);
+  g_seen.opened = true;
+  g_seen.at = {r.left, r.top};
+  g_seen.items = ReadMenu(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
+  EndMenu();
+}
+
+}  // namespace
+
+void ReadNextMenu() {
+  g_seen = SeenMenu{};
+  SetTimer(nullptr, 0, 30, &ReadOpenMenu);
+}
+
+}  // namespace fenwisp::test

@@ -1,0 +1,258 @@
+// The temp menu entries at the top of the photo's menu, built from real
+// files, folders and shortcuts made with the shell in a temporary folder,
+// and the drops that rebuild them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "photo_window/main_form.h"
+#include "platform/application.h"
+#include "platform/image_list.h"
+#include "platform/shell.h"
+#include "menu_reader.h"
+#include "test_support.h"
+
+namespace fenwisp {
+namespace {
+
+const char kChangePhoto[] = "画像の変更(&C)";
+constexpr int kFixedItems = 7;
+
+// The 32-bit pixels a menu shows for an image of the list.
+std::vector<DWORD> MenuPixels(const ImageList& images, int index) {
+  std::vector<DWORD> pixels(16 * 16);
+  HBITMAP bitmap = images.MenuBitmap(index);
+  if (!bitmap) return {};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 16;
+  info.bmiHeader.biHeight = -16;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  return pixels;
+}
+
+// The same pixels for the shell's icon of a path, rendered the same way.
+std::vector<DWORD> ShellIconPixels(const std::string& path) {
+  ImageList images(16, 16);
+  const UniqueIcon icon = GetSmallShellIcon(path);
+  return MenuPixels(images, images.AddIcon(icon.get()));
+}
+
+class TempMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(20, 10, [](int, int) { return 0x336699u; }));
+  }
+  void TearDown() override {
+    if (form_) form_->Destroy();
+  }
+
+  // Starts the photo window with these paths saved as TEMP0, TEMP1, ...
+  void Start(const std::vector<std::string>& saved = {}) {
+    std::string ini = "[TEMPMENU]\r\n";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      ini += "TEMP" + std::to_string(i) + "=" + saved[i] + "\r\n";
+    }
+    test::WriteFile(dir_.File("Fenwisp.ini"), ini);
+    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_->Create(App().Handle());
+  }
+
+  std::string MakeFile(const std::string& name) {
+    test::WriteFile(dir_.File(name), "fenwisp");
+    return dir_.File(name);
+  }
+
+  void Drop(const std::vector<std::string>& paths) {
+    SendMessageA(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
+  }
+
+  // The popup menu as the system shows it.
+  std::vector<test::SeenItem> OpenMenu() {
+    test::ReadNextMenu();
+    form_->PumPopupMenu.Popup(200, 200);
+    EXPECT_TRUE(test::g_seen.opened);
+    return test::g_seen.items;
+  }
+
+  MenuItem& Entry(int position) { return *form_->PumPopupMenu.Items().at(position); }
+
+  test::TempDir dir_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(TempMenuTest, EntriesNewestFirstThenTheSeparatorThenTheFixedItems) {
+  Start();
+  const std::string a = MakeFile("Memo.TXT"), b = dir_.File("Tool.LNK"), c = MakeFile("site.url");
+  ASSERT_TRUE(test::MakeShortcut(b, a));
+  Drop({a, b, c});
+
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), 3u + 1 + kFixedItems);
+  const char* want[] = {"site", "Tool", "Memo.TXT"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].caption, want[i]);
+    EXPECT_FALSE(items[i].separator);
+    EXPECT_TRUE(items[i].has_image);
+    EXPECT_EQ(Entry(i).tag, i);
+  }
+  EXPECT_TRUE(items[3].separator);
+  EXPECT_EQ(items[4].caption, kChangePhoto);
+  EXPECT_FALSE(items[4].has_image);  // the fixed items show none
+  EXPECT_EQ(form_->ImlIcons.Count(), 3);
+}
+
+TEST_F(TempMenuTest, AnEmptyListGivesNoEntriesAndNoSeparator) {
+  Start();
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kFixedItems));
+  EXPECT_EQ(items[0].caption, kChangePhoto);
+  EXPECT_EQ(form_->ImlIcons.Count(), 0);
+  form_->ClearTempMenu();  // nothing was inserted, nothing is removed
+  EXPECT_EQ(form_->PumPopupMenu.Items().size(), static_cast<std::size_t>(kFixedItems));
+}
+
+TEST_F(TempMenuTest, SavedEntriesAreBuiltAtStart) {
+  Start({MakeFile("one.txt"), MakeFile("two.txt")});
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), 2u + 1 + kFixedItems);
+  EXPECT_EQ(items[0].caption, "one.txt");
+  EXPECT_EQ(items[1].caption, "two.txt");
+  EXPECT_TRUE(items[2].separator);
+}
+
+TEST_F(TempMenuTest, ARebuildAfterARebuildLeavesExactlyOneSet) {
+  Start({MakeFile("one.txt"), MakeFile("two.txt"), MakeFile("three.txt")});
+  for (int round = 0; round < 2; ++round) {
+    form_->ClearTempMenu();
+    form_->BuildTempMenu();
+  }
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), 3u + 1 + kFixedItems);
+  EXPECT_EQ(items[2].caption, "three.txt");
+  EXPECT_TRUE(items[3].separator);
+  EXPECT_EQ(items[4].caption, kChangePhoto);
+  ASSERT_EQ(form_->ImlIcons.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Entry(i).image_index, i);
+}
+
+TEST_F(TempMenuTest, AShortcutShowsItsFinalTargetsIcon) {
+  // A chain outer.lnk -> inner.lnk -> a folder: the entry shows the
+  // folder's icon, not the file icon of either shortcut.
+  const std::string folder = dir_.File("photos");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string inner = dir_.File("inner.lnk"), outer = dir_.File("outer.lnk");
+  ASSERT_TRUE(test::MakeShortcut(inner, folder));
+  ASSERT_TRUE(test::MakeShortcut(outer, inner));
+  // A cycle ends, and its entry has no image but is still listed.
+  const std::string ping = dir_.File("ping.lnk"), pong = dir_.File("pong.lnk");
+  ASSERT_TRUE(test::MakeShortcut(ping, pong));
+  ASSERT_TRUE(test::MakeShortcut(pong, ping));
+  Start({outer, ping});
+
+  ASSERT_EQ(form_->PumPopupMenu.Items().size(), 2u + 1 + kFixedItems);
+  EXPECT_EQ(Entry(0).caption, "outer");
+  const std::vector<DWORD> want = ShellIconPixels(folder);
+  ASSERT_FALSE(want.empty());
+  EXPECT_NE(want, ShellIconPixels(dir_.File("plain.txt")));  // the icons do differ
+  EXPECT_EQ(MenuPixels(form_->ImlIcons, Entry(0).image_index), want);
+  EXPECT_EQ(Entry(1).caption, "ping");
+  EXPECT_EQ(Entry(1).image_index, -1);
+}
+
+TEST_F(TempMenuTest, ChoosingAnEntryOpensItsPathAsTheListStandsNow) {
+  test::OpenRecorder recorder(".fwtmtest", dir_);
+  const std::string first = MakeFile("first.fwtmtest");
+  // Not there at the build, so the shell gives it no icon; it is still
+  // listed in its place and opens once it exists.
+  const std::string late = dir_.File("late.fwtmtest");
+  Start({first});
+  form_->TempMenuFiles.Insert(0, late);
+  form_->ClearTempMenu();
+  form_->BuildTempMenu();
+  ASSERT_EQ(Entry(0).caption, "late.fwtmtest");
+  EXPECT_EQ(Entry(0).image_index, -1);
+  EXPECT_EQ(Entry(1).caption, "first.fwtmtest");
+
+  MakeFile("late.fwtmtest");
+  Entry(0).on_click(Entry(0));
+  EXPECT_NE(recorder.WaitRecorded(1).find(late), std::string::npos) << recorder.Recorded();
+
+  // The tag is looked up in the list as it stands at the click.
+  form_->TempMenuFiles.Delete(0);
+  Entry(0).on_click(Entry(0));
+  const std::string recorded = recorder.WaitRecorded(2);
+  EXPECT_NE(recorded.find(first), std::string::npos) << recorded;
+  EXPECT_EQ(form_->TempMenuFiles.Count(), 1);  // opening changes nothing
+}
+
+TEST_F(TempMenuTest, ADropIsSavedAtOnceAndALongPathStaysWhole) {
+  Start();
+  const std::string long_name = std::string(280, 'x') + ".txt";
+  const std::string long_path = dir_.Path() + "\\" + long_name;
+  ASSERT_GT(long_path.size(), 300u);
+  Drop({long_path});
+  ASSERT_EQ(form_->TempMenuFiles.Count(), 1);
+  EXPECT_EQ(form_->TempMenuFiles.Get(0), long_path);
+  EXPECT_EQ(Entry(0).caption, long_name);
+  const std::string ini = test::ReadFile(dir_.File("Fenwisp.ini"));
+  EXPECT_NE(ini.find("TEMP0=" + long_path + "\r\n"), std::string::npos) << ini;
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+TEST_F(TempMenuTest, AFailingSaveAfterADropIsReportedAndTheMenuIsStillRebuilt) {
+  Start();
+  // From now on every write of the settings file fails.
+  DeleteFileA(dir_.File("Fenwisp.ini").c_str());
+  CreateDirectoryA(dir_.File("Fenwisp.ini").c_str(), nullptr);
+  Drop({MakeFile("kept.txt")});
+  ASSERT_EQ(test::CollectedErrors().size(), 1u);
+  EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " に書き込めません");
+  EXPECT_EQ(Entry(0).caption, "kept.txt");
+  EXPECT_TRUE(Entry(1).IsSeparator());
+  RemoveDirectoryA(dir_.File("Fenwisp.ini").c_str());
+}
+
+TEST(LiveGdiObjects, SeesObjectsComeAndGo) {
+  const int before = test::LiveGdiObjects();
+  std::vector<HBRUSH> brushes;
+  for (int i = 0; i < 100; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+  EXPECT_GE(test::LiveGdiObjects() - before, 100);
+  for (HBRUSH brush : brushes) DeleteObject(brush);
+  EXPECT_EQ(test::LiveGdiObjects(), before);
+}
+
+TEST_F(TempMenuTest, GdiObjectsDoNotGrowOverAThousandDropsAndRebuilds) {
+  const std::string folder = dir_.File("folder");
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string link = dir_.File("text.lnk");
+  const std::string text = MakeFile("text.txt");
+  ASSERT_TRUE(test::MakeShortcut(link, text));
+  Start();
+  // Each cycle drops three items on an emptied list, so it rebuilds three
+  // entries and their separator: a thousand cycles stay quick.
+  const auto cycle = [&] {
+    form_->TempMenuFiles.Clear();
+    Drop({text, folder, link});
+  };
+  for (int i = 0; i < 20; ++i) cycle();  // the shell warms its caches first
+  const int before = test::LiveGdiObjects();
+  for (int i = 0; i < 1000; ++i) cycle();
+  const int after = test::LiveGdiObjects();
+  std::printf("live GDI objects: %d before, %d after 1000 drops\n", before, after);
+  EXPECT_GT(before, 0);
+  EXPECT_LE(after - before, 0);
+  EXPECT_EQ(form_->ImlIcons.Count(), 3);
+  EXPECT_EQ(form_->PumPopupMenu.Items().size(), 3u + 1 + kFixedItems);
+}
+
+}  // namespace
+}  // namespace fenwisp
