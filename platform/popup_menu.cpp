@@ -18,6 +18,13 @@ namespace {
 HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
                 std::vector<MenuItem*>& commands) {
   HMENU menu = CreatePopupMenu();
+  // An item's image shares the column of the check mark: no item has both,
+  // and a separate image column would push every caption to the right.
+  MENUINFO style{};
+  style.cbSize = sizeof style;
+  style.fMask = MIM_STYLE;
+  style.dwStyle = MNS_CHECKORBMP;
+  SetMenuInfo(menu, &style);
   for (MenuItem* item : items) {
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
