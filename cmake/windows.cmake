@@ -52,6 +52,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # emulator sets up the build's own prefix and the Japanese code page).
 add_executable(win_tests
   tests/win/application_test.cpp
+  tests/win/limits_test.cpp
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
@@ -61,6 +62,11 @@ add_executable(win_tests
   tests/win/test_support.cpp
   tests/win/version_test.cpp
 )
+# Entering the program on a stack misaligned as 32-bit Windows may leave it
+# means something only in the 32-bit build: a 64-bit stack is always aligned.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_sources(win_tests PRIVATE tests/win/stack_alignment_test.cpp)
+endif()
 target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")

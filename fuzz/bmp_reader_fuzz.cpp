@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (status == bmp::Status::kEmpty) __builtin_trap();
-  if (status == bmp::Status::kInvalid) {
+  if (status == bmp::Status::kInvalid || status == bmp::Status::kOutOfMemory) {
     if (image.pixels || image.width != 0 || image.height != 0) __builtin_trap();
     return 0;
   }

@@ -59,6 +59,7 @@ void TMainForm::CreateComponents() {
   PumPopupMenu.SetOwner(Handle());
   TrayIcon.menu = &PumPopupMenu;
   TrayIcon.on_click = [this] { TrayIconClick(); };
+  TrayIcon.on_close = [this] { MnuExitClick(); };
   TrayIcon.Create(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)), kApplicationTitle);
 }
 
@@ -97,6 +98,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_CAPTURECHANGED:
+      WMCaptureChanged();
+      return Form::Dispatch(message, wparam, lparam);
     default:
       return Form::Dispatch(message, wparam, lparam);
   }

@@ -87,6 +87,8 @@ class TMainForm : public Form {
   // Files dropped on the photo (temp_menu/file_drop.cpp).
   void WMDropFiles(HDROP drop);
   void WMHotKey();
+  // The mouse capture went elsewhere (photo_window/pointer.cpp).
+  void WMCaptureChanged();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 

@@ -32,6 +32,10 @@ void TMainForm::FormMouseUp(MouseButton button, ShiftState, int, int) {
   if (button == MouseButton::kLeft) MovePending = false;
 }
 
+// Released over another window, the button's release never comes here:
+// without this the next plain hover over the photo would start a move.
+void TMainForm::WMCaptureChanged() { MovePending = false; }
+
 void TMainForm::FormClick() {
   if (!TempMenuFiles.Empty()) {
     OpenItem(TempMenuFiles.Get(0));

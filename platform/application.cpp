@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <exception>
+#include <new>
 
 #include "platform/error.h"
 #include "platform/error_text.h"
@@ -8,8 +9,25 @@
 namespace fenwisp {
 
 namespace {
+
 constexpr char kApplicationClass[] = "FenwispApplication";
+// What a failed allocation anywhere says, in place of the library's text.
+constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
+
+// The application's hidden window. Closed from outside (taskkill without
+// /F, a session tool sends WM_CLOSE to every top-level window), it ends the
+// program as the Exit command does; left to DefWindowProc it would die
+// alone and take the forms it owns with it, the process running on.
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) noexcept {
+  if (message == WM_CLOSE) {
+    App().CloseMainForm();
+    return 0;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
 }
+
+}  // namespace
 
 Application& App() {
   static Application application;
@@ -20,7 +38,7 @@ void Application::Initialize() {
   if (window_) return;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpfnWndProc = &ApplicationWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
   wc.lpszClassName = kApplicationClass;
@@ -55,6 +73,14 @@ void Application::Run() {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
+void Application::CloseMainForm() noexcept {
+  if (main_form_) {
+    main_form_->Close();  // its errors end at its own window procedure
+  } else {
+    Terminate();
+  }
+}
+
 void Application::DestroyForms() {
   while (!forms_.empty()) {
     forms_.back()->Destroy();
@@ -66,6 +92,8 @@ void Application::DestroyForms() {
 void Application::HandleException() noexcept {
   try {
     throw;
+  } catch (const std::bad_alloc&) {
+    ShowException(kOutOfMemoryMessage);
   } catch (const std::exception& e) {
     ShowException(e.what());
   } catch (...) {

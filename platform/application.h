@@ -43,6 +43,9 @@ class Application {
   // Runs the message loop until Terminate; then destroys the forms.
   void Run();
   void Terminate();
+  // Ends the program as closing the main form does (or just the loop,
+  // before there is one).
+  void CloseMainForm() noexcept;
   // Destroys the forms, last made first; each one's FormDestroy runs.
   void DestroyForms();
 

@@ -11,7 +11,19 @@ namespace {
 
 constexpr char kOpenError[] = "ファイル %s は開けません";
 constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
-constexpr char kOutOfResources[] = "システム リソースが不足しています";
+// A sound photo that a 32-bit process has no room for: not a broken file.
+constexpr char kOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+
+bool IsOutOfMemory(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+         error == ERROR_COMMITMENT_LIMIT;
+}
+
+// The message for a status of the reader that is not a picture.
+const char* ReaderError(bmp::Status status) {
+  return status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory ? kOutOfMemory
+                                                                                 : kInvalidBitmap;
+}
 
 // Larger files cannot hold a picture a 32-bit process can show.
 constexpr LONGLONG kMaxFileSize = 1ll << 30;
@@ -74,17 +86,24 @@ void Bitmap::LoadFromFile(const std::string& path) {
     width_ = height_ = 0;
     return;
   }
-  if (size > kMaxFileSize) throw Error(kInvalidBitmap);
+  if (size > kMaxFileSize) throw Error(kOutOfMemory);
   const std::uint8_t* bytes = file.Map();
-  if (!bytes) throw Error(FormatMessageText(kOpenError, path));
+  if (!bytes) {
+    // No address space left for the view is a lack of memory, not of access.
+    throw Error(IsOutOfMemory(GetLastError()) ? kOutOfMemory : FormatMessageText(kOpenError, path));
+  }
   const auto length = static_cast<std::size_t>(size);
 
   bmp::Info info;
-  if (bmp::ReadInfo(bytes, length, info) != bmp::Status::kOk) throw Error(kInvalidBitmap);
+  if (const bmp::Status s = bmp::ReadInfo(bytes, length, info); s != bmp::Status::kOk) {
+    throw Error(ReaderError(s));
+  }
 
   ScreenDc screen;
+  // The device bitmap is the photo's whole size: when it cannot be made,
+  // memory ran out.
   UniqueBitmap ddb(CreateCompatibleBitmap(screen.get(), info.width, info.height));
-  if (!ddb) throw Error(kOutOfResources);
+  if (!ddb) throw Error(kOutOfMemory);
   bool device_failed = false;
   const BITMAPINFO bottom_up = Dib32(info.width, info.height);
   const BITMAPINFO top_down = Dib32(info.width, -info.height);
@@ -100,8 +119,8 @@ void Bitmap::LoadFromFile(const std::string& path) {
         device_failed = copied == 0;
         return !device_failed;
       });
-  if (device_failed) throw Error(kOutOfResources);
-  if (status != bmp::Status::kOk) throw Error(kInvalidBitmap);
+  if (device_failed) throw Error(kOutOfMemory);
+  if (status != bmp::Status::kOk) throw Error(ReaderError(status));
 
   ddb_ = std::move(ddb);
   width_ = info.width;

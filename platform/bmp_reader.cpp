@@ -31,9 +31,10 @@
 // - Bit-field masks must be contiguous and lie inside the pixel; a zero mask
 //   gives a channel of 0. An n-bit channel is scaled exactly to 8 bits:
 //   round(v * 255 / (2^n - 1)). The alpha mask, if any, is ignored.
-// - Width and height must be positive (height negative for top-down) and are
-//   bounded by kMaxSide and kMaxPixels; everything is checked before the
-//   output is allocated.
+// - Width and height must be positive (height negative for top-down). A
+//   sound file larger than kMaxSide or kMaxPixels allow is kTooLarge, not
+//   kInvalid: it is fine, only too large to hold. Everything is checked
+//   before the output is allocated, and a failed allocation is kOutOfMemory.
 #include "platform/bmp_reader.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ namespace fenwisp::bmp {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
+
+// Beyond this a side is taken as garbage, not as a large picture; it also
+// keeps the size arithmetic below far from overflowing 64 bits.
+constexpr std::int64_t kAbsurdSide = std::int64_t{1} << 24;
 
 // Table entries past the colour table hold this value. Real entries never
 // have bits 24..31 set, so OR-ing a row's output and testing those bits
@@ -151,10 +156,14 @@ Status ParseHeaders(const std::uint8_t* data, std::size_t size, Layout& l) {
   out.info.top_down = height < 0;
   if (height < 0) height = -height;
   if (planes != 1) return Status::kInvalid;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return Status::kInvalid;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
-    return Status::kInvalid;
-  }
+  if (width < 1 || height < 1) return Status::kInvalid;
+  // Sides past kAbsurdSide are no picture at all; between the limits and
+  // there, a sound file is only too large to hold, which is worth telling
+  // apart from a broken one: it is checked to the end first.
+  if (width > kAbsurdSide || height > kAbsurdSide) return Status::kInvalid;
+  const bool too_large =
+      width > kMaxSide || height > kMaxSide ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels;
 
   switch (compression) {
     case 0:  // BI_RGB
@@ -231,6 +240,8 @@ Status ParseHeaders(const std::uint8_t* data, std::size_t size, Layout& l) {
     const std::uint64_t needed = stride * static_cast<std::uint64_t>(height - 1) + (row_bits + 7) / 8;
     if (needed > size - pixel_offset) return Status::kInvalid;
   }
+
+  if (too_large) return Status::kTooLarge;
 
   out.pixel_offset = pixel_offset;
   out.info.width = static_cast<int>(width);
@@ -659,7 +670,7 @@ Status Decode(const std::uint8_t* data, std::size_t size, Image& out) {
   const std::size_t count = static_cast<std::size_t>(l.info.width) * static_cast<std::size_t>(l.info.height);
   // Left uninitialised: every path below writes every pixel once.
   std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]);
-  if (!pixels) return Status::kInvalid;
+  if (!pixels) return Status::kOutOfMemory;
 
   Status result;
   switch (l.coding) {
@@ -708,7 +719,7 @@ Status DecodeBands(const std::uint8_t* data, std::size_t size, int band_rows,
   }
   std::unique_ptr<std::uint32_t[]> band(
       new (std::nothrow) std::uint32_t[static_cast<std::size_t>(band_rows) * width]);
-  if (!band) return Status::kInvalid;
+  if (!band) return Status::kOutOfMemory;
   return DecodeRows(data, l, band.get(), band_rows, false,
                     [&](const std::uint32_t* rows, int top, int count) {
                       return sink(rows, top, count, true);

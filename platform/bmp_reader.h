@@ -10,9 +10,11 @@
 namespace fenwisp::bmp {
 
 enum class Status {
-  kOk,       // a picture was read
-  kEmpty,    // the file is empty: an empty picture, not an error
-  kInvalid,  // not a sound bitmap: "BM" missing, truncated, impossible, ...
+  kOk,           // a picture was read
+  kEmpty,        // the file is empty: an empty picture, not an error
+  kInvalid,      // not a sound bitmap: "BM" missing, truncated, impossible, ...
+  kTooLarge,     // a sound bitmap, larger than kMaxSide or kMaxPixels allow
+  kOutOfMemory,  // memory for the decoded pixels could not be had
 };
 
 // A decoded picture: rows top-down, each pixel 0x00RRGGBB (in memory B, G,
@@ -28,7 +30,8 @@ struct Image {
 // [data, data + size) and never allocates before the sizes are checked.
 Status Decode(const std::uint8_t* data, std::size_t size, Image& out);
 
-// Largest picture the reader accepts. A side may be at most kMaxSide pixels
+// Largest picture the reader accepts (larger sound files give kTooLarge,
+// once everything else about them has been checked). A side may be at most kMaxSide pixels
 // and the decoded picture at most kMaxPixels pixels (512 MiB of 32-bit
 // pixels): a 32-bit process has 2 GiB of address space and must hold the
 // decoded picture and its device bitmap at the same time, so anything larger

@@ -101,6 +101,10 @@ LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     return 0;
   }
   if (message == WM_ENDSESSION && wparam) Remove();
+  if (message == WM_CLOSE) {
+    if (on_close) on_close();
+    return 0;
+  }
   return DefWindowProcA(window_, message, wparam, lparam);
 }
 

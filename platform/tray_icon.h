@@ -30,6 +30,10 @@ class TrayIcon {
   PopupMenu* menu = nullptr;
   // Raised when the left button is released over the icon.
   std::function<void()> on_click;
+  // Raised when the icon's window is asked to close from outside (taskkill,
+  // a session tool): the program should end as its Exit command does. The
+  // window itself stays, so the icon never outlives it as a ghost.
+  std::function<void()> on_close;
 
  private:
   template <class T>

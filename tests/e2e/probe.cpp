@@ -12,6 +12,8 @@
 //   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
 //                          program might
 //   fwprobe close          closes the photo window as the user would
+//   fwprobe close-class C  posts WM_CLOSE to the program's top-level windows
+//                          of class C, as taskkill without /F does
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
 
@@ -87,6 +89,25 @@ BOOL CALLBACK PrintIfOfProcess(HWND w, LPARAM param) {
   std::printf("[window]\nclass=%s\n", cls);
   PrintWindow(w);
   ++state->count;
+  return TRUE;
+}
+
+struct CloseState {
+  DWORD pid;
+  const char* cls;
+  int count;
+};
+
+BOOL CALLBACK CloseIfOfClass(HWND w, LPARAM param) {
+  auto* state = reinterpret_cast<CloseState*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  char cls[64] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (pid == state->pid && std::strcmp(cls, state->cls) == 0) {
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    ++state->count;
+  }
   return TRUE;
 }
 
@@ -179,6 +200,14 @@ int main(int argc, char** argv) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     PostMessageA(w, WM_CLOSE, 0, 0);
+  } else if (command == "close-class" && argc > 2) {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    CloseState state{0, argv[2], 0};
+    GetWindowThreadProcessId(w, &state.pid);
+    EnumWindows(&CloseIfOfClass, reinterpret_cast<LPARAM>(&state));
+    if (state.count == 0) return Fail("no such window");
+    std::printf("closed=%d\n", state.count);
   } else if (command == "endsession" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

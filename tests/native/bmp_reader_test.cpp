@@ -747,26 +747,30 @@ TEST(BmpHeaders, ReadInfoReportsWhatDecodeReads) {
 
 // ---- sizes ---------------------------------------------------------------------
 
-TEST(BmpSizes, ImpossibleSizesAreRejectedBeforeAllocating) {
+TEST(BmpSizes, ImpossibleOrTooLargeSizesAreRejectedBeforeAllocating) {
   const struct {
     const char* name;
     std::int32_t width;
     std::int32_t height;
     std::uint16_t bits;
     std::uint32_t compression;
+    Status want;
   } cases[] = {
-      {"wider than the side limit", kMaxSide + 1, 1, 8, 0},
-      {"taller than the side limit", 1, kMaxSide + 1, 8, 0},
-      {"top-down, taller than the side limit", 1, -(kMaxSide + 1), 8, 0},
-      {"both sides at the limit", kMaxSide, kMaxSide, 1, 0},
-      {"one pixel over the pixel limit", 16384, 8193, 1, 0},
-      {"RLE8 over the pixel limit", 16384, 8193, 8, 1},
-      {"RLE4 at the widest and tallest", kMaxSide, kMaxSide, 4, 2},
-      {"3000000 x 2000000", 3000000, 2000000, 24, 0},
-      {"INT_MAX wide", INT_MAX, 1, 32, 0},
-      {"at the pixel limit but pixel data missing", 16384, 8192, 24, 0},
-      {"at the pixel limit, 1 bit, data missing", 16384, 8192, 1, 0},
-      {"at the side limit but pixel data missing", kMaxSide, 1, 32, 0},
+      // Over a limit and broken too (the pixel data is missing): broken.
+      {"wider than the side limit", kMaxSide + 1, 1, 8, 0, Status::kInvalid},
+      {"taller than the side limit", 1, kMaxSide + 1, 8, 0, Status::kInvalid},
+      {"top-down, taller than the side limit", 1, -(kMaxSide + 1), 8, 0, Status::kInvalid},
+      {"both sides at the limit", kMaxSide, kMaxSide, 1, 0, Status::kInvalid},
+      {"one pixel over the pixel limit", 16384, 8193, 1, 0, Status::kInvalid},
+      {"3000000 x 2000000", 3000000, 2000000, 24, 0, Status::kInvalid},
+      {"INT_MAX wide", INT_MAX, 1, 32, 0, Status::kInvalid},
+      {"at the pixel limit but pixel data missing", 16384, 8192, 24, 0, Status::kInvalid},
+      {"at the pixel limit, 1 bit, data missing", 16384, 8192, 1, 0, Status::kInvalid},
+      {"at the side limit but pixel data missing", kMaxSide, 1, 32, 0, Status::kInvalid},
+      // A run-length stream cannot be checked before it is decoded: a sound
+      // header over a limit is only too large.
+      {"RLE8 over the pixel limit", 16384, 8193, 8, 1, Status::kTooLarge},
+      {"RLE4 at the widest and tallest", kMaxSide, kMaxSide, 4, 2, Status::kTooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -783,8 +787,42 @@ TEST(BmpSizes, ImpossibleSizesAreRejectedBeforeAllocating) {
     g_watch_allocations = true;
     const Status status = DecodeBytes(b, img);
     g_watch_allocations = false;
-    EXPECT_EQ(status, Status::kInvalid);
+    EXPECT_EQ(status, c.want);
     EXPECT_EQ(g_largest_allocation, 0u) << "allocated before rejecting";
+    ExpectEmpty(img);
+  }
+}
+
+// A whole, sound file too large to hold is told apart from a broken one, so
+// the user hears that memory, not the file, is the trouble.
+TEST(BmpSizes, SoundFilesOverTheLimitsAreTooLargeNotInvalid) {
+  const struct {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;
+  } cases[] = {
+      {"one pixel over the pixel limit", 16384, 8193},
+      {"one wider than the side limit", kMaxSide + 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileFields s;
+    s.width = c.width;
+    s.height = c.height;
+    s.bits = 1;
+    s.palette = TestPalette(2);
+    const std::size_t stride = (static_cast<std::size_t>(c.width) + 31) / 32 * 4;
+    s.pixels.assign(stride * static_cast<std::size_t>(c.height), 0);
+    const Bytes b = Build(s);
+    Info info;
+    EXPECT_EQ(ReadInfo(b.data(), b.size(), info), Status::kTooLarge);
+    Image img;
+    g_largest_allocation = 0;
+    g_watch_allocations = true;
+    const Status status = DecodeBytes(b, img);
+    g_watch_allocations = false;
+    EXPECT_EQ(status, Status::kTooLarge);
+    EXPECT_EQ(g_largest_allocation, 0u);
     ExpectEmpty(img);
   }
 }

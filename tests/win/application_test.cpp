@@ -120,5 +120,38 @@ TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
   }
 }
 
+// Whether a left press on the photo still arms a move after what followed:
+// a pending move must not outlive the capture, or the next plain hover over
+// the photo (button up, released over another window) starts a move.
+TEST(PhotoDrag, APendingMoveEndsWithTheReleaseOrTheCapture) {
+  test::CollectedErrors();
+  test::TempDir dir;
+  TMainForm form(dir.File("Fenwisp.exe"));
+  form.Create(App().Handle());
+  test::CollectedErrors().clear();
+  const LPARAM at = MAKELPARAM(10, 10);
+  const struct {
+    const char* what;
+    std::vector<UINT> messages;
+    bool pending;
+  } cases[] = {
+      {"left press", {WM_LBUTTONDOWN}, true},
+      {"left press, release", {WM_LBUTTONDOWN, WM_LBUTTONUP}, false},
+      {"left press, capture lost", {WM_LBUTTONDOWN, WM_CAPTURECHANGED}, false},
+      {"right press", {WM_RBUTTONDOWN}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.MovePending = false;
+    for (const UINT m : c.messages) {
+      SendMessageA(form.Handle(), m, m == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                   m == WM_CAPTURECHANGED ? 0 : at);
+    }
+    EXPECT_EQ(form.MovePending, c.pending);
+    if (GetCapture() == form.Handle()) ReleaseCapture();
+  }
+  form.Destroy();
+}
+
 }  // namespace
 }  // namespace fenwisp
