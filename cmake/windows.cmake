@@ -7,6 +7,7 @@ add_library(fenwisp_win STATIC
   platform/ansi.cpp
   platform/application.cpp
   platform/bitmap.cpp
+  platform/com.cpp
   platform/form.cpp
   platform/ini_file.cpp
   platform/image_list.cpp
@@ -14,6 +15,7 @@ add_library(fenwisp_win STATIC
   platform/popup_menu.cpp
   platform/shell.cpp
   platform/tray_icon.cpp
+  platform/wic_reader.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
   photo_window/pointer.cpp
@@ -21,7 +23,9 @@ add_library(fenwisp_win STATIC
   settings/settings.cpp
   temp_menu/file_drop.cpp
 )
-target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
+# No windowscodecs here: the imaging component is reached through COM, at
+# the first picture that needs it (uuid holds only the GUIDs).
+target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version uuid)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 
 # The version texts for the resource script, from the one place it is set.
@@ -53,6 +57,8 @@ add_executable(win_tests
   tests/win/application_test.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
+  tests/win/picture_files.cpp
+  tests/win/picture_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
   tests/win/test_support.cpp

@@ -4,6 +4,7 @@
 
 #include "platform/bmp_reader.h"
 #include "platform/error.h"
+#include "platform/wic_reader.h"
 
 namespace fenwisp {
 
@@ -70,14 +71,19 @@ void Bitmap::LoadFromFile(const std::string& path) {
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
-    ddb_.reset();
+    bitmap_.reset();
     width_ = height_ = 0;
+    transparent_ = false;
     return;
   }
   if (size > kMaxFileSize) throw Error(kInvalidBitmap);
   const std::uint8_t* bytes = file.Map();
   if (!bytes) throw Error(FormatMessageText(kOpenError, path));
   const auto length = static_cast<std::size_t>(size);
+  if (length < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+    LoadWithImagingComponent(bytes, length);
+    return;
+  }
 
   bmp::Info info;
   if (bmp::ReadInfo(bytes, length, info) != bmp::Status::kOk) throw Error(kInvalidBitmap);
@@ -103,23 +109,43 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (device_failed) throw Error(kOutOfResources);
   if (status != bmp::Status::kOk) throw Error(kInvalidBitmap);
 
-  ddb_ = std::move(ddb);
+  bitmap_ = std::move(ddb);
   width_ = info.width;
   height_ = info.height;
+  transparent_ = false;
+}
+
+void Bitmap::LoadWithImagingComponent(const std::uint8_t* bytes, std::size_t size) {
+  wic::Picture picture;
+  switch (wic::Read(bytes, size, picture)) {
+    case wic::Status::kOk: break;
+    case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
+    case wic::Status::kOutOfResources: throw Error(kOutOfResources);
+  }
+  bitmap_ = std::move(picture.dib);
+  width_ = picture.width;
+  height_ = picture.height;
+  transparent_ = picture.transparent;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
-  if (!ddb_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  if (!bitmap_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-  SelectGuard select(dc.get(), ddb_.get());
+  SelectGuard select(dc.get(), bitmap_.get());
   return GetPixel(dc.get(), x, y);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y) const {
-  if (!ddb_) return;
+  if (!bitmap_) return;
   UniqueMemoryDc source(CreateCompatibleDC(dc));
-  SelectGuard select(source.get(), ddb_.get());
-  BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
+  SelectGuard select(source.get(), bitmap_.get());
+  if (transparent_) {
+    // gdi32's own export of AlphaBlend: no msimg32 to load for it.
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc, x, y, width_, height_, source.get(), 0, 0, width_, height_, blend);
+  } else {
+    BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
+  }
 }
 
 }  // namespace fenwisp
