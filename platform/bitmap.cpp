@@ -38,6 +38,13 @@ class MappedFile {
     size = s.QuadPart;
     return true;
   }
+  // Whether the file begins with "BM", the mark of a bitmap.
+  bool StartsWithBm() {
+    char mark[2] = {};
+    DWORD read = 0;
+    return ReadFile(file_.get(), mark, sizeof mark, &read, nullptr) && read == sizeof mark &&
+           mark[0] == 'B' && mark[1] == 'M';
+  }
   const std::uint8_t* Map() {
     mapping_.reset(CreateFileMappingA(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
@@ -63,9 +70,11 @@ BITMAPINFO Dib32(int width, int height) {
 
 }  // namespace
 
-// The file is mapped, not copied, and decoded a band of rows at a time
+// A bitmap file is mapped, not copied, and decoded a band of rows at a time
 // straight into the device bitmap: at most the file's bytes, the DDB and one
 // band are held at once (a whole picture only for run-length files).
+// Any other file is read by the imaging component itself, through a stream
+// of its own, while this open handle keeps writers out.
 void Bitmap::LoadFromFile(const std::string& path) {
   MappedFile file(path);
   LONGLONG size = 0;
@@ -77,13 +86,14 @@ void Bitmap::LoadFromFile(const std::string& path) {
     return;
   }
   if (size > kMaxFileSize) throw Error(kInvalidBitmap);
+  // The content decides, not the name.
+  if (!file.StartsWithBm()) {
+    LoadWithImagingComponent(path);
+    return;
+  }
   const std::uint8_t* bytes = file.Map();
   if (!bytes) throw Error(FormatMessageText(kOpenError, path));
   const auto length = static_cast<std::size_t>(size);
-  if (length < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-    LoadWithImagingComponent(bytes, length);
-    return;
-  }
 
   bmp::Info info;
   if (bmp::ReadInfo(bytes, length, info) != bmp::Status::kOk) throw Error(kInvalidBitmap);
@@ -115,9 +125,9 @@ void Bitmap::LoadFromFile(const std::string& path) {
   transparent_ = false;
 }
 
-void Bitmap::LoadWithImagingComponent(const std::uint8_t* bytes, std::size_t size) {
+void Bitmap::LoadWithImagingComponent(const std::string& path) {
   wic::Picture picture;
-  switch (wic::Read(bytes, size, picture)) {
+  switch (wic::Read(path, picture)) {
     case wic::Status::kOk: break;
     case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
     case wic::Status::kOutOfResources: throw Error(kOutOfResources);

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "platform/handles.h"
@@ -44,7 +42,7 @@ class Bitmap {
   void Draw(HDC dc, int x, int y) const;
 
  private:
-  void LoadWithImagingComponent(const std::uint8_t* bytes, std::size_t size);
+  void LoadWithImagingComponent(const std::string& path);
 
   UniqueBitmap bitmap_;  // a DDB for a bitmap file, a DIB section otherwise
   int width_ = 0;

@@ -3,7 +3,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -63,12 +63,17 @@ UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
 
 }  // namespace
 
+// The file is read through the component's own stream, not mapped here:
+// that way its bytes are the decoder's business, read as it needs them.
 // The decoder's rows go through a converter to premultiplied BGRA and from
 // there straight into the DIB section, a band at a time; only a turned
 // picture passes through a band buffer on its way. So beyond what the
 // decoder holds itself, the load takes the picture once, and one band.
-Status Read(const std::uint8_t* bytes, std::size_t size, Picture& out) {
-  if (size > UINT_MAX || !EnsureCom()) return Status::kUnreadable;
+Status Read(const std::string& path, Picture& out) {
+  WCHAR wide_path[MAX_PATH] = {};
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
+    return Status::kUnreadable;
+  }
   ComPtr<IWICImagingFactory> factory;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
     return Status::kUnreadable;
@@ -78,7 +83,7 @@ Status Read(const std::uint8_t* bytes, std::size_t size, Picture& out) {
   ComPtr<IWICBitmapFrameDecode> frame;
   ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size))) ||
+      FAILED(stream->InitializeFromFilename(wide_path, GENERIC_READ)) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.out())) ||
       FAILED(decoder->GetFrame(0, frame.out())) ||

@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <cstdint>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -28,10 +27,11 @@ struct Picture {
   bool transparent = false;  // some pixel's alpha is below 255
 };
 
-// Decodes the first frame of a picture file held in memory, turned upright
-// where the decoder reports an orientation tag. The bytes must stay in place
-// until it returns; nothing of WIC is kept afterwards. On failure `out` is
-// left as it was.
-Status Read(const std::uint8_t* bytes, std::size_t size, Picture& out);
+// Decodes the first frame of the picture file at `path` (ANSI), turned
+// upright where the decoder reports an orientation tag. The component reads
+// the file through a stream of its own, so beyond what the decoder holds the
+// load takes one picture (and a band). Nothing of WIC is kept afterwards.
+// On failure `out` is left as it was.
+Status Read(const std::string& path, Picture& out);
 
 }  // namespace fenwisp::wic

@@ -160,6 +160,7 @@ class MenuAndTrayTest(unittest.TestCase):
         self.assertEqual(dialog["type0"], "ビットマップ")
         self.assertEqual(dialog["type1"], "すべてのファイル")
         self.assertEqual(dialog["type2"], "画像ファイル")
+        self.assertEqual(dialog["selected"], "0")  # bitmaps, the first
         xdotool("windowfocus", "--sync", dialog["xid"])
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", 30, "second.bmp")  # the dialog opens in the photo's folder
