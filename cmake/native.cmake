@@ -4,6 +4,7 @@ include(GoogleTest)
 
 add_executable(unit_tests
   tests/native/bmp_reader_test.cpp
+  tests/native/decoded_rows_test.cpp
   tests/native/error_text_test.cpp
   tests/native/path_text_test.cpp
   tests/native/setting_rules_test.cpp

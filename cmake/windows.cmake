@@ -7,6 +7,7 @@ add_library(fenwisp_win STATIC
   platform/ansi.cpp
   platform/application.cpp
   platform/bitmap.cpp
+  platform/com.cpp
   platform/form.cpp
   platform/ini_file.cpp
   platform/image_list.cpp
@@ -14,6 +15,7 @@ add_library(fenwisp_win STATIC
   platform/popup_menu.cpp
   platform/shell.cpp
   platform/tray_icon.cpp
+  platform/wic_reader.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
   photo_window/pointer.cpp
@@ -22,7 +24,9 @@ add_library(fenwisp_win STATIC
   temp_menu/file_drop.cpp
   temp_menu/temp_menu.cpp
 )
-target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
+# No windowscodecs here: the imaging component is reached through COM, at
+# the first picture that needs it (uuid holds only the GUIDs).
+target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version uuid)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 
 # The version texts for the resource script, from the one place it is set.
@@ -56,6 +60,8 @@ add_executable(win_tests
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
+  tests/win/picture_files.cpp
+  tests/win/picture_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
   tests/win/temp_menu_test.cpp
@@ -103,3 +109,8 @@ endforeach()
 add_executable(load_photo_bench bench/load_photo_bench.cpp)
 target_link_libraries(load_photo_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# ... and for pictures that are not bitmaps, against the imaging component's
+# own decode into memory.
+add_executable(load_picture_bench bench/load_picture_bench.cpp)
+target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
+set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -50,7 +50,11 @@ TMainForm::TMainForm(std::string program_path)
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
 
-  OpdPhoto.filter = "ビットマップ|*.bmp|すべてのファイル|*.*";
+  // The first two choices as they always were, bitmaps the default; the
+  // third lists every kind of picture the photo can be.
+  OpdPhoto.filter =
+      "ビットマップ|*.bmp|すべてのファイル|*.*|"
+      "画像ファイル|*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.tif;*.tiff";
   OpdPhoto.default_ext = ".bmp";
   OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 }

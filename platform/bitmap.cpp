@@ -4,6 +4,7 @@
 
 #include "platform/bmp_reader.h"
 #include "platform/error.h"
+#include "platform/wic_reader.h"
 
 namespace fenwisp {
 
@@ -49,6 +50,13 @@ class MappedFile {
     size = s.QuadPart;
     return true;
   }
+  // Whether the file begins with "BM", the mark of a bitmap.
+  bool StartsWithBm() {
+    char mark[2] = {};
+    DWORD read = 0;
+    return ReadFile(file_.get(), mark, sizeof mark, &read, nullptr) && read == sizeof mark &&
+           mark[0] == 'B' && mark[1] == 'M';
+  }
   const std::uint8_t* Map() {
     mapping_.reset(CreateFileMappingA(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
@@ -74,19 +82,27 @@ BITMAPINFO Dib32(int width, int height) {
 
 }  // namespace
 
-// The file is mapped, not copied, and decoded a band of rows at a time
+// A bitmap file is mapped, not copied, and decoded a band of rows at a time
 // straight into the device bitmap: at most the file's bytes, the DDB and one
 // band are held at once (a whole picture only for run-length files).
+// Any other file is read by the imaging component itself, through a stream
+// of its own, while this open handle keeps writers out.
 void Bitmap::LoadFromFile(const std::string& path) {
   MappedFile file(path);
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
-    ddb_.reset();
+    bitmap_.reset();
     width_ = height_ = 0;
+    transparent_ = false;
     return;
   }
   if (size > kMaxFileSize) throw Error(kOutOfMemory);
+  // The content decides, not the name.
+  if (!file.StartsWithBm()) {
+    LoadWithImagingComponent(path);
+    return;
+  }
   const std::uint8_t* bytes = file.Map();
   if (!bytes) {
     // No address space left for the view is a lack of memory, not of access.
@@ -122,23 +138,43 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (device_failed) throw Error(kOutOfMemory);
   if (status != bmp::Status::kOk) throw Error(ReaderError(status));
 
-  ddb_ = std::move(ddb);
+  bitmap_ = std::move(ddb);
   width_ = info.width;
   height_ = info.height;
+  transparent_ = false;
+}
+
+void Bitmap::LoadWithImagingComponent(const std::string& path) {
+  wic::Picture picture;
+  switch (wic::Read(path, picture)) {
+    case wic::Status::kOk: break;
+    case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
+    case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
+  }
+  bitmap_ = std::move(picture.dib);
+  width_ = picture.width;
+  height_ = picture.height;
+  transparent_ = picture.transparent;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
-  if (!ddb_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  if (!bitmap_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-  SelectGuard select(dc.get(), ddb_.get());
+  SelectGuard select(dc.get(), bitmap_.get());
   return GetPixel(dc.get(), x, y);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y) const {
-  if (!ddb_) return;
+  if (!bitmap_) return;
   UniqueMemoryDc source(CreateCompatibleDC(dc));
-  SelectGuard select(source.get(), ddb_.get());
-  BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
+  SelectGuard select(source.get(), bitmap_.get());
+  if (transparent_) {
+    // gdi32's own export of AlphaBlend: no msimg32 to load for it.
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc, x, y, width_, height_, source.get(), 0, 0, width_, height_, blend);
+  } else {
+    BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
+  }
 }
 
 }  // namespace fenwisp

@@ -144,13 +144,49 @@ void Form::SetTransparentColorValue(COLORREF color) {
   ApplyColorKey();
 }
 
+void Form::SetOutlinePicture(HBITMAP picture) {
+  outline_ = picture;
+  ApplyColorKey();
+}
+
+// A layered window is drawn either from its attributes (a key colour or one
+// opacity, SetLayeredWindowAttributes) or from pictures handed to
+// UpdateLayeredWindow, and Windows lets a window that has used one refuse the
+// other: switching means taking WS_EX_LAYERED away and giving it back, which
+// makes the window layered afresh.
 void Form::ApplyColorKey() {
   if (!window_) return;
+  const bool outline = color_key_ && outline_;
+  const bool switching = outline != showing_outline_;
+  if (switching) {
+    const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
+    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
+    showing_outline_ = outline;
+  }
+  if (outline) {
+    ShowOutlinePicture();
+    return;
+  }
   if (color_key_) {
     SetLayeredWindowAttributes(window_, key_color_, 255, LWA_COLORKEY);
   } else {
     SetLayeredWindowAttributes(window_, 0, 255, LWA_ALPHA);
   }
+  // Back from pictures to painting: nothing of the window has been painted.
+  if (switching) InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The window takes the picture's size; its place stays.
+void Form::ShowOutlinePicture() {
+  BITMAP info{};
+  if (!GetObjectA(outline_, sizeof info, &info)) return;
+  UniqueMemoryDc source(CreateCompatibleDC(nullptr));
+  SelectGuard select(source.get(), outline_);
+  SIZE size{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+  POINT origin{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
 }
 
 void Form::FormClose() {

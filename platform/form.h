@@ -91,6 +91,15 @@ class Form {
   void SetTransparentColor(bool on);
   COLORREF TransparentColorValue() const { return key_color_; }
   void SetTransparentColorValue(COLORREF color);
+  // A picture that carries its own outline: a top-down 32-bit DIB section
+  // with premultiplied alpha, as large as the window (a borderless one);
+  // borrowed, so the caller keeps it alive while it is set. While the colour
+  // key is on, the window shows this picture itself, pixel by pixel:
+  // transparent pixels show what is behind and let the mouse through,
+  // partly transparent ones blend with it; the key colour is not used and no
+  // WM_PAINT comes. Off, the window paints as usual. Null: back to the key
+  // colour. Takes effect at once.
+  void SetOutlinePicture(HBITMAP picture);
 
   // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
   void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
@@ -119,12 +128,15 @@ class Form {
   template <class T>
   friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
   void ApplyColorKey();
+  void ShowOutlinePicture();
   void OnContextMenu(HWND window, POINT screen);
 
   FormDesign design_;
   HWND window_ = nullptr;
   bool color_key_;
   COLORREF key_color_;
+  HBITMAP outline_ = nullptr;
+  bool showing_outline_ = false;  // the window is updated, not attributed
   bool click_armed_ = false;
   bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;

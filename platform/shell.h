@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com.h"
 #include "platform/handles.h"
 
 namespace fenwisp {
@@ -53,39 +54,6 @@ std::vector<std::string> DroppedFiles(HDROP drop);
 // the file at path; "" when the file has none, it cannot be read, or the
 // value is not there.
 std::string ReadVersionValue(const std::string& path, std::string_view value_path);
-
-// Owner of one COM interface pointer: releases it when done. Move-only.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) {
-      reset();
-      pointer_ = std::exchange(other.pointer_, nullptr);
-    }
-    return *this;
-  }
-  ~ComPtr() { reset(); }
-
-  T* get() const { return pointer_; }
-  T* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
-  void reset() {
-    if (pointer_) std::exchange(pointer_, nullptr)->Release();
-  }
-  // For the out-parameter of CoCreateInstance / QueryInterface.
-  void** put() {
-    reset();
-    return reinterpret_cast<void**>(&pointer_);
-  }
-
- private:
-  T* pointer_ = nullptr;
-};
 
 // The COM library on this thread for a scope: CoInitialize on entry, and
 // CoUninitialize on exit when the initialisation succeeded (S_OK, or S_FALSE

@@ -10,6 +10,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 from Xlib import X, display
 
@@ -178,6 +179,19 @@ def write_bmp(path, width, height, pixel):
         f.write(head + info + data)
 
 
+def write_png(path, width, height, pixel):
+    """A 32-bit PNG with alpha; pixel(x, y) gives (r, g, b, a)."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    rows = b"".join(b"\0" + b"".join(struct.pack("BBBB", *pixel(x, y)) for x in range(width))
+                    for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 class Screen:
     """The X display: pixels, and plain coloured windows to put behind the photo."""
 
@@ -203,6 +217,20 @@ class Screen:
         self.d.sync()
         self.backdrops.append(win)
         return win
+
+    def click_reaches(self, window, x, y, timeout=5):
+        """Clicks at the screen point (x, y); whether the X window got the
+        button press (it is listening from now on)."""
+        window.change_attributes(event_mask=X.ButtonPressMask)
+        self.d.sync()
+        xdotool("mousemove", x, y, "click", 1)
+        end = time.time() + timeout
+        while time.time() < end:
+            while self.d.pending_events():
+                if self.d.next_event().type == X.ButtonPress:
+                    return True
+            time.sleep(0.05)
+        return False
 
     def close(self):
         for win in self.backdrops:

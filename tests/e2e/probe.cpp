@@ -3,6 +3,7 @@
 // "key=value" lines; texts stay in the ANSI code page (Shift-JIS).
 //
 //   fwprobe main           the photo window: place, size, styles, colour key
+//   fwprobe modules        the DLLs loaded in the program's process
 //   fwprobe windows        every top-level window of the program, with the
 //                          taskbar rule's verdict for each
 //   fwprobe box            the error box's text, if one is up
@@ -16,6 +17,7 @@
 //                          of class C, as taskkill without /F does
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +70,16 @@ void PrintWindow(HWND w) {
   COLORREF key = 0;
   BYTE alpha = 0;
   DWORD flags = 0;
-  if (GetLayeredWindowAttributes(w, &key, &alpha, &flags)) {
+  // A window drawn from a picture of its own (UpdateLayeredWindow) has no
+  // attributes to read: attributes=0.
+  const bool attributes = GetLayeredWindowAttributes(w, &key, &alpha, &flags) != 0;
+  std::printf("attributes=%d\n", attributes ? 1 : 0);
+  if (attributes) {
     std::printf("colorkey=%d\nkey=%06lx\n", (flags & LWA_COLORKEY) ? 1 : 0,
                 static_cast<unsigned long>(key));
   }
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  std::printf("btnface=%02x%02x%02x\n", GetRValue(face), GetGValue(face), GetBValue(face));
 }
 
 struct EnumState {
@@ -125,6 +133,19 @@ int main(int argc, char** argv) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     PrintWindow(w);
+  } else if (command == "modules") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return Fail("no snapshot");
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry)) {
+      std::printf("module=%s\n", entry.szModule);
+    }
+    CloseHandle(snapshot);
   } else if (command == "windows") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
@@ -180,7 +201,8 @@ int main(int argc, char** argv) {
                     reinterpret_cast<ULONG_PTR>(GetPropA(dialog, "__wine_x11_whole_window"))));
     HWND types = GetDlgItem(dialog, 0x470);  // the file-type box
     const int count = types ? static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0)) : 0;
-    std::printf("types=%d\n", count);
+    std::printf("types=%d\nselected=%d\n", count,
+                types ? static_cast<int>(SendMessageA(types, CB_GETCURSEL, 0, 0)) : -1);
     for (int i = 0; i < count; ++i) {
       // Read as UTF-16: the ANSI form of this message does not convert
       // across processes in Wine.

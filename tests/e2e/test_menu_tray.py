@@ -147,17 +147,20 @@ class MenuAndTrayTest(unittest.TestCase):
         wait_for(lambda: self.screen.pixel(105, 105) == KEY, 10, what="the key colour shown")
         self.assertEqual(self.app.ini()["WINDOW"]["TRANSPARENT"], "0")
 
-        # 画像の変更(&C): the dialog offers bitmaps and all files. (The
-        # default extension is checked in-process: Wine's dialog looks for a
-        # typed name before it adds the extension.)
+        # 画像の変更(&C): the dialog offers bitmaps, all files and every
+        # picture kind it reads. (The default extension is checked
+        # in-process: Wine's dialog looks for a typed name before it adds
+        # the extension.)
         photo(self.app.path("second.bmp"), 80, 60)
         xdotool("mousemove", *CENTRE, "click", 3)
         wait_for(menu_open, 10, what="the menu")
         xdotool("key", "c")
         dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
-        self.assertEqual(dialog["types"], "2")
+        self.assertEqual(dialog["types"], "3")
         self.assertEqual(dialog["type0"], "ビットマップ")
         self.assertEqual(dialog["type1"], "すべてのファイル")
+        self.assertEqual(dialog["type2"], "画像ファイル")
+        self.assertEqual(dialog["selected"], "0")  # bitmaps, the first
         xdotool("windowfocus", "--sync", dialog["xid"])
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", 30, "second.bmp")  # the dialog opens in the photo's folder

@@ -166,15 +166,18 @@ TEST(FormCreation, AComponentThatCannotBeMadeEndsTheCreationWithoutAFormDestroy)
 namespace fenwisp {
 namespace {
 
-TEST(PhotoDialog, OffersBitmapsAndAllFilesWithBmpAsDefaultExtension) {
+TEST(PhotoDialog, OffersBitmapsAllFilesAndEveryPictureKindWithBitmapsFirst) {
   test::TempDir dir;
   TMainForm form(dir.File("Fenwisp.exe"));
   form.OpdPhoto.file_name = "C:\\photos\\cat.bmp";
   OpenFileNameCall call;
   PrepareOpenFileName(form.OpdPhoto, nullptr, call);
   const std::string filter(call.ofn.lpstrFilter, call.filter.size());
-  const char want_filter[] = "ビットマップ\0*.bmp\0すべてのファイル\0*.*\0";  // + its own NUL
+  const char want_filter[] =
+      "ビットマップ\0*.bmp\0すべてのファイル\0*.*\0"
+      "画像ファイル\0*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.tif;*.tiff\0";  // + its own NUL
   EXPECT_EQ(filter, std::string(want_filter, sizeof want_filter));
+  EXPECT_EQ(call.ofn.nFilterIndex, 1u);  // bitmaps, as before
   EXPECT_STREQ(call.ofn.lpstrDefExt, "bmp");
   EXPECT_STREQ(call.ofn.lpstrFile, "C:\\photos\\cat.bmp");
   const DWORD want = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER;
