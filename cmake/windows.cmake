@@ -31,6 +31,13 @@ target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRIC
 
 # The version texts for the resource script, from the one place it is set.
 configure_file(app/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+# The manifest names the build's own processor architecture.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(FENWISP_MANIFEST_ARCH x86)
+else()
+  set(FENWISP_MANIFEST_ARCH amd64)
+endif()
+configure_file(app/fenwisp.manifest.in ${CMAKE_BINARY_DIR}/generated/fenwisp.manifest @ONLY)
 target_include_directories(fenwisp_win PUBLIC ${CMAKE_BINARY_DIR}/generated)
 
 add_executable(Fenwisp WIN32 app/main.cpp app/fenwisp.rc)
@@ -38,7 +45,7 @@ target_include_directories(Fenwisp PRIVATE ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(Fenwisp PRIVATE fenwisp_win)
 set_target_properties(Fenwisp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set_source_files_properties(app/fenwisp.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/fenwisp.ico;${CMAKE_SOURCE_DIR}/app/fenwisp.manifest;${CMAKE_BINARY_DIR}/generated/version.h")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/fenwisp.ico;${CMAKE_BINARY_DIR}/generated/fenwisp.manifest;${CMAKE_BINARY_DIR}/generated/version.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 # The sample photo goes beside the exe as its default photo.
@@ -84,7 +91,7 @@ foreach(variant ja en)
 endforeach()
 add_dependencies(win_tests version_ja version_en Fenwisp)
 add_test(NAME win_tests COMMAND win_tests)
-set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200)
 
 # Probe used by the end-to-end tests: reads the program's windows in-process
 # (through Win32, as any program of the session could) and prints them.

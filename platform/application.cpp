@@ -71,7 +71,12 @@ void Application::Run() {
   DestroyForms();
 }
 
-void Application::Terminate() { PostQuitMessage(0); }
+// A popup menu open at that moment would keep its own loop running, and the
+// program with it, until the user closed the menu: it is closed first.
+void Application::Terminate() {
+  EndMenu();
+  PostQuitMessage(0);
+}
 
 void Application::CloseMainForm() noexcept {
   if (main_form_) {

@@ -6,7 +6,7 @@ import os
 import subprocess
 import unittest
 
-from fenwisp import Fenwisp, no_other_fenwisp, probe, wait_for
+from fenwisp import Fenwisp, no_other_fenwisp, probe, wait_for, xdotool
 
 
 def tray_shown():
@@ -44,6 +44,17 @@ class CloseFromOutsideTest(unittest.TestCase):
                 wait_for(lambda: not tray_shown(), 10, what="the tray icon to go")
                 self.app.cleanup()
                 self.app = None
+
+    def test_an_open_menu_does_not_keep_the_program_running(self):
+        self.app = Fenwisp("close-menu")
+        main = self.app.start()
+        # The middle of the sample photo is the apple, a drawn pixel.
+        xdotool("mousemove", int(main["left"]) + int(main["width"]) // 2,
+                int(main["top"]) + int(main["height"]) // 2, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
+        self.assertIsNotNone(probe("close-class", "FenwispApplication"))
+        self.assertEqual(self.app.wait_exit(30), 0)
+        self.assertIsNone(probe("menu"))
 
 
 if __name__ == "__main__":
