@@ -41,6 +41,10 @@ class TMainForm : public Form {
   void PumPopupMenuPopup();
   void MnuExitClick();
 
+  // The About submenu (about/about_commands.cpp).
+  void MnuHomePageClick();
+  void V1Click();
+
   // Designed components.
   PopupMenu PumPopupMenu;
   ImageList ImlIcons{16, 16};
