@@ -7,9 +7,10 @@
 //                          taskbar rule's verdict for each
 //   fwprobe box            the error box's text, if one is up
 //   fwprobe box-ok         presses the error box's OK button
-//   fwprobe about          the About box: the window, a screen point on its
-//                          close button, and each control's class, text,
-//                          place in the client area and style
+//   fwprobe about          the About box: the window, its client area's
+//                          screen origin, a screen point on its close
+//                          button, and each control's class, text, place
+//                          in the client area and style
 //   fwprobe menu           the open popup menu: place and items
 //   fwprobe dialog         the open-file dialog: caption, file types, X window
 //   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
@@ -148,6 +149,9 @@ int main(int argc, char** argv) {
     PrintWindow(w);
     std::printf("enabled=%d\nmain_enabled=%d\n", IsWindowEnabled(w) ? 1 : 0,
                 IsWindowEnabled(FindMainWindow()) ? 1 : 0);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    std::printf("client_x=%ld\nclient_y=%ld\n", origin.x, origin.y);
     // A point on the close button, found by asking the window what lies
     // under the points of its caption's right end.
     RECT r{};
