@@ -10,6 +10,7 @@ class Bevel : public Control {
  protected:
   const char* ClassName() const override { return "STATIC"; }
   DWORD Style() const override { return SS_ETCHEDHORZ; }
+  bool DrawsText() const override { return false; }
   SIZE SizeAt(int dpi) const override;
 };
 

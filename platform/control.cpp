@@ -13,12 +13,14 @@ void Control::Create(Form& form, int id, int dpi) {
   form_ = &form;
   id_ = id;
   dpi_ = dpi;
-  font_handle_ = MakeFont(EffectiveFont(), dpi);
+  if (DrawsText()) font_handle_ = MakeFont(EffectiveFont(), dpi);
   window_ = CreateWindowExA(0, ClassName(), Text().c_str(), WS_CHILD | WS_VISIBLE | Style(), 0, 0,
                             0, 0, form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleA(nullptr), nullptr);
   if (!window_) throw Error("CreateWindowEx failed");
-  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.get()), FALSE);
+  if (font_handle_) {
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.get()), FALSE);
+  }
   Place();
 }
 

@@ -67,6 +67,8 @@ class Control {
   virtual const char* ClassName() const = 0;
   virtual DWORD Style() const = 0;
   virtual std::string Text() const { return {}; }
+  // Controls that draw no text get no font.
+  virtual bool DrawsText() const { return true; }
   // The window's size in pixels at dpi (the font is made by then): the
   // scaled design size, unless the control sizes itself.
   virtual SIZE SizeAt(int dpi) const;
