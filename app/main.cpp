@@ -1,7 +1,8 @@
-// Fenwisp's entry: the application object, the photo window, the message
-// loop. The command line is not read.
+// Fenwisp's entry: the application object, the photo window, the hidden
+// About box, the message loop. The command line is not read.
 #include <windows.h>
 
+#include "about/about_dialog.h"
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 #include "platform/ansi.h"
@@ -20,6 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     App().SetTitle(kApplicationTitle);
     App().Initialize();
     MainForm = App().CreateForm<TMainForm>(ProgramPath());
+    AboutDialog = App().CreateForm<TAboutDialog>(ProgramPath());
     App().ShowOwnWindow(SW_HIDE);
     App().Run();
   } catch (...) {

@@ -3,14 +3,21 @@
 # The layer between the program's logic and Win32, and the forms. Everything
 # of the program but the entry, so tests can link it.
 add_library(fenwisp_win STATIC
+  about/about_commands.cpp
+  about/about_dialog.cpp
   about/version.cpp
   platform/ansi.cpp
   platform/application.cpp
+  platform/bevel.cpp
   platform/bitmap.cpp
+  platform/button.cpp
   platform/com.cpp
+  platform/control.cpp
+  platform/font.cpp
   platform/form.cpp
   platform/ini_file.cpp
   platform/image_list.cpp
+  platform/label.cpp
   platform/open_dialog.cpp
   platform/popup_menu.cpp
   platform/shell.cpp
@@ -62,6 +69,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # One Windows-side test program; ctest runs it through Wine (the toolchain's
 # emulator sets up the build's own prefix and the Japanese code page).
 add_executable(win_tests
+  tests/win/about_test.cpp
   tests/win/application_test.cpp
   tests/win/limits_test.cpp
   tests/win/menu_reader.cpp

@@ -20,9 +20,7 @@ FormDesign MainFormDesign() {
   d.color_key = true;
   d.key_color = RGB(0, 0, 0);
   d.visible = true;
-  d.font_name = "ＭＳ Ｐゴシック";
-  d.font_height = -12;
-  d.font_charset = SHIFTJIS_CHARSET;
+  d.font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET};
   return d;
 }
 
@@ -40,7 +38,9 @@ TMainForm::TMainForm(std::string program_path)
   MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
+  MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
   V1.caption = "バージョン情報(&V)";
+  V1.on_click = [this](MenuItem&) { V1Click(); };
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
@@ -97,7 +97,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       WMEndSession(wparam != 0);
       return 0;
     case WM_HOTKEY:
-      WMHotKey();
+      // The hot key reaches the window even while it is disabled (the About
+      // box is up): then it does nothing, as the window takes no input.
+      if (IsWindowEnabled(Handle())) WMHotKey();
       return 0;
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));

@@ -47,6 +47,9 @@ class TMainForm : public Form {
   void BuildTempMenu();
   void ClearTempMenu();
   void TempMenuItemClick(const MenuItem& sender);
+  // The About submenu (about/about_commands.cpp).
+  void MnuHomePageClick();
+  void V1Click();
 
   // Designed components.
   PopupMenu PumPopupMenu;

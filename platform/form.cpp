@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include "platform/application.h"
+#include "platform/button.h"
+#include "platform/control.h"
 #include "platform/error.h"
 #include "platform/popup_menu.h"
 #include "platform/window_thunk.h"
@@ -40,12 +42,54 @@ DWORD ExStyleOf(const FormDesign& d) {
   return ex;
 }
 
+// Ids of a form's controls: first + position in the list. Clear of IDOK and
+// IDCANCEL, which the dialog manager sends for Enter and Escape by itself.
+constexpr int kFirstControlId = 100;
+
+// The program's other top-level windows of this thread, disabled for a
+// scope and enabled again at its end (those that were enabled before).
+// Visible windows, as any modal loop does, and hidden ones the program made
+// itself: the hidden photo, the application's window and the
+// notification-area icon's window still get the hot key and the icon's
+// messages, and see from being disabled that a modal form is up. Hidden
+// windows of the system's own (input-method windows) are left alone.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND except) : except_(except) {
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(this));
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND w : disabled_) {
+      if (IsWindow(w)) EnableWindow(w, TRUE);
+    }
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK DisableOne(HWND w, LPARAM self_param) {
+    auto* self = reinterpret_cast<OtherWindowsDisabled*>(self_param);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE));
+    const bool ours = instance == GetModuleHandleA(nullptr);
+    if (w != self->except_ && IsWindowEnabled(w) && (IsWindowVisible(w) || ours)) {
+      self->disabled_.push_back(w);
+      EnableWindow(w, FALSE);
+    }
+    return TRUE;
+  }
+
+  HWND except_;
+  std::vector<HWND> disabled_;
+};
+
 }  // namespace
 
 Form::Form(FormDesign design)
     : design_(std::move(design)), color_key_(design_.color_key), key_color_(design_.key_color) {}
 
 Form::~Form() {
+  // The derived form's controls are gone by now: route nothing to them.
+  controls_.clear();
   if (window_) DestroyWindow(window_);
 }
 
@@ -59,6 +103,7 @@ void Form::Create(HWND owner) {
                                       GetModuleHandleA(nullptr), this);
   if (!window) throw Error("CreateWindowEx failed");
   ApplyColorKey();
+  CreateControls();
   CreateComponents();
   created_ = true;
   try {
@@ -67,6 +112,32 @@ void Form::Create(HWND owner) {
     App().HandleException();
   }
   if (design_.visible) Show();
+}
+
+void Form::CreateControls() {
+  int id = kFirstControlId;
+  for (Control* control : controls_) control->Create(*this, id++, kDesignDpi);
+}
+
+Control* Form::ControlWithId(int id) const {
+  for (Control* control : controls_) {
+    if (control->Id() == id) return control;
+  }
+  return nullptr;
+}
+
+Control* Form::ControlWithHandle(HWND window) const {
+  for (Control* control : controls_) {
+    if (window && control->Handle() == window) return control;
+  }
+  return nullptr;
+}
+
+Control* Form::FirstFocusControl() const {
+  for (Control* control : controls_) {
+    if (control->TakesFocus() && IsWindowEnabled(control->Handle())) return control;
+  }
+  return nullptr;
 }
 
 void Form::Destroy() {
@@ -88,6 +159,40 @@ void Form::Show() {
 }
 
 void Form::Hide() { ShowWindow(window_, SW_HIDE); }
+
+int Form::ShowModal() {
+  if (Visible() || modal_) throw Error("Cannot make a visible window modal");
+  modal_result_ = kModalNone;
+  {
+    // Enabled again before this form hides, so that Windows gives the
+    // activation back to the program's window rather than to another
+    // program's.
+    OtherWindowsDisabled disabled(window_);
+    modal_ = true;
+    Show();
+    SetForegroundWindow(window_);
+    if (Control* first = FirstFocusControl()) SetFocus(first->Handle());
+    // The dialog manager's keyboard rules: Enter presses the default button
+    // (DM_GETDEFID); Escape sends IDCANCEL, which only a cancel button
+    // would answer.
+    MSG msg;
+    while (modal_result_ == kModalNone && window_) {
+      const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+        break;
+      }
+      if (got == -1) break;
+      if (!IsDialogMessageA(window_, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+    modal_ = false;
+  }
+  if (window_) Hide();
+  return modal_result_;
+}
 
 void Form::Close() { SendMessageA(window_, WM_CLOSE, 0, 0); }
 
@@ -190,10 +295,14 @@ void Form::ShowOutlinePicture() {
 }
 
 void Form::FormClose() {
-  if (App().MainForm() == this) {
+  if (modal_) {
+    SetModalResult(kModalCancel);
+  } else if (App().MainForm() == this) {
     App().Terminate();
   } else {
-    Hide();
+    // Not shown, so not closed by the user: closed from outside (taskkill,
+    // a session tool), which ends the program as its Exit command does.
+    App().CloseMainForm();
   }
 }
 
@@ -231,9 +340,37 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       FormPaint(reinterpret_cast<HDC>(wparam));
       return 0;
     case WM_SETCURSOR:
+      // Controls ask their parent first (wparam is the window under the
+      // pointer): each shows its own pointer, or the form's.
       if (LOWORD(lparam) == HTCLIENT) {
-        SetCursor(LoadCursorA(nullptr, design_.cursor));
+        const Control* control = ControlWithHandle(reinterpret_cast<HWND>(wparam));
+        const LPCSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
+        SetCursor(LoadCursorA(nullptr, cursor));
         return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+      if (Control* control = ControlWithId(LOWORD(wparam))) {
+        control->Command(HIWORD(wparam));
+        return 0;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (const Control* control = ControlWithHandle(reinterpret_cast<HWND>(lparam))) {
+        return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(wparam)));
+      }
+      break;
+    case DM_GETDEFID:
+      for (const Control* control : controls_) {
+        if (control->IsDefault()) return MAKELRESULT(control->Id(), DC_HASDEFID);
+      }
+      break;
+    case WM_SETFOCUS:
+      // The focus goes on to the first control that takes it (as the
+      // dialog manager does), also when the form is activated again.
+      if (Control* first = FirstFocusControl()) {
+        SetFocus(first->Handle());
+        return 0;
       }
       break;
     case WM_LBUTTONDOWN:

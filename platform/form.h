@@ -14,18 +14,27 @@
 //   not catch them; the thunk does, as the one boundary, and the application
 //   shows the error box; the next message is then taken as usual.
 // - A form's design (FormDesign) is plain data given at construction; the
-//   window is made by Create, which then runs FormCreate and shows the
-//   window when the design says it is visible.
+//   window is made by Create, which then makes the form's controls, runs
+//   FormCreate and shows the window when the design says it is visible.
+// - Controls (platform/control.h) are fields of the form, listed with
+//   AddControl in tab order; the form routes their notifications to them.
+// - ShowModal shows a form until it closes, with the program's other
+//   windows disabled meanwhile; a disabled window takes no input, so code
+//   that is reached by messages a disabled window still gets (the hot key,
+//   the notification-area icon) looks at IsWindowEnabled.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/font.h"
 #include "platform/handles.h"
 
 namespace fenwisp {
 
+class Control;
 class PopupMenu;
 
 enum class BorderStyle { kNone, kDialog };
@@ -47,10 +56,8 @@ struct FormDesign {
   bool color_key = false;          // pixels of key_color are see-through
   COLORREF key_color = RGB(0, 0, 0);
   bool visible = false;            // shown at once when created
-  // The form's font, for the controls a form may carry.
-  std::string font_name;
-  int font_height = -12;
-  BYTE font_charset = SHIFTJIS_CHARSET;
+  // The form's font: that of every control without one of its own.
+  Font font;
 };
 
 class Form {
@@ -104,9 +111,24 @@ class Form {
   // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
   void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
 
+  // Shows the form, centred when so designed, in front and with the
+  // keyboard focus, and runs the messages until it closes; then hides it.
+  // Meanwhile every other window of the program is disabled. Returns the
+  // modal result: that of the button that closed it, kModalCancel for the
+  // close button, kModalNone when the program is ending (WM_QUIT, which is
+  // passed on to the outer loop). Raises an error when the form is already
+  // shown.
+  int ShowModal();
+  // Ends ShowModal with this result (not kModalNone).
+  void SetModalResult(int result) { modal_result_ = result; }
+  bool Modal() const { return modal_; }
+
  protected:
   virtual LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Adds a control, made with the window; the order is the tab order.
+  void AddControl(Control& control) { controls_.push_back(&control); }
 
   // Components that need the window, made before FormCreate runs.
   virtual void CreateComponents() {}
@@ -121,7 +143,9 @@ class Form {
   // the mouse captured all the while (a system move takes the capture away).
   virtual void FormClick() {}
   virtual void FormKeyPress(char /*key*/) {}
-  // Closing: the main form ends the message loop; others hide.
+  // Closing: a modally shown form ends ShowModal with kModalCancel; the
+  // main form ends the message loop; any other form, closed from outside,
+  // closes the main form too.
   virtual void FormClose();
 
  private:
@@ -130,6 +154,10 @@ class Form {
   void ApplyColorKey();
   void ShowOutlinePicture();
   void OnContextMenu(HWND window, POINT screen);
+  void CreateControls();
+  Control* ControlWithId(int id) const;
+  Control* ControlWithHandle(HWND window) const;
+  Control* FirstFocusControl() const;
 
   FormDesign design_;
   HWND window_ = nullptr;
@@ -140,6 +168,9 @@ class Form {
   bool click_armed_ = false;
   bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;
+  std::vector<Control*> controls_;
+  bool modal_ = false;
+  int modal_result_ = 0;
 };
 
 }  // namespace fenwisp

@@ -81,6 +81,10 @@ void TrayIcon::OpenMenu() {
 
 LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kMsgTrayNotify) {
+    // The shell reports clicks even while the window is disabled, which it
+    // is while a modal form is up: the icon then takes no clicks, as the
+    // program's other windows take none.
+    if (!IsWindowEnabled(window_)) return 0;
     switch (static_cast<UINT>(lparam)) {
       case WM_LBUTTONUP:
         if (on_click) on_click();

@@ -21,6 +21,31 @@ WINE_ENV = os.path.join(ROOT, "scripts", "wine-env.sh")
 SAMPLE = os.path.join(ROOT, "assets", "Fenwisp.bmp")
 
 
+def build_version():
+    """The file version and site address this build was made with, from the
+    header CMake generates out of the project version."""
+    values = {}
+    with open(os.path.join(BUILD, "generated", "version.h")) as f:
+        for line in f:
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == "#define" and parts[2].startswith('"'):
+                values[parts[1]] = parts[2].strip().strip('"')
+    return values["FENWISP_VERSION_TEXT"], values["FENWISP_SITE_ADDRESS"]
+
+
+def short_version(full):
+    """The short version of a four-number file version: major, a dot, and
+    the minor number with at least two digits ("1.1.0.6" -> "1.01")."""
+    major, minor = full.split(".")[:2]
+    return major + "." + minor.zfill(2)
+
+
+def version_check_address():
+    """The maker's version-check page for this build's version."""
+    full, site = build_version()
+    return site + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=" + full
+
+
 def env():
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
@@ -238,8 +263,13 @@ class Screen:
         self.d.sync()
         self.d.close()
 
-    def screenshot(self, path):
+    def screenshot(self, path, crop=None):
+        """The screen, or the part (x, y, width, height) of it, as a picture file."""
         subprocess.run(["import", "-window", "root", path], check=True)
+        if crop:
+            subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (crop[2], crop[3], crop[0],
+                                                                      crop[1]),
+                            "+repage", path], check=True)
 
 
 class Fenwisp:

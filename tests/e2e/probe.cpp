@@ -8,13 +8,18 @@
 //                          taskbar rule's verdict for each
 //   fwprobe box            the error box's text, if one is up
 //   fwprobe box-ok         presses the error box's OK button
+//   fwprobe about          the About box: the window, its client area's
+//                          screen origin, a screen point on its close
+//                          button, and each control's class, text, place
+//                          in the client area and style
 //   fwprobe menu           the open popup menu: place and items
 //   fwprobe dialog         the open-file dialog: caption, file types, X window
 //   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
 //                          program might
 //   fwprobe close          closes the photo window as the user would
-//   fwprobe close-class C  posts WM_CLOSE to the program's top-level windows
-//                          of class C, as taskkill without /F does
+//   fwprobe close-class C [T]  posts WM_CLOSE to the program's top-level
+//                          windows of class C (and title T), as taskkill
+//                          without /F does
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
 #include <tlhelp32.h>
@@ -27,6 +32,7 @@
 namespace {
 
 HWND FindMainWindow() { return FindWindowA("FenwispForm", "MainForm"); }
+HWND FindAboutBox() { return FindWindowA("FenwispForm", "バージョン情報"); }
 
 HWND FindErrorBox() {
   // A dialog box captioned with the application title, of the program's process.
@@ -103,6 +109,7 @@ BOOL CALLBACK PrintIfOfProcess(HWND w, LPARAM param) {
 struct CloseState {
   DWORD pid;
   const char* cls;
+  const char* title;  // null: any
   int count;
 };
 
@@ -110,12 +117,29 @@ BOOL CALLBACK CloseIfOfClass(HWND w, LPARAM param) {
   auto* state = reinterpret_cast<CloseState*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  char cls[64] = "";
+  char cls[64] = "", title[256] = "";
   GetClassNameA(w, cls, sizeof cls);
-  if (pid == state->pid && std::strcmp(cls, state->cls) == 0) {
+  GetWindowTextA(w, title, sizeof title);
+  if (pid == state->pid && std::strcmp(cls, state->cls) == 0 &&
+      (!state->title || std::strcmp(title, state->title) == 0)) {
     PostMessageA(w, WM_CLOSE, 0, 0);
     ++state->count;
   }
+  return TRUE;
+}
+
+BOOL CALLBACK PrintControl(HWND w, LPARAM param) {
+  int& index = *reinterpret_cast<int*>(param);
+  char cls[64] = "", text[256] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  RECT r{};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  std::printf("control%d=%s|%s|%ld,%ld,%ld,%ld|%08lx\n", index, cls, text, r.left, r.top,
+              r.right - r.left, r.bottom - r.top,
+              static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)));
+  ++index;
   return TRUE;
 }
 
@@ -165,6 +189,35 @@ int main(int argc, char** argv) {
     if (!box) return Fail("no box");
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  } else if (command == "about") {
+    HWND w = FindAboutBox();
+    if (!w) return Fail("no about box");
+    PrintWindow(w);
+    std::printf("enabled=%d\nmain_enabled=%d\n", IsWindowEnabled(w) ? 1 : 0,
+                IsWindowEnabled(FindMainWindow()) ? 1 : 0);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    std::printf("client_x=%ld\nclient_y=%ld\n", origin.x, origin.y);
+    // A point on the close button, found by asking the window what lies
+    // under the points of its caption's right end.
+    RECT r{};
+    GetWindowRect(w, &r);
+    for (int y = r.top; y < r.top + 40; ++y) {
+      bool found = false;
+      for (int x = r.right - 1; x > r.right - 60 && !found; --x) {
+        if (SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+          // The middle of the button's row of hits.
+          int left = x;
+          while (SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(left - 1, y)) == HTCLOSE) --left;
+          std::printf("close_x=%d\nclose_y=%d\n", (left + x) / 2, y + 5);
+          found = true;
+        }
+      }
+      if (found) break;
+    }
+    int index = 0;
+    EnumChildWindows(w, &PrintControl, reinterpret_cast<LPARAM>(&index));
+    std::printf("controls=%d\n", index);
   } else if (command == "menu") {
     // The open popup menu: its place and, where the system lets another
     // process read it, its items.
@@ -225,7 +278,7 @@ int main(int argc, char** argv) {
   } else if (command == "close-class" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
-    CloseState state{0, argv[2], 0};
+    CloseState state{0, argv[2], argc > 3 ? argv[3] : nullptr, 0};
     GetWindowThreadProcessId(w, &state.pid);
     EnumWindows(&CloseIfOfClass, reinterpret_cast<LPARAM>(&state));
     if (state.count == 0) return Fail("no such window");

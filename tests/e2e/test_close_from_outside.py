@@ -27,16 +27,18 @@ class CloseFromOutsideTest(unittest.TestCase):
 
     def test_wm_close_to_any_top_level_window_ends_the_program_as_exit_does(self):
         # The hidden application window, the notification-area icon's hidden
-        # window and the photo window.
-        for window_class in ("FenwispApplication", "FenwispTrayIcon", "FenwispForm"):
-            with self.subTest(window_class):
-                self.app = Fenwisp("close-" + window_class.lower())
+        # window, and the forms: the photo window and the hidden About box.
+        windows = [("FenwispApplication",), ("FenwispTrayIcon",), ("FenwispForm", "MainForm"),
+                   ("FenwispForm", "バージョン情報")]
+        for window in windows:
+            with self.subTest(window):
+                self.app = Fenwisp("close")
                 self.app.start()
                 wait_for(tray_shown, 10, what="the tray icon")
                 # The settings are written at exit: take away the copy written
                 # at the start to see it come back.
                 os.remove(self.app.ini_path)
-                self.assertIsNotNone(probe("close-class", window_class))
+                self.assertEqual(probe("close-class", *window), {"closed": "1"})
                 self.assertEqual(self.app.wait_exit(30), 0)
                 ini = self.app.ini()
                 self.assertEqual(ini["WINDOW"], {"TRANSPARENT": "1", "LEFT": "100", "TOP": "100"})

@@ -9,13 +9,13 @@ import unittest
 from Xlib import X
 
 from fenwisp import (Fenwisp, Screen, ShellRecorder, drop_files, no_other_fenwisp, probe,
-                     to_windows_path, wait_for, write_bmp, xdotool)
+                     to_windows_path, version_check_address, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
 BEHIND = (30, 60, 220)
 INSIDE = (160, 145)   # a drawn pixel of the 120 x 90 photo at (100, 100)
-ADDRESS = "https://quillmere.example/cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=1.0.0.0"
+ADDRESS = version_check_address()
 
 
 def photo(path):

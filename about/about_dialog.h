@@ -1,0 +1,45 @@
+// TAboutDialog: the About box. The product name, the version in its short
+// and full forms, a line about the program and a link to the maker's
+// version-check page. Made once at start-up, hidden, and shown modally by
+// the photo menu's "バージョン情報(&V)" (TMainForm::V1Click).
+#pragma once
+
+#include <string>
+
+#include "platform/bevel.h"
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/label.h"
+
+namespace fenwisp {
+
+class TAboutDialog : public Form {
+ public:
+  // `program_path` is the executable whose version the box shows and whose
+  // version the link's address carries: the running program's own path.
+  explicit TAboutDialog(std::string program_path);
+
+  // Opens the version-check page; the box stays open.
+  void Label3Click();
+
+  // Designed controls.
+  Label Label1{"Fenwisp"};
+  Label LblVersion{"Version 1.0.0.0"};
+  Label Label6;
+  Label Label2{"最新版の確認は"};
+  Label Label3{"Quillmere"};
+  Label Label4{"へ"};
+  Bevel Bevel2;
+  Button Button1{"OK"};
+
+ protected:
+  void FormCreate() override;
+
+ private:
+  std::string program_path_;
+};
+
+// The About box of the running program, made by the entry.
+extern TAboutDialog* AboutDialog;
+
+}  // namespace fenwisp

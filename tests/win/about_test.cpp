@@ -1,0 +1,350 @@
+// The About box in-process: its version label read from real executables,
+// its design, and modal showing (which keys close it, what the program's
+// other windows do meanwhile).
+#include "about/about_dialog.h"
+
+#include <version.h>  // the generated FENWISP_VERSION_TEXT
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "about/version_text.h"
+#include "photo_window/main_form.h"
+#include "platform/ansi.h"
+#include "platform/application.h"
+#include "platform/error.h"
+#include "platform/path_text.h"
+#include "test_support.h"
+
+namespace fenwisp {
+namespace {
+
+std::string BesideTests(const std::string& name) {
+  const std::string program = ProgramPath();
+  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
+  return program.substr(0, slash + 1) + name;
+}
+
+bool HasTaskbarButton(HWND w) {
+  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+  if (!IsWindowVisible(w)) return false;
+  if (ex & WS_EX_APPWINDOW) return true;
+  return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
+LOGFONTA FontOf(HWND control) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+RECT PlaceInParent(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The extent of a control's text in the font it draws with.
+SIZE TextExtent(HWND control) {
+  char text[256] = "";
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT r{};
+  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {r.right, r.bottom};
+}
+
+class AboutBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::CollectedErrors().clear(); }
+  void TearDown() override { EXPECT_TRUE(test::CollectedErrors().empty()); }
+};
+
+TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
+  const struct {
+    std::string program;
+    std::string label;
+  } cases[] = {
+      {"version_ja.exe", "Version 1.01 [1.1.0.6]"},
+      {"Fenwisp.exe", "Version " + ShortVersionText(FENWISP_VERSION_TEXT) + " [" +
+                          FENWISP_VERSION_TEXT + "]"},
+      // No Japanese string table, and no version information at all.
+      {"version_en.exe", "Version .0 []"},
+      {"no-such-program.exe", "Version .0 []"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    TAboutDialog box(BesideTests(c.program));
+    box.Create(App().Handle());
+    EXPECT_EQ(box.LblVersion.Caption(), c.label);
+    char shown[256] = "";
+    GetWindowTextA(box.LblVersion.Handle(), shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), c.label);
+    // The label grew or shrank to its new text: nothing is cut off.
+    const SIZE extent = TextExtent(box.LblVersion.Handle());
+    const RECT place = PlaceInParent(box.LblVersion.Handle());
+    EXPECT_EQ(place.right - place.left, extent.cx);
+    EXPECT_EQ(place.bottom - place.top, extent.cy);
+    box.Destroy();
+  }
+}
+
+TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButton) {
+  TAboutDialog box(BesideTests("version_ja.exe"));
+  box.Create(App().Handle());
+  const HWND w = box.Handle();
+  EXPECT_FALSE(IsWindowVisible(w));
+  char caption[64] = "";
+  GetWindowTextA(w, caption, sizeof caption);
+  EXPECT_STREQ(caption, "バージョン情報");
+  EXPECT_EQ(box.ClientWidth(), 242);
+  EXPECT_EQ(box.ClientHeight(), 130);
+  const LONG style = GetWindowLongA(w, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+  box.Show();
+  EXPECT_FALSE(HasTaskbarButton(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+  box.Destroy();
+}
+
+TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
+  TAboutDialog box(BesideTests("version_ja.exe"));
+  box.Create(App().Handle());
+  const struct {
+    const char* name;
+    const Control& control;
+    const char* window_class;
+    LONG left, top;
+    LONG font_height;  // 0: draws no text
+    bool underline;
+  } cases[] = {
+      {"Label1", box.Label1, "Static", 8, 13, -15, false},
+      {"LblVersion", box.LblVersion, "Static", 80, 16, -12, false},
+      {"Label6", box.Label6, "Static", 8, 40, -12, false},
+      {"Label2", box.Label2, "Static", 8, 64, -12, false},
+      {"Label3", box.Label3, "Static", 96, 64, -12, true},
+      {"Label4", box.Label4, "Static", 192, 64, -12, false},
+      {"Bevel2", box.Bevel2, "Static", 8, 88, 0, false},
+      {"Button1", box.Button1, "Button", 160, 98, -12, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND w = c.control.Handle();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE);  // shown with the box
+    char window_class[32] = "";
+    GetClassNameA(w, window_class, sizeof window_class);
+    EXPECT_STREQ(window_class, c.window_class);
+    const RECT place = PlaceInParent(w);
+    EXPECT_EQ(place.left, c.left);
+    EXPECT_EQ(place.top, c.top);
+    if (c.font_height == 0) continue;
+    const LOGFONTA font = FontOf(w);
+    EXPECT_EQ(font.lfHeight, c.font_height);
+    EXPECT_EQ(font.lfUnderline != 0, c.underline);
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+  }
+
+  // Labels are as large as their text; the notice line is there, in Japanese.
+  for (const Label* label : {&box.Label1, &box.Label6, &box.Label2, &box.Label3, &box.Label4}) {
+    SCOPED_TRACE(label->Caption());
+    const RECT place = PlaceInParent(label->Handle());
+    EXPECT_EQ(place.right - place.left, TextExtent(label->Handle()).cx);
+  }
+  EXPECT_FALSE(box.Label6.Caption().empty());
+
+  // The link: blue, underlined (above), the hand pointer, and it reports clicks.
+  HDC dc = GetDC(box.Handle());
+  SendMessageA(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(box.Label3.Handle()));
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
+  SendMessageA(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(box.Label2.Handle()));
+  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+  ReleaseDC(box.Handle(), dc);
+  EXPECT_EQ(box.Label3.cursor, IDC_HAND);
+  EXPECT_TRUE(GetWindowLongA(box.Label3.Handle(), GWL_STYLE) & SS_NOTIFY);
+  EXPECT_FALSE(GetWindowLongA(box.Label2.Handle(), GWL_STYLE) & SS_NOTIFY);
+
+  // The bevel is a line along the top of its 225-pixel box.
+  const RECT line = PlaceInParent(box.Bevel2.Handle());
+  EXPECT_EQ(line.right - line.left, 225);
+  EXPECT_EQ(line.bottom - line.top, 2);
+  EXPECT_EQ(GetWindowLongA(box.Bevel2.Handle(), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDHORZ);
+
+  const RECT button = PlaceInParent(box.Button1.Handle());
+  EXPECT_EQ(button.right - button.left, 75);
+  EXPECT_EQ(button.bottom - button.top, 25);
+  EXPECT_EQ(GetWindowLongA(box.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  char text[16] = "";
+  GetWindowTextA(box.Button1.Handle(), text, sizeof text);
+  EXPECT_STREQ(text, "OK");
+  box.Destroy();
+}
+
+// A hidden window of the program, as the hidden photo is: when its message
+// comes it notes whether it is enabled and whether the box is shown.
+class Witness : public Form {
+ public:
+  explicit Witness(const Form& box) : Form(FormDesign{}), box_(box) {}
+  static constexpr UINT kLook = WM_APP + 7;
+  struct Seen {
+    bool enabled;
+    bool box_shown;
+    bool operator==(const Seen& o) const { return enabled == o.enabled && box_shown == o.box_shown; }
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == kLook) {
+      seen.push_back({IsWindowEnabled(Handle()) != FALSE, box_.Visible()});
+      return 0;
+    }
+    return Form::Dispatch(message, wparam, lparam);
+  }
+
+ private:
+  const Form& box_;
+};
+
+TEST_F(AboutBoxTest, ShownModallyUntilOkEnterOrTheCloseButtonWithTheOtherWindowsDisabled) {
+  TAboutDialog box(BesideTests("version_ja.exe"));
+  box.Create(App().Handle());
+  Witness witness(box);
+  witness.Create(App().Handle());
+  const HWND ok = box.Button1.Handle();
+  const HWND w = box.Handle();
+  const HWND look = witness.Handle();
+  struct Post {
+    HWND window;
+    UINT message;
+    WPARAM wparam;
+  };
+  const struct {
+    const char* what;
+    std::vector<Post> posts;
+    int result;
+  } cases[] = {
+      {"Enter", {{ok, WM_KEYDOWN, VK_RETURN}}, kModalOk},
+      {"OK clicked", {{ok, BM_CLICK, 0}}, kModalOk},
+      {"the close button", {{w, WM_SYSCOMMAND, SC_CLOSE}}, kModalCancel},
+      {"Escape, then Enter",
+       {{ok, WM_KEYDOWN, VK_ESCAPE}, {ok, WM_KEYUP, VK_ESCAPE}, {look, Witness::kLook, 0},
+        {ok, WM_KEYDOWN, VK_RETURN}},
+       kModalOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    witness.seen.clear();
+    PostMessageA(look, Witness::kLook, 0, 0);
+    for (const Post& p : c.posts) PostMessageA(p.window, p.message, p.wparam, 0);
+    EXPECT_EQ(box.ShowModal(), c.result);
+    // Every look, whether before or after Escape, found the box up and the
+    // other window disabled.
+    EXPECT_FALSE(witness.seen.empty());
+    for (const auto& seen : witness.seen) EXPECT_EQ(seen, (Witness::Seen{false, true}));
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_TRUE(IsWindowEnabled(witness.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(App().Handle()));
+    test::PumpMessages();  // whatever a wrong ending left behind
+  }
+  witness.Destroy();
+  box.Destroy();
+}
+
+TEST_F(AboutBoxTest, TheEndOfTheProgramEndsTheModalLoopAndReachesTheOuterOne) {
+  TAboutDialog box(BesideTests("version_ja.exe"));
+  box.Create(App().Handle());
+  PostQuitMessage(7);
+  EXPECT_EQ(box.ShowModal(), kModalNone);
+  EXPECT_FALSE(IsWindowVisible(box.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(App().Handle()));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+
+  // Shown already: not shown modally on top of that.
+  box.Show();
+  EXPECT_THROW(box.ShowModal(), Error);
+  box.Destroy();
+}
+
+// While alive, notes whether a popup menu is open, and closes it; after
+// `close_after` ticks (if given) it ends the modal box, whatever state the
+// keyboard is in: a menu that wrongly opens would swallow a posted Enter.
+class MenuWatch {
+ public:
+  explicit MenuWatch(Form* close_after = nullptr) {
+    close_ = close_after;
+    ticks_ = 0;
+    timer_ = SetTimer(nullptr, 0, 30, &Look);
+  }
+  ~MenuWatch() { KillTimer(nullptr, timer_); }
+  static inline bool seen = false;
+
+ private:
+  static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetCurrentThreadId(), &info);
+    HWND menu = FindWindowA("#32768", nullptr);
+    if ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) || (menu && IsWindowVisible(menu))) {
+      seen = true;
+      EndMenu();
+    }
+    if (close_ && ++ticks_ == 10) close_->SetModalResult(kModalOk);
+  }
+  static inline Form* close_ = nullptr;
+  static inline int ticks_ = 0;
+  UINT_PTR timer_;
+};
+
+TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
+  TMainForm photo(dir.File("Fenwisp.exe"));
+  photo.Create(App().Handle());
+  TAboutDialog box(BesideTests("version_ja.exe"));
+  box.Create(App().Handle());
+  AboutDialog = &box;
+  MenuWatch::seen = false;
+  {
+    MenuWatch watch(&box);
+    const UINT tray_notify = WM_APP + 1;
+    PostMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_RBUTTONUP);
+    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_LBUTTONUP);  // would hide the photo
+    photo.V1Click();
+  }
+  EXPECT_FALSE(MenuWatch::seen);
+  EXPECT_TRUE(photo.Visible());
+  EXPECT_TRUE(IsWindowEnabled(photo.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(photo.TrayIcon.Handle()));
+
+  // Closed, they work again: the hot key opens the menu.
+  {
+    MenuWatch watch;
+    SendMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+  }
+  EXPECT_TRUE(MenuWatch::seen);
+  AboutDialog = nullptr;
+  box.Destroy();
+  photo.Destroy();
+}
+
+}  // namespace
+}  // namespace fenwisp
