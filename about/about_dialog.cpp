@@ -22,6 +22,7 @@ FormDesign AboutDialogDesign() {
   d.client_width = 242;
   d.client_height = 130;
   d.position = FormPosition::kScreenCenter;
+  d.scaled = true;
   d.background = COLOR_BTNFACE;
   d.font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET};
   return d;

@@ -71,6 +71,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(win_tests
   tests/win/about_test.cpp
   tests/win/application_test.cpp
+  tests/win/dpi_test.cpp
   tests/win/limits_test.cpp
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp

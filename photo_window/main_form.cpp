@@ -104,12 +104,6 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
-    case WM_GETDPISCALEDSIZE:
-      // Moved onto a monitor of another scale, the photo keeps its own size
-      // in device pixels: the size handed in stays as it is.
-      return TRUE;
-    case WM_DPICHANGED:
-      return 0;  // nothing to resize: the photo is never scaled
     case WM_CAPTURECHANGED:
       WMCaptureChanged();
       return Form::Dispatch(message, wparam, lparam);

@@ -24,6 +24,16 @@ void Control::Create(Form& form, int id, int dpi) {
   Place();
 }
 
+void Control::Rescale(int dpi) {
+  dpi_ = dpi;
+  if (DrawsText()) {
+    UniqueFont font = MakeFont(EffectiveFont(), dpi);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    font_handle_ = std::move(font);  // the old one goes once the control has let go of it
+  }
+  Place();
+}
+
 SIZE Control::SizeAt(int dpi) const {
   return {ScaleToDpi(bounds.width, dpi), ScaleToDpi(bounds.height, dpi)};
 }

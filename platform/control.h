@@ -53,6 +53,9 @@ class Control {
   // Makes the window as a child of `form`'s window at `dpi`. Raises an
   // error when the window cannot be made.
   void Create(Form& form, int id, int dpi);
+  // Its font and place again at another DPI (its form moved to a monitor
+  // of another scale).
+  void Rescale(int dpi);
 
   // Notification code of a WM_COMMAND sent by this control.
   virtual void Command(WORD /*code*/) {}

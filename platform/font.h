@@ -18,6 +18,14 @@ inline constexpr int kDesignDpi = 96;
 // A length in design units at `dpi`, rounded to the nearest pixel.
 int ScaleToDpi(int value, int dpi);
 
+// The DPI of the monitor a window is on (per-monitor aware), or the
+// system's on Windows versions without per-monitor DPI.
+int DpiOfWindow(HWND window);
+
+// The window rectangle around a client rectangle, with the frame's metrics
+// at `dpi` where the system can say them.
+void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD ex_style, int dpi);
+
 // The colour value that stands for the system's window-text colour (no RGB
 // value has a high byte, so it cannot be mistaken for one).
 inline constexpr COLORREF kWindowTextColor = 0xFF000000;

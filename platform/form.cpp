@@ -102,6 +102,10 @@ void Form::Create(HWND owner) {
                                       r.right - r.left, r.bottom - r.top, owner, nullptr,
                                       GetModuleHandleA(nullptr), this);
   if (!window) throw Error("CreateWindowEx failed");
+  if (design_.scaled) {
+    dpi_ = DpiOfWindow(window);
+    SetClientSize(ScaleToDpi(design_.client_width, dpi_), ScaleToDpi(design_.client_height, dpi_));
+  }
   ApplyColorKey();
   CreateControls();
   CreateComponents();
@@ -116,7 +120,19 @@ void Form::Create(HWND owner) {
 
 void Form::CreateControls() {
   int id = kFirstControlId;
-  for (Control* control : controls_) control->Create(*this, id++, kDesignDpi);
+  for (Control* control : controls_) control->Create(*this, id++, dpi_);
+}
+
+// A scaled form takes the new DPI for its controls and fonts, goes where
+// the system suggests, and sizes its client to the design at that DPI. The
+// frame around it is measured as the window itself now has it, rather than
+// taken from the suggestion, so the client comes out exact.
+void Form::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  for (Control* control : controls_) control->Rescale(dpi);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetClientSize(ScaleToDpi(design_.client_width, dpi), ScaleToDpi(design_.client_height, dpi));
 }
 
 Control* Form::ControlWithId(int id) const {
@@ -233,8 +249,8 @@ int Form::ClientHeight() const {
 // The top-left corner stays where it is; only the size changes.
 void Form::SetClientSize(int width, int height) {
   RECT r{0, 0, width, height};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)), DpiOfWindow(window_));
   SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -349,6 +365,16 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
       }
       break;
+    case WM_GETDPISCALEDSIZE:
+      // Unscaled forms (the photo) keep their size in device pixels on a
+      // monitor of another scale; scaled ones take the system's linear size.
+      if (!design_.scaled) return TRUE;
+      break;
+    case WM_DPICHANGED:
+      if (design_.scaled) {
+        DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
     case WM_COMMAND:
       if (Control* control = ControlWithId(LOWORD(wparam))) {
         control->Command(HIWORD(wparam));

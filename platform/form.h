@@ -56,6 +56,10 @@ struct FormDesign {
   bool color_key = false;          // pixels of key_color are see-through
   COLORREF key_color = RGB(0, 0, 0);
   bool visible = false;            // shown at once when created
+  // Client size, controls and fonts follow the DPI of the monitor the form
+  // is on (the design is for 96). Unscaled forms keep their pixel size on
+  // every monitor.
+  bool scaled = false;
   // The form's font: that of every control without one of its own.
   Font font;
 };
@@ -76,6 +80,8 @@ class Form {
   void Destroy();
 
   HWND Handle() const { return window_; }
+  // The DPI the form is laid out for: its monitor's when scaled.
+  int Dpi() const { return dpi_; }
   const FormDesign& Design() const { return design_; }
 
   bool Visible() const;
@@ -158,6 +164,7 @@ class Form {
   Control* ControlWithId(int id) const;
   Control* ControlWithHandle(HWND window) const;
   Control* FirstFocusControl() const;
+  void DpiChanged(int dpi, const RECT& suggested);
 
   FormDesign design_;
   HWND window_ = nullptr;
@@ -169,6 +176,7 @@ class Form {
   bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;
   std::vector<Control*> controls_;
+  int dpi_ = kDesignDpi;
   bool modal_ = false;
   int modal_result_ = 0;
 };
