@@ -49,4 +49,11 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension,
   return result;
 }
 
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 }  // namespace fenwisp

@@ -35,6 +35,11 @@ std::string ExtractFileName(std::string_view path, const LeadBytes& lead);
 // The extension of the file-name part, from its last "." on, or empty.
 std::string ExtractFileExt(std::string_view path, const LeadBytes& lead);
 
+// The text with ASCII letters lower-cased and every other byte as it is.
+// Enough to compare extensions such as ".lnk": none of their letters can be
+// the second byte of a double-byte character.
+std::string AsciiLower(std::string text);
+
 // The path with its extension replaced (or, without one, added):
 // "C:\Tools\desk.exe" and ".ini" give "C:\Tools\desk.ini".
 std::string ChangeFileExt(std::string_view path, std::string_view extension,

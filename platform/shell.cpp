@@ -13,16 +13,6 @@ namespace fenwisp {
 
 namespace {
 
-// Lower-cases ASCII letters only. Enough to compare an extension with
-// ".lnk": none of its letters is a lead byte, so a double-byte character
-// can never lower-case into a match.
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool IsShortcutPath(const std::string& path) {
   return AsciiLower(ExtractFileExt(path, SystemLeadBytes())) == ".lnk";
 }

@@ -21,43 +21,16 @@
 namespace fenwisp {
 namespace {
 
-std::string BesideTests(const std::string& name) {
-  const std::string program = ProgramPath();
-  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
-  return program.substr(0, slash + 1) + name;
-}
+using test::BesideTests;
+using test::FontOf;
+using test::PlaceInParent;
+using test::TextExtent;
 
 bool HasTaskbarButton(HWND w) {
   const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
   if (!IsWindowVisible(w)) return false;
   if (ex & WS_EX_APPWINDOW) return true;
   return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
-}
-
-LOGFONTA FontOf(HWND control) {
-  LOGFONTA font{};
-  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-  return font;
-}
-
-RECT PlaceInParent(HWND control) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-// The extent of a control's text in the font it draws with.
-SIZE TextExtent(HWND control) {
-  char text[256] = "";
-  GetWindowTextA(control, text, sizeof text);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
-  RECT r{};
-  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return {r.right, r.bottom};
 }
 
 class AboutBoxTest : public ::testing::Test {

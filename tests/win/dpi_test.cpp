@@ -1,53 +1,26 @@
 // Display scaling: the program declares per-monitor DPI awareness, so the
 // system stretches none of its windows; the photo stays its own size in
 // device pixels, and the About box scales itself to its monitor's DPI.
+#include <version.h>  // the generated FENWISP_VERSION_TEXT
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "about/about_dialog.h"
-
-#include <version.h>  // the generated FENWISP_VERSION_TEXT
 #include "photo_window/main_form.h"
-#include "platform/ansi.h"
 #include "platform/application.h"
-#include "platform/path_text.h"
+#include "platform/font.h"
 #include "test_support.h"
 
 namespace fenwisp {
 namespace {
 
-std::string BesideTests(const std::string& name) {
-  const std::string program = ProgramPath();
-  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
-  return program.substr(0, slash + 1) + name;
-}
-
-RECT PlaceInParent(HWND control) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-LONG FontHeight(HWND control) {
-  LOGFONTA font{};
-  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-  return font.lfHeight;
-}
-
-SIZE TextExtent(HWND control) {
-  char text[256] = "";
-  GetWindowTextA(control, text, sizeof text);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
-  RECT r{};
-  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return {r.right, r.bottom};
-}
+using test::BesideTests;
+using test::FontOf;
+using test::PlaceInParent;
+using test::TextExtent;
 
 // What the system sends when a window lands on a monitor of another scale:
 // the new DPI and the rectangle it suggests, here the window's own corner
@@ -124,7 +97,7 @@ TEST(Dpi, TheAboutBoxScalesWithItsMonitorAndBack) {
     const RECT place = PlaceInParent(c.control.Handle());
     EXPECT_EQ(place.left, c.left);
     EXPECT_EQ(place.top, c.top);
-    if (c.font_height != 0) EXPECT_EQ(FontHeight(c.control.Handle()), c.font_height);
+    if (c.font_height != 0) EXPECT_EQ(FontOf(c.control.Handle()).lfHeight, c.font_height);
   }
   // Every label still holds its whole text in the larger font.
   for (const Label* label : {&box.Label1, &box.LblVersion, &box.Label6, &box.Label2, &box.Label3,
@@ -144,7 +117,7 @@ TEST(Dpi, TheAboutBoxScalesWithItsMonitorAndBack) {
   EXPECT_EQ(box.ClientWidth(), 242);
   EXPECT_EQ(box.ClientHeight(), 130);
   EXPECT_EQ(PlaceInParent(box.Button1.Handle()).left, 160);
-  EXPECT_EQ(FontHeight(box.Label1.Handle()), -15);
+  EXPECT_EQ(FontOf(box.Label1.Handle()).lfHeight, -15);
   box.Destroy();
   EXPECT_TRUE(test::CollectedErrors().empty());
 }

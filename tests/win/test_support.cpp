@@ -5,7 +5,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/ansi.h"
 #include "platform/application.h"
+#include "platform/path_text.h"
 #include <shobjidl.h>
 
 #include "platform/shell.h"
@@ -129,6 +131,37 @@ void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+std::string BesideTests(const std::string& name) {
+  const std::string program = ProgramPath();
+  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
+  return program.substr(0, slash + 1) + name;
+}
+
+RECT PlaceInParent(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+LOGFONTA FontOf(HWND control) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+SIZE TextExtent(HWND control) {
+  char text[256] = "";
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT r{};
+  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {r.right, r.bottom};
 }
 
 namespace {

@@ -70,6 +70,17 @@ class OpenRecorder {
 // makes them (IShellLinkA::SetPath, then IPersistFile::Save).
 bool MakeShortcut(const std::string& link_path, const std::string& target);
 
+// A file in the folder of the running test program, where the build puts
+// Fenwisp.exe and the small version test programs.
+std::string BesideTests(const std::string& name);
+
+// A control's place in its parent's client area.
+RECT PlaceInParent(HWND control);
+// The font a control draws with.
+LOGFONTA FontOf(HWND control);
+// The extent of a control's text in the font it draws with.
+SIZE TextExtent(HWND control);
+
 // GDI objects this process holds now. On Windows that is GetGuiResources;
 // under Wine, where GetGuiResources always answers 0, the live entries of
 // the process's GDI handle table, which Wine maps at the PEB's

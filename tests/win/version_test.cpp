@@ -12,16 +12,12 @@
 #include "platform/ansi.h"
 #include "platform/path_text.h"
 #include "platform/shell.h"
+#include "test_support.h"
 
 namespace fenwisp {
 namespace {
 
-// A file in the folder of the running test program.
-std::string BesideTests(const std::string& name) {
-  const std::string program = ProgramPath();
-  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
-  return program.substr(0, slash + 1) + name;
-}
+using test::BesideTests;
 
 const std::string kAddressPrefix =
     std::string(FENWISP_SITE_ADDRESS) + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=";
