@@ -61,4 +61,8 @@ std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_valu
   return ParseInteger(converted).value_or(default_value);
 }
 
+bool ReadFlagSetting(std::string_view text, bool default_value) {
+  return ReadIntegerSetting(text, default_value ? 1 : 0) != 0;
+}
+
 }  // namespace fenwisp

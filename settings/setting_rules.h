@@ -20,10 +20,6 @@ inline constexpr char kKeyFileName[] = "FILENAME";
 inline constexpr int kDefaultLeft = 100;
 inline constexpr int kDefaultTop = 100;
 
-// A text value is read through a buffer of this many characters, so at most
-// one less comes back.
-inline constexpr std::size_t kValueBufferSize = 2048;
-
 // "TEMP" and the index in decimal: TEMP0 ... TEMP19.
 std::string TempMenuKey(int index);
 
@@ -37,5 +33,9 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // with "0x" or "0X" has those two replaced by "$" first; a text that does not
 // convert gives the default.
 std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_value);
+
+// Reads an on/off setting: an integer as above, on when it is not zero; a
+// text that does not convert gives the default.
+bool ReadFlagSetting(std::string_view text, bool default_value);
 
 }  // namespace fenwisp

@@ -13,10 +13,11 @@ std::string TMainForm::SettingsPath() const {
 
 void TMainForm::LoadSettings() {
   const IniFile ini(SettingsPath());
-  SetTransparentColor(ini.ReadBool(kSectionWindow, kKeyTransparent, true));
+  const auto window_value = [&ini](const char* key) { return ini.ReadString(kSectionWindow, key, ""); };
+  SetTransparentColor(ReadFlagSetting(window_value(kKeyTransparent), true));
   MnuTransparent.checked = TransparentColor();
-  SetLeft(ini.ReadInteger(kSectionWindow, kKeyLeft, kDefaultLeft));
-  SetTop(ini.ReadInteger(kSectionWindow, kKeyTop, kDefaultTop));
+  SetLeft(ReadIntegerSetting(window_value(kKeyLeft), kDefaultLeft));
+  SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
