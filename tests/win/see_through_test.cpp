@@ -83,7 +83,9 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
       Choose((*form_).*c.item);
       const Attributes a = Layered();
       // Without LWA_ALPHA the window is opaque, whatever alpha it holds.
-      if (a.flags & LWA_ALPHA) EXPECT_EQ(a.alpha, c.alpha);
+      if (a.flags & LWA_ALPHA) {
+        EXPECT_EQ(a.alpha, c.alpha);
+      }
       if (key) {
         // The key stays: its pixels show nothing of the photo at any opacity.
         EXPECT_EQ(a.key, RGB(0x00, 0xC8, 0x78));
