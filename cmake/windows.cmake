@@ -26,6 +26,7 @@ add_library(fenwisp_win STATIC
   photo_window/main_form.cpp
   photo_window/photo.cpp
   photo_window/pointer.cpp
+  photo_window/see_through.cpp
   photo_window/visibility.cpp
   settings/settings.cpp
   temp_menu/file_drop.cpp
@@ -78,6 +79,7 @@ add_executable(win_tests
   tests/win/bitmap_test.cpp
   tests/win/picture_files.cpp
   tests/win/picture_test.cpp
+  tests/win/see_through_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
   tests/win/temp_menu_test.cpp

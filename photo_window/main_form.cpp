@@ -36,6 +36,28 @@ TMainForm::TMainForm(std::string program_path)
   MnuTransparent.on_click = [this](MenuItem&) { MnuTransparentClick(); };
   MnuHide.caption = kCaptionHide;
   MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
+  MnuOpacity.caption = "不透明度(&O)";
+  const struct {
+    MenuItem* item;
+    const char* caption;
+    int percent;
+  } opacities[] = {
+      {&MnuOpacity100, "100%(&1)", 100},
+      {&MnuOpacity75, "75%(&7)", 75},
+      {&MnuOpacity50, "50%(&5)", 50},
+      {&MnuOpacity25, "25%(&2)", 25},
+  };
+  for (const auto& o : opacities) {
+    o.item->caption = o.caption;
+    o.item->radio = true;
+    o.item->checked = o.percent == opacity_percent_;
+    o.item->tag = o.percent;
+    o.item->on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
+    MnuOpacity.items.push_back(o.item);
+  }
+  MnuClickThrough.caption = "マウスを透過(&M)";
+  MnuClickThrough.auto_check = true;
+  MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -44,8 +66,8 @@ TMainForm::TMainForm(std::string program_path)
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide, &MnuBar03,
-                          &MnuAbout,       &MnuBar01,       &MnuExit};
+  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide,  &MnuOpacity, &MnuClickThrough,
+                          &MnuBar03,       &MnuAbout,       &MnuBar01, &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
@@ -64,7 +86,8 @@ void TMainForm::CreateComponents() {
   TrayIcon.menu = &PumPopupMenu;
   TrayIcon.on_click = [this] { TrayIconClick(); };
   TrayIcon.on_close = [this] { MnuExitClick(); };
-  TrayIcon.Create(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)), kApplicationTitle);
+  TrayIcon.Create(Handle(), LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)),
+                  kApplicationTitle);
 }
 
 // Each start-up step runs even when an earlier one failed, and every failure

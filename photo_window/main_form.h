@@ -36,6 +36,18 @@ class TMainForm : public Form {
   void MnuChangePhotoClick();
   void MnuTransparentClick();
 
+  // The photo's opacity and click-through (photo_window/see_through.cpp).
+  // The radio item chosen carries its opacity in percent as its tag.
+  void MnuOpacityClick(const MenuItem& sender);
+  void MnuClickThroughClick();
+  // Shows the photo at `percent` (one of the menu's choices) and marks
+  // that choice.
+  void SetOpacityPercent(int percent);
+  int OpacityPercent() const { return opacity_percent_; }
+  // Turns click-through on or off with its check mark and the
+  // notification-area icon's hint.
+  void SetPhotoClickThrough(bool on);
+
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
   void MnuHideClick();
@@ -57,6 +69,12 @@ class TMainForm : public Form {
   MenuItem MnuChangePhoto;
   MenuItem MnuTransparent;
   MenuItem MnuHide;
+  MenuItem MnuOpacity;
+  MenuItem MnuOpacity100;
+  MenuItem MnuOpacity75;
+  MenuItem MnuOpacity50;
+  MenuItem MnuOpacity25;
+  MenuItem MnuClickThrough;
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -97,6 +115,7 @@ class TMainForm : public Form {
 
   std::string program_path_;
   POINT press_point_{};
+  int opacity_percent_ = 100;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

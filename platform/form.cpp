@@ -106,7 +106,7 @@ void Form::Create(HWND owner) {
     dpi_ = DpiOfWindow(window);
     SetClientSize(ScaleToDpi(design_.client_width, dpi_), ScaleToDpi(design_.client_height, dpi_));
   }
-  ApplyColorKey();
+  ApplyLayering();
   CreateControls();
   CreateComponents();
   created_ = true;
@@ -257,25 +257,44 @@ void Form::SetClientSize(int width, int height) {
 
 void Form::SetTransparentColor(bool on) {
   color_key_ = on;
-  ApplyColorKey();
+  ApplyLayering();
 }
 
 void Form::SetTransparentColorValue(COLORREF color) {
   key_color_ = color;
-  ApplyColorKey();
+  ApplyLayering();
 }
 
 void Form::SetOutlinePicture(HBITMAP picture) {
   outline_ = picture;
-  ApplyColorKey();
+  ApplyLayering();
 }
 
-// A layered window is drawn either from its attributes (a key colour or one
-// opacity, SetLayeredWindowAttributes) or from pictures handed to
+void Form::SetOpacity(BYTE alpha) {
+  opacity_ = alpha;
+  ApplyLayering();
+}
+
+bool Form::ClickThrough() const {
+  return window_ && (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+}
+
+// A layered window with WS_EX_TRANSPARENT is passed over by the system's
+// hit testing, whatever it shows.
+void Form::SetClickThrough(bool on) {
+  if (!window_) return;
+  const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+  const DWORD wanted = on ? ex_style | WS_EX_TRANSPARENT : ex_style & ~DWORD{WS_EX_TRANSPARENT};
+  if (wanted != ex_style) SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(wanted));
+}
+
+// Applies the colour key, the outline picture and the opacity together.
+// A layered window is drawn either from its attributes (a key colour and/or
+// one opacity, SetLayeredWindowAttributes) or from pictures handed to
 // UpdateLayeredWindow, and Windows lets a window that has used one refuse the
 // other: switching means taking WS_EX_LAYERED away and giving it back, which
 // makes the window layered afresh.
-void Form::ApplyColorKey() {
+void Form::ApplyLayering() {
   if (!window_) return;
   const bool outline = color_key_ && outline_;
   const bool switching = outline != showing_outline_;
@@ -290,9 +309,11 @@ void Form::ApplyColorKey() {
     return;
   }
   if (color_key_) {
-    SetLayeredWindowAttributes(window_, key_color_, 255, LWA_COLORKEY);
+    // Fully opaque, the key alone: the opacity need not be blended at all.
+    const DWORD flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
+    SetLayeredWindowAttributes(window_, key_color_, opacity_, flags);
   } else {
-    SetLayeredWindowAttributes(window_, 0, 255, LWA_ALPHA);
+    SetLayeredWindowAttributes(window_, 0, opacity_, LWA_ALPHA);
   }
   // Back from pictures to painting: nothing of the window has been painted.
   if (switching) InvalidateRect(window_, nullptr, TRUE);
@@ -306,7 +327,8 @@ void Form::ShowOutlinePicture() {
   SelectGuard select(source.get(), outline_);
   SIZE size{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
   POINT origin{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  // The opacity scales every pixel's own alpha.
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
   UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
 }
 

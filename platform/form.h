@@ -114,6 +114,16 @@ class Form {
   // colour. Takes effect at once.
   void SetOutlinePicture(HBITMAP picture);
 
+  // The whole window's opacity, 255 opaque, on top of whichever see-through
+  // it uses (the key colour, or the outline picture's own alpha). Takes
+  // effect at once.
+  BYTE Opacity() const { return opacity_; }
+  void SetOpacity(BYTE alpha);
+  // While on, the window takes no mouse input at all: clicks, drags and
+  // the wheel go to whatever is beneath it, as over a see-through pixel.
+  bool ClickThrough() const;
+  void SetClickThrough(bool on);
+
   // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
   void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
 
@@ -157,7 +167,7 @@ class Form {
  private:
   template <class T>
   friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
-  void ApplyColorKey();
+  void ApplyLayering();
   void ShowOutlinePicture();
   void OnContextMenu(HWND window, POINT screen);
   void CreateControls();
@@ -171,6 +181,7 @@ class Form {
   bool color_key_;
   COLORREF key_color_;
   HBITMAP outline_ = nullptr;
+  BYTE opacity_ = 255;
   bool showing_outline_ = false;  // the window is updated, not attributed
   bool click_armed_ = false;
   bool created_ = false;

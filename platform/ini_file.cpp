@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/error.h"
-#include "settings/setting_rules.h"
 
 namespace fenwisp {
 
@@ -19,14 +18,6 @@ std::string IniFile::ReadString(const char* section, const std::string& key,
                                            path_.c_str());
   buffer.resize(n);
   return buffer;
-}
-
-int IniFile::ReadInteger(const char* section, const std::string& key, int default_value) const {
-  return ReadIntegerSetting(ReadString(section, key, ""), default_value);
-}
-
-bool IniFile::ReadBool(const char* section, const std::string& key, bool default_value) const {
-  return ReadInteger(section, key, default_value ? 1 : 0) != 0;
 }
 
 void IniFile::WriteString(const char* section, const std::string& key, const std::string& value) {

@@ -1,6 +1,7 @@
 // An INI file read and written through the Windows profile functions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace fenwisp {
@@ -10,13 +11,14 @@ class IniFile {
   explicit IniFile(std::string path) : path_(std::move(path)) {}
   const std::string& Path() const { return path_; }
 
-  // At most 2047 characters of the value; the default when the key is missing.
+  // A value is read through a buffer of this many characters, so at most
+  // one less comes back.
+  static constexpr std::size_t kValueBufferSize = 2048;
+
+  // At most 2047 characters of the value; the default when the key is
+  // missing. Values are text: what they mean is the caller's business.
   std::string ReadString(const char* section, const std::string& key,
                          const std::string& default_value) const;
-  // The settings' integer rule ("0x" as "$", sign, decimal or $hex); a
-  // value that does not convert gives the default.
-  int ReadInteger(const char* section, const std::string& key, int default_value) const;
-  bool ReadBool(const char* section, const std::string& key, bool default_value) const;
 
   // Each write reaches the file at once. A write that fails raises the
   // error "<path> に書き込めません".

@@ -32,7 +32,8 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
       info.fMask = MIIM_FTYPE;
       info.fType = MFT_SEPARATOR;
     } else {
-      info.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID;
+      info.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID | MIIM_FTYPE;
+      info.fType = item->radio ? MFT_RADIOCHECK : MFT_STRING;
       info.dwTypeData = const_cast<char*>(item->caption.c_str());
       info.fState = item->checked ? MFS_CHECKED : MFS_UNCHECKED;
       commands.push_back(item);

@@ -24,6 +24,7 @@ class MenuItem {
   std::string caption;            // "-" makes a separator
   bool checked = false;
   bool auto_check = false;        // choosing it toggles `checked` first
+  bool radio = false;             // its mark is a dot: one choice of several
   int image_index = -1;           // in the menu's image list
   int tag = 0;
   std::function<void(MenuItem&)> on_click;

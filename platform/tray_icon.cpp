@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "platform/application.h"
 #include "platform/error.h"
 #include "platform/popup_menu.h"
 #include "platform/window_thunk.h"
@@ -16,6 +15,19 @@ constexpr char kCreateError[] = "Cannot Create System Shell Notification Icon";
 // The message through which the shell reports mouse events over the icon.
 constexpr UINT kMsgTrayNotify = WM_APP + 1;
 
+// The icon's data as the shell takes it; `flags` says which members count.
+NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint, UINT flags) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window;
+  data.uID = 0;
+  data.uFlags = flags;
+  data.uCallbackMessage = kMsgTrayNotify;
+  data.hIcon = icon;
+  hint.copy(data.szTip, sizeof data.szTip - 1);
+  return data;
+}
+
 }  // namespace
 
 TrayIcon::~TrayIcon() {
@@ -23,7 +35,8 @@ TrayIcon::~TrayIcon() {
   if (window_) DestroyWindow(window_);
 }
 
-void TrayIcon::Create(HICON icon, const std::string& hint) {
+void TrayIcon::Create(HWND form, HICON icon, const std::string& hint) {
+  form_ = form;
   icon_ = icon;
   hint_ = hint;
   static const bool registered = [] {
@@ -45,26 +58,23 @@ void TrayIcon::Create(HICON icon, const std::string& hint) {
 }
 
 bool TrayIcon::Add() {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = window_;
-  data.uID = 0;
-  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-  data.uCallbackMessage = kMsgTrayNotify;
-  data.hIcon = icon_;
-  hint_.copy(data.szTip, sizeof data.szTip - 1);
+  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, NIF_ICON | NIF_TIP | NIF_MESSAGE);
   shown_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
   return shown_;
 }
 
 void TrayIcon::Remove() {
   if (!shown_) return;
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = window_;
-  data.uID = 0;
+  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, 0);
   Shell_NotifyIconA(NIM_DELETE, &data);
   shown_ = false;
+}
+
+void TrayIcon::SetHint(const std::string& hint) {
+  hint_ = hint;
+  if (!shown_) return;
+  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, NIF_TIP);
+  Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
 void TrayIcon::OpenMenu() {
@@ -73,8 +83,7 @@ void TrayIcon::OpenMenu() {
   GetCursorPos(&at);
   // A menu opened from the notification area closes when the user clicks
   // elsewhere only if the program is in the foreground when it opens.
-  HWND active = App().MainForm() && App().MainForm()->Visible() ? App().MainForm()->Handle()
-                                                                 : window_;
+  HWND active = form_ && IsWindowVisible(form_) ? form_ : window_;
   SetForegroundWindow(active);
   menu->Popup(at.x, at.y);
 }

@@ -18,13 +18,19 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  // Adds the icon. When the system refuses it, raises
-  // "Cannot Create System Shell Notification Icon".
-  void Create(HICON icon, const std::string& hint);
+  // Adds the icon for `form`, the window brought to the foreground (while it
+  // is visible) before the menu opens. When the system refuses the icon,
+  // raises "Cannot Create System Shell Notification Icon".
+  void Create(HWND form, HICON icon, const std::string& hint);
   // Takes the icon out of the notification area.
   void Remove();
   bool Shown() const { return shown_; }
   HWND Handle() const { return window_; }
+
+  // The text shown when the pointer rests on the icon. A change shows at
+  // once, and is kept for when the icon is put back.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
 
   // Opened at the pointer when the right button is released over the icon.
   PopupMenu* menu = nullptr;
@@ -43,6 +49,7 @@ class TrayIcon {
   void OpenMenu();
 
   HWND window_ = nullptr;
+  HWND form_ = nullptr;
   HICON icon_ = nullptr;  // borrowed: the program's own icon resource
   std::string hint_;
   bool shown_ = false;

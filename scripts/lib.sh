@@ -5,12 +5,13 @@ FENWISP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages for building, running and testing. wine32 runs the 32-bit
 # product; wine64 runs the 64-bit build where the kernel cannot run 32-bit
-# programs.
+# programs. xcompmgr: Wine shows a window's opacity only under a compositing
+# manager, which the opacity tests start for themselves.
 FENWISP_PACKAGES=(
   cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libstb-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
+  wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils xcompmgr
   locales fonts-ipafont-gothic python3 python3-xlib procps
 )
 

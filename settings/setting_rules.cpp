@@ -61,4 +61,27 @@ std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_valu
   return ParseInteger(converted).value_or(default_value);
 }
 
+bool ReadFlagSetting(std::string_view text, bool default_value) {
+  return ReadIntegerSetting(text, default_value ? 1 : 0) != 0;
+}
+
+int ReadOpacitySetting(std::string_view text) {
+  const std::int32_t percent = ReadIntegerSetting(text, kDefaultOpacity);
+  for (const int offered : kOpacityChoices) {
+    if (percent == offered) return percent;
+  }
+  return kDefaultOpacity;
+}
+
+bool ReadClickThroughSetting(std::string_view text) {
+  switch (ReadIntegerSetting(text, kDefaultClickThrough ? 1 : 0)) {
+    case 0:
+      return false;
+    case 1:
+      return true;
+    default:
+      return kDefaultClickThrough;
+  }
+}
+
 }  // namespace fenwisp

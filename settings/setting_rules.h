@@ -16,13 +16,15 @@ inline constexpr char kKeyTransparent[] = "TRANSPARENT";
 inline constexpr char kKeyLeft[] = "LEFT";
 inline constexpr char kKeyTop[] = "TOP";
 inline constexpr char kKeyFileName[] = "FILENAME";
+inline constexpr char kKeyOpacity[] = "OPACITY";
+inline constexpr char kKeyClickThrough[] = "CLICKTHROUGH";
 
 inline constexpr int kDefaultLeft = 100;
 inline constexpr int kDefaultTop = 100;
-
-// A text value is read through a buffer of this many characters, so at most
-// one less comes back.
-inline constexpr std::size_t kValueBufferSize = 2048;
+// The photo's opacities in percent, as its menu offers them.
+inline constexpr int kOpacityChoices[] = {100, 75, 50, 25};
+inline constexpr int kDefaultOpacity = 100;
+inline constexpr bool kDefaultClickThrough = false;
 
 // "TEMP" and the index in decimal: TEMP0 ... TEMP19.
 std::string TempMenuKey(int index);
@@ -37,5 +39,18 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // with "0x" or "0X" has those two replaced by "$" first; a text that does not
 // convert gives the default.
 std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_value);
+
+// Reads an on/off setting: an integer as above, on when it is not zero; a
+// text that does not convert gives the default.
+bool ReadFlagSetting(std::string_view text, bool default_value);
+
+// Reads OPACITY: an integer as above that is one of kOpacityChoices; any
+// other value, one the menu does not offer included, gives kDefaultOpacity.
+int ReadOpacitySetting(std::string_view text);
+
+// Reads CLICKTHROUGH: an integer as above, 1 on and 0 off; any other value
+// gives the default, off. Unlike the other flags, a stray value never
+// turns it on: a photo that takes no clicks must be asked for.
+bool ReadClickThroughSetting(std::string_view text);
 
 }  // namespace fenwisp

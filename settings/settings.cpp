@@ -1,5 +1,5 @@
-// The settings file beside the program: window position, colour key, photo
-// path and the temp menu list.
+// The settings file beside the program: window position, colour key,
+// opacity and click-through, photo path and the temp menu list.
 #include "photo_window/main_form.h"
 #include "platform/ansi.h"
 #include "platform/ini_file.h"
@@ -13,10 +13,13 @@ std::string TMainForm::SettingsPath() const {
 
 void TMainForm::LoadSettings() {
   const IniFile ini(SettingsPath());
-  SetTransparentColor(ini.ReadBool(kSectionWindow, kKeyTransparent, true));
+  const auto window_value = [&ini](const char* key) { return ini.ReadString(kSectionWindow, key, ""); };
+  SetTransparentColor(ReadFlagSetting(window_value(kKeyTransparent), true));
   MnuTransparent.checked = TransparentColor();
-  SetLeft(ini.ReadInteger(kSectionWindow, kKeyLeft, kDefaultLeft));
-  SetTop(ini.ReadInteger(kSectionWindow, kKeyTop, kDefaultTop));
+  SetLeft(ReadIntegerSetting(window_value(kKeyLeft), kDefaultLeft));
+  SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
+  SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
+  SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
@@ -44,6 +47,18 @@ void TMainForm::SaveSettings() {
   ini.WriteBool(kSectionWindow, kKeyTransparent, TransparentColor());
   ini.WriteInteger(kSectionWindow, kKeyLeft, Left());
   ini.WriteInteger(kSectionWindow, kKeyTop, Top());
+  // Written only while they differ from the default, so a file that never
+  // used them stays as it always was.
+  if (OpacityPercent() != kDefaultOpacity) {
+    ini.WriteInteger(kSectionWindow, kKeyOpacity, OpacityPercent());
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyOpacity);
+  }
+  if (ClickThrough() != kDefaultClickThrough) {
+    ini.WriteBool(kSectionWindow, kKeyClickThrough, ClickThrough());
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyClickThrough);
+  }
 }
 
 }  // namespace fenwisp

@@ -272,6 +272,50 @@ class Screen:
                             "+repage", path], check=True)
 
 
+class WineBackdrop:
+    """A plain window of one colour made by a Windows program of the same
+    Wine session (fwprobe backdrop), below the photo, that records the
+    buttons it gets. Input a Wine window lets through goes to the Wine
+    window beneath it in Wine's own order, never to an X window of another
+    program: a click-through test needs a Windows window behind, as it
+    would have on Windows."""
+
+    def __init__(self, x, y, w, h, rgb, seconds=300):
+        import threading
+        self.events = []
+        self.process = subprocess.Popen(
+            [WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), "backdrop", str(x), str(y), str(w),
+             str(h), "%02x%02x%02x" % rgb, str(seconds)],
+            env=env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+        def read():
+            for line in self.process.stdout:
+                self.events.append(line.decode("ascii", errors="replace").strip())
+        self.reader = threading.Thread(target=read, daemon=True)
+        self.reader.start()
+        wait_for(lambda: "ready=1" in self.events, 30, what="the backdrop window")
+
+    def buttons(self):
+        """The button messages so far, as "left_down", "right_up", ..."""
+        return [e.split("=", 1)[0] for e in self.events if e != "ready=1"]
+
+    def wait_buttons(self, *names, timeout=5):
+        """Whether these button messages all arrived (in any order)."""
+        end = time.time() + timeout
+        while time.time() < end:
+            if all(n in self.buttons() for n in names):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(10)
+        self.reader.join(5)
+        self.process.stdout.close()
+
+
 class Fenwisp:
     """One copy of the program in a folder of its own, with its settings file."""
 

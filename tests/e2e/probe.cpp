@@ -14,8 +14,16 @@
 //                          in the client area and style
 //   fwprobe menu           the open popup menu: place and items
 //   fwprobe dialog         the open-file dialog: caption, file types, X window
+//   fwprobe tooltip        the text of the tooltip showing now, of any program
 //   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
 //                          program might
+//   fwprobe backdrop X Y W H RRGGBB S
+//                          a plain window of one colour at (X, Y), W x H,
+//                          for S seconds, below the photo as any other
+//                          program's window: prints "ready=1", then a line
+//                          for every button it gets ("left_down=x,y",
+//                          "left_up=x,y", "right_down=x,y", "right_up=x,y",
+//                          client coordinates)
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe close-class C [T]  posts WM_CLOSE to the program's top-level
 //                          windows of class C (and title T), as taskkill
@@ -83,6 +91,8 @@ void PrintWindow(HWND w) {
   if (attributes) {
     std::printf("colorkey=%d\nkey=%06lx\n", (flags & LWA_COLORKEY) ? 1 : 0,
                 static_cast<unsigned long>(key));
+    // The whole window's opacity: 255 unless LWA_ALPHA is set.
+    std::printf("alpha=%d\n", (flags & LWA_ALPHA) ? alpha : 255);
   }
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   std::printf("btnface=%02x%02x%02x\n", GetRValue(face), GetGValue(face), GetBValue(face));
@@ -141,6 +151,53 @@ BOOL CALLBACK PrintControl(HWND w, LPARAM param) {
               static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)));
   ++index;
   return TRUE;
+}
+
+LRESULT CALLBACK BackdropProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+  const char* name = nullptr;
+  switch (message) {
+    case WM_LBUTTONDOWN: name = "left_down"; break;
+    case WM_LBUTTONUP: name = "left_up"; break;
+    case WM_RBUTTONDOWN: name = "right_down"; break;
+    case WM_RBUTTONUP: name = "right_up"; break;
+    default: break;
+  }
+  // Never activated by a click: without a window manager an active window
+  // is raised, and would then cover the photo.
+  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if (name) {
+    std::printf("%s=%d,%d\n", name, static_cast<short>(LOWORD(lparam)),
+                static_cast<short>(HIWORD(lparam)));
+    std::fflush(stdout);
+    return 0;
+  }
+  return DefWindowProcA(w, message, wparam, lparam);
+}
+
+int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &BackdropProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  wc.lpszClassName = "FenwispBackdrop";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "Backdrop", WS_POPUP, x, y, width, height, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  if (!w) return 1;
+  // Below every other window, the topmost photo included.
+  SetWindowPos(w, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  UpdateWindow(w);
+  std::printf("ready=1\n");
+  std::fflush(stdout);
+  SetTimer(w, 1, static_cast<UINT>(seconds) * 1000, nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == w) break;
+    DispatchMessageA(&msg);
+  }
+  DestroyWindow(w);
+  return 0;
 }
 
 int Fail(const char* what) {
@@ -265,12 +322,30 @@ int main(int argc, char** argv) {
       WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
       std::printf("type%d=%s\n", i, text);
     }
+  } else if (command == "tooltip") {
+    // The notification area's hints are shown by the shell's own tooltip
+    // window, not by the program's.
+    HWND tip = nullptr;
+    while ((tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr)) != nullptr) {
+      if (IsWindowVisible(tip)) break;
+    }
+    if (!tip) return Fail("no tooltip");
+    wchar_t wide[256] = L"";
+    SendMessageW(tip, WM_GETTEXT, sizeof wide / sizeof wide[0], reinterpret_cast<LPARAM>(wide));
+    char text[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    std::printf("text=%s\n", text);
   } else if (command == "hold-hotkey" && argc > 2) {
     if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RETURN)) return Fail("taken");
     std::printf("held=1\n");
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
     UnregisterHotKey(nullptr, 1);
+  } else if (command == "backdrop" && argc > 7) {
+    if (Backdrop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                 std::strtoul(argv[6], nullptr, 16), std::atoi(argv[7])) != 0) {
+      return Fail("no window");
+    }
   } else if (command == "close") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

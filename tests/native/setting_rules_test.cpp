@@ -43,6 +43,43 @@ TEST(ReadIntegerSetting, ReadsSignDecimalAndHexElseDefault) {
   }
 }
 
+TEST(ReadOpacitySetting, OnlyTheOfferedPercentagesElseFullyOpaque) {
+  const struct {
+    const char* text;
+    int want;
+  } cases[] = {
+      {"100", 100}, {"75", 75}, {"50", 50}, {"25", 25},
+      {"0x4B", 75},  // the integer rule: hex
+      {"$19", 25},
+      {"+50", 50},
+      {"60", 100},   // a number the menu does not offer
+      {"0", 100},
+      {"-25", 100},
+      {"101", 100},
+      {"50%", 100},  // does not convert
+      {"abc", 100},
+      {"", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadOpacitySetting(c.text), c.want);
+  }
+}
+
+TEST(ReadClickThroughSetting, OneIsOnEverythingElseOff) {
+  const struct {
+    const char* text;
+    bool want;
+  } cases[] = {
+      {"1", true}, {"0x1", true}, {"$1", true}, {"+1", true},
+      {"0", false}, {"2", false}, {"-1", false}, {"yes", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadClickThroughSetting(c.text), c.want);
+  }
+}
+
 TEST(TempMenuKey, IsTempAndIndexWithoutLeadingZeros) {
   EXPECT_EQ(TempMenuKey(0), "TEMP0");
   EXPECT_EQ(TempMenuKey(9), "TEMP9");

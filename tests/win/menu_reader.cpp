@@ -20,9 +20,11 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
     item.caption = text;
     item.separator = (info.fType & MFT_SEPARATOR) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
+    item.radio = (info.fType & MFT_RADIOCHECK) != 0;
     item.has_image = info.hbmpItem != nullptr;
     if (info.hSubMenu) {
-      for (const auto& sub : ReadMenu(info.hSubMenu)) item.submenu.push_back(sub.caption);
+      item.subitems = ReadMenu(info.hSubMenu);
+      for (const auto& sub : item.subitems) item.submenu.push_back(sub.caption);
     }
     items.push_back(item);
   }

@@ -14,8 +14,10 @@ struct SeenItem {
   std::string caption;
   bool separator = false;
   bool checked = false;
+  bool radio = false;      // a dot for a mark, one choice of several
   bool has_image = false;  // a bitmap beside the caption
   std::vector<std::string> submenu;
+  std::vector<SeenItem> subitems;  // the submenu's items in full
 };
 
 struct SeenMenu {

@@ -43,6 +43,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"画像の変更(&C)", false, false},
       {"背景の透過(&T)", false, true},
       {"ウインドウを隠す(&H)", false, false},
+      {"不透明度(&O)", false, false},
+      {"マウスを透過(&M)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
       {"", true, false},
@@ -57,8 +59,28 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[4].submenu,
+  EXPECT_EQ(test::g_seen.items[6].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
+
+  // The opacities: radio items, the whole photo opaque at first.
+  const struct {
+    const char* caption;
+    bool checked;
+  } opacities[] = {
+      {"100%(&1)", true},
+      {"75%(&7)", false},
+      {"50%(&5)", false},
+      {"25%(&2)", false},
+  };
+  const auto& seen = test::g_seen.items[3].subitems;
+  ASSERT_EQ(seen.size(), std::size(opacities));
+  for (std::size_t i = 0; i < std::size(opacities); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].caption, opacities[i].caption);
+    EXPECT_TRUE(seen[i].radio);
+    EXPECT_EQ(seen[i].checked, opacities[i].checked);
+  }
+  EXPECT_FALSE(test::g_seen.items[4].radio);  // マウスを透過 is a plain check item
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {

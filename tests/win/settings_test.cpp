@@ -87,6 +87,76 @@ TEST_F(SettingsTest, ReadingRulesApplyToTheWindow) {
   }
 }
 
+TEST_F(SettingsTest, OpacityAndClickThroughAreReadAsNumbersAndOnlyOfferedValuesCount) {
+  const struct {
+    const char* opacity;       // null: no key
+    const char* click_through;
+    int want_percent;
+    bool want_click_through;
+  } cases[] = {
+      {"75", nullptr, 75, false},
+      {"0x4B", "1", 75, true},     // 75 in hex
+      {"$32", "0X1", 50, true},
+      {"60", "2", 100, false},     // not offered
+      {"abc", "abc", 100, false},  // does not convert
+      {nullptr, nullptr, 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opacity ? c.opacity : "(none)") + " " +
+                 (c.click_through ? c.click_through : "(none)"));
+    std::string ini = "[WINDOW]\r\n";
+    if (c.opacity) ini += std::string("OPACITY=") + c.opacity + "\r\n";
+    if (c.click_through) ini += std::string("CLICKTHROUGH=") + c.click_through + "\r\n";
+    SetIni(ini);
+    auto form = Start();
+    EXPECT_EQ(form->OpacityPercent(), c.want_percent);
+    for (const MenuItem* choice : form->MnuOpacity.items) {
+      EXPECT_EQ(choice->checked, choice->tag == c.want_percent) << choice->caption;
+    }
+    EXPECT_EQ(form->ClickThrough(), c.want_click_through);
+    EXPECT_EQ(form->MnuClickThrough.checked, c.want_click_through);
+    EXPECT_EQ((GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0,
+              c.want_click_through);
+    // Written back at once: the value in use while it is not the default,
+    // else no key at all.
+    const std::string written = Ini();
+    if (c.want_percent == 100) {
+      EXPECT_EQ(written.find("OPACITY="), std::string::npos);
+    } else {
+      EXPECT_NE(written.find("OPACITY=" + std::to_string(c.want_percent) + "\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(written.find("CLICKTHROUGH=1\r\n") != std::string::npos, c.want_click_through);
+    EXPECT_EQ(written.find("CLICKTHROUGH=") != std::string::npos, c.want_click_through);
+  }
+}
+
+TEST_F(SettingsTest, OpacityAndClickThroughAreKeptOnlyWhileTheyDifferFromTheDefault) {
+  auto form = Start();
+  const std::string first = Ini();
+  const auto choose = [&form](MenuItem& item) {
+    if (item.auto_check) item.checked = !item.checked;
+    item.on_click(item);
+  };
+  choose(form->MnuOpacity25);
+  choose(form->MnuClickThrough);
+  EXPECT_EQ(Ini(), first + "OPACITY=25\r\nCLICKTHROUGH=1\r\n");  // [WINDOW] is the last section
+  choose(form->MnuOpacity75);
+  EXPECT_EQ(Ini(), first + "OPACITY=75\r\nCLICKTHROUGH=1\r\n");
+
+  // A restart reads both back.
+  form.reset();
+  form = Start();
+  EXPECT_EQ(form->OpacityPercent(), 75);
+  EXPECT_TRUE(form->ClickThrough());
+
+  // Back to the defaults: the keys go, and the file is the first start's again.
+  choose(form->MnuOpacity100);
+  choose(form->MnuClickThrough);
+  EXPECT_EQ(Ini(), first);
+  form.reset();
+  EXPECT_EQ(Ini(), first);
+}
+
 TEST_F(SettingsTest, TextValuesAreReadUpTo2047Characters) {
   for (const std::size_t length : {2046u, 2047u, 2048u, 3000u}) {
     SCOPED_TRACE(length);
