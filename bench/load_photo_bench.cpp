@@ -19,11 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/bitmap.h"
 
 namespace {
 
 using fenwisp::Bitmap;
+using fenwisp::bench::Now;
+using fenwisp::bench::PeakMiB;
+using fenwisp::bench::ResidentKiB;
 
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
@@ -93,13 +97,6 @@ std::string MakeFile(const Case& c) {
   return s;
 }
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
 // Our path; returns the DDB's pixels at a few points for the check.
 bool LoadOurs(const std::string& path, COLORREF* samples, const POINT* at, int n) {
   Bitmap bitmap;
@@ -124,45 +121,6 @@ bool LoadSystem(const std::string& path, COLORREF* samples, const POINT* at, int
 }
 
 using Loader = bool (*)(const std::string&, COLORREF*, const POINT*, int);
-
-// Resident memory of this process in KiB: now, or the most it has had.
-double ResidentKiB(bool peak) {
-  PROCESS_MEMORY_COUNTERS pmc{};
-  pmc.cb = sizeof pmc;
-  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-  return static_cast<double>(peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize) / 1024.0;
-}
-
-// Runs this program again to load one file once, and reads back its peak.
-double PeakMiB(const char* mode, const std::string& file) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --peak " + mode + " \"" + file + "\"";
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &sa, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = write;
-  si.hStdError = write;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    return -1;
-  }
-  CloseHandle(write);
-  std::string out;
-  char buffer[256];
-  DWORD n = 0;
-  while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  CloseHandle(read);
-  return std::atof(out.c_str());
-}
 
 }  // namespace
 

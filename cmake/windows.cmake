@@ -124,11 +124,11 @@ endforeach()
 
 # Benchmark, run by hand under Wine (scripts/bench.sh): the photo window's
 # whole load path against the system's own BMP loader.
-add_executable(load_photo_bench bench/load_photo_bench.cpp)
+add_executable(load_photo_bench bench/load_photo_bench.cpp bench/bench_support.cpp)
 target_link_libraries(load_photo_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # ... and for pictures that are not bitmaps, against the imaging component's
 # own decode into memory.
-add_executable(load_picture_bench bench/load_picture_bench.cpp)
+add_executable(load_picture_bench bench/load_picture_bench.cpp bench/bench_support.cpp)
 target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

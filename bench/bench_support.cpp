@@ -1,0 +1,56 @@
+#include "bench/bench_support.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdlib>
+
+namespace fenwisp::bench {
+
+double Now() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+double ResidentKiB(bool peak) {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof pmc;
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return static_cast<double>(peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize) / 1024.0;
+}
+
+double PeakMiB(const char* mode, const std::string& file) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" --peak " + mode + " \"" + file + "\"";
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  CreatePipe(&read, &write, &sa, 0);
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = write;
+  si.hStdError = write;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    CloseHandle(read);
+    CloseHandle(write);
+    return -1;
+  }
+  CloseHandle(write);
+  std::string out;
+  char buffer[256];
+  DWORD n = 0;
+  while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  CloseHandle(read);
+  return std::atof(out.c_str());
+}
+
+}  // namespace fenwisp::bench

@@ -1,0 +1,20 @@
+// What the load benchmarks share: a millisecond clock, this process's
+// resident memory, and the peak memory of one load run in a fresh process.
+#pragma once
+
+#include <string>
+
+namespace fenwisp::bench {
+
+// Milliseconds from an arbitrary start.
+double Now();
+
+// Resident memory of this process in KiB: now, or the most it has had.
+double ResidentKiB(bool peak);
+
+// Runs this program again as `program --peak <mode> "<file>"`, which loads
+// the file once and prints its peak in MiB, and returns that figure (-1
+// when it could not be run).
+double PeakMiB(const char* mode, const std::string& file);
+
+}  // namespace fenwisp::bench
