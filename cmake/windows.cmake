@@ -97,3 +97,10 @@ endforeach()
 add_executable(load_photo_bench bench/load_photo_bench.cpp)
 target_link_libraries(load_photo_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Benchmark, run by hand (scripts/bench-start.sh): the floor for start-up, a
+# program that only shows a colour-keyed popup and a notification-area icon,
+# built with the same compiler and flags as Fenwisp.exe.
+add_executable(bare_start WIN32 bench/bare_start.cpp)
+target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
+set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
