@@ -6,6 +6,7 @@
 #include "photo_window/main_form.h"
 #include "platform/ansi.h"
 #include "platform/application.h"
+#include "platform/com.h"
 
 namespace fenwisp {
 
@@ -25,5 +26,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     App().HandleException();
     App().DestroyForms();
   }
+  // Every window, and with them every COM object, is gone by now.
+  ReleaseCom();
   return 0;
 }

@@ -1,5 +1,12 @@
 # Windows build: the program, its Windows-side tests and the end-to-end tests.
 
+# Only the libraries every target here may import from. CMake's default list
+# adds ole32, oleaut32, comdlg32 and winspool to every link, which would let a
+# direct call bind one of the DLLs loaded at first use back into start-up;
+# now such a call fails to link.
+set(CMAKE_C_STANDARD_LIBRARIES "-lkernel32 -luser32 -lgdi32 -lshell32 -ladvapi32")
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_C_STANDARD_LIBRARIES}")
+
 # The layer between the program's logic and Win32, and the forms. Everything
 # of the program but the entry, so tests can link it.
 add_library(fenwisp_win STATIC
@@ -7,12 +14,14 @@ add_library(fenwisp_win STATIC
   platform/ansi.cpp
   platform/application.cpp
   platform/bitmap.cpp
+  platform/com.cpp
   platform/form.cpp
   platform/ini_file.cpp
   platform/image_list.cpp
   platform/open_dialog.cpp
   platform/popup_menu.cpp
   platform/shell.cpp
+  platform/system_library.cpp
   platform/tray_icon.cpp
   photo_window/main_form.cpp
   photo_window/photo.cpp
@@ -22,7 +31,10 @@ add_library(fenwisp_win STATIC
   temp_menu/file_drop.cpp
   temp_menu/temp_menu.cpp
 )
-target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version)
+# comdlg32, ole32 and version are not linked: they are loaded at first use
+# (platform/system_library.h), so start-up does not load them. uuid only
+# holds the interface and class identifiers.
+target_link_libraries(fenwisp_win PUBLIC fenwisp_core gdi32 user32 shell32 uuid)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 
 # The version texts for the resource script, from the one place it is set.
@@ -55,13 +67,16 @@ add_executable(win_tests
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
+  tests/win/com_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
+  tests/win/system_library_test.cpp
   tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp
   tests/win/version_test.cpp
 )
-target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main)
+# The tests make shortcuts with ole32 themselves.
+target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main ole32)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
 # Two tiny programs whose version information the version tests read: one
@@ -70,7 +85,11 @@ target_compile_definitions(win_tests PRIVATE
 foreach(variant ja en)
   add_executable(version_${variant} tests/win/version_stub.cpp tests/win/version_${variant}.rc)
 endforeach()
-add_dependencies(win_tests version_ja version_en Fenwisp)
+# An empty DLL beside win_tests.exe, which the loader must not pick up.
+add_library(fwplanted SHARED tests/win/planted_dll.cpp)
+set_target_properties(fwplanted PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(fwplanted PRIVATE -static -static-libgcc)
+add_dependencies(win_tests version_ja version_en fwplanted Fenwisp)
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 

@@ -20,10 +20,14 @@ WINE_ENV = os.path.join(ROOT, "scripts", "wine-env.sh")
 SAMPLE = os.path.join(ROOT, "assets", "Fenwisp.bmp")
 
 
-def env():
+def env(dll_overrides=None):
+    """dll_overrides: Wine DLL overrides for this program alone, e.g.
+    "comdlg32=d" to run it as on a system without that DLL."""
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
     e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
+    if dll_overrides:
+        e["FENWISP_DLLOVERRIDES"] = dll_overrides
     return e
 
 
@@ -256,8 +260,8 @@ class Fenwisp:
                 current[key.strip().upper()] = value.strip()
         return sections
 
-    def start(self, *args, wait_window=True):
-        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(),
+    def start(self, *args, wait_window=True, dll_overrides=None):
+        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(dll_overrides),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if wait_window:
             return self.wait_main()
