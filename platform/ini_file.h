@@ -2,8 +2,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fenwisp {
+
+// The key names of one section as the file held them when read: one look at
+// the file answers for any number of keys.
+class IniKeys {
+ public:
+  explicit IniKeys(std::vector<std::string> names) : names_(std::move(names)) {}
+  // Names compare without regard to case, as the profile functions compare
+  // them.
+  bool Has(const std::string& key) const;
+
+ private:
+  std::vector<std::string> names_;
+};
 
 class IniFile {
  public:
@@ -17,6 +31,8 @@ class IniFile {
   // value that does not convert gives the default.
   int ReadInteger(const char* section, const std::string& key, int default_value) const;
   bool ReadBool(const char* section, const std::string& key, bool default_value) const;
+  // The section's key names; none when the file or the section is missing.
+  IniKeys ReadKeys(const char* section) const;
 
   // Each write reaches the file at once. A write that fails raises the
   // error "<path> に書き込めません".
