@@ -45,6 +45,9 @@ add_executable(Fenwisp WIN32 app/main.cpp app/fenwisp.rc)
 target_include_directories(Fenwisp PRIVATE ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(Fenwisp PRIVATE fenwisp_win)
 set_target_properties(Fenwisp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The release exe carries no symbols or debug information (the static C++
+# runtime brings about 800 KB of it): a smaller file to ship and to load.
+target_link_options(Fenwisp PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_source_files_properties(app/fenwisp.rc PROPERTIES
   OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/fenwisp.ico;${CMAKE_SOURCE_DIR}/app/fenwisp.manifest;${CMAKE_BINARY_DIR}/generated/version.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
