@@ -4,10 +4,16 @@ and bare_start.exe (a popup and a notification-area icon, nothing else)
 alternately, and prints each one's median and the ratio of the medians.
 Prints figures; never fails on them.
 
-    python3 bench_start.py BUILD_DIR [PAIRS]
+    python3 bench_start.py BUILD_DIR [PAIRS] [OTHER_FENWISP.exe ...]
+
+Other builds of Fenwisp.exe given after PAIRS join the rotation, each timed
+the same way, for comparing one change with another.
 
 Run by scripts/bench-start.sh, which provides the X display and a running
 wineserver for the build's prefix (so neither program pays for starting it).
+The Wine desktop process, which holds the notification area, is started
+first and kept for the whole run, as the shell is always running on Windows:
+otherwise each launch would also time Wine starting it anew.
 """
 import os
 import shutil
@@ -95,9 +101,11 @@ def run_once(watch, build, exe, title):
 def main():
     build = os.path.abspath(sys.argv[1])
     pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    others = [os.path.abspath(p) for p in sys.argv[3:]]
     # Fenwisp in a folder of its own with the sample photo, as shipped; its
     # settings file is made by the warm-up run, as after a first start.
     folder = tempfile.mkdtemp(prefix="bench-start-", dir=build)
+    desktop = None
     try:
         fenwisp = os.path.join(folder, "Fenwisp.exe")
         shutil.copy(os.path.join(build, "Fenwisp.exe"), fenwisp)
@@ -105,7 +113,18 @@ def main():
         bare = os.path.join(folder, "bare_start.exe")
         shutil.copy(os.path.join(build, "bare_start.exe"), bare)
         programs = [("Fenwisp.exe", fenwisp, "MainForm"), ("bare_start.exe", bare, "BareStart")]
+        for i, other in enumerate(others):
+            # Each in a folder of its own, beside its own photo and settings.
+            other_folder = os.path.join(folder, "other%d" % i)
+            os.mkdir(other_folder)
+            shutil.copy(other, os.path.join(other_folder, "Fenwisp.exe"))
+            shutil.copy(os.path.join(build, "Fenwisp.bmp"), other_folder)
+            programs.append((other, os.path.join(other_folder, "Fenwisp.exe"), "MainForm"))
 
+        desktop = subprocess.Popen([wine_loader(build), "explorer.exe", "/desktop"],
+                                   env=wine_env(build), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(2)
         watch = MapWatch()
         for _, exe, title in programs:  # warm-up: file cache, settings file
             run_once(watch, build, exe, title)
@@ -115,15 +134,23 @@ def main():
                 times[name].append(run_once(watch, build, exe, title))
                 time.sleep(0.2)
     finally:
+        if desktop:
+            desktop.terminate()
+            desktop.wait(10)
         shutil.rmtree(folder, ignore_errors=True)
 
     medians = {name: statistics.median(t) for name, t in times.items()}
+    bare_median = medians["bare_start.exe"]
     for name, t in times.items():
         print("%-15s median %6.1f ms   (min %6.1f, max %6.1f, %d runs)" % (
             name, medians[name] * 1000, min(t) * 1000, max(t) * 1000, len(t)))
-    ratios = [f / b for f, b in zip(times["Fenwisp.exe"], times["bare_start.exe"])]
-    print("ratio of medians  %.2fx   (median of the pair ratios %.2fx)" % (
-        medians["Fenwisp.exe"] / medians["bare_start.exe"], statistics.median(ratios)))
+    for name, t in times.items():
+        if name == "bare_start.exe":
+            continue
+        ratios = [f / b for f, b in zip(t, times["bare_start.exe"])]
+        print("%s against the bare program: ratio of medians %.2fx "
+              "(median of the pair ratios %.2fx)" % (
+                  name, medians[name] / bare_median, statistics.median(ratios)))
 
 
 if __name__ == "__main__":
