@@ -126,3 +126,5 @@ set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 add_executable(bare_start WIN32 bench/bare_start.cpp)
 target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
 set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+include(cmake/package.cmake)

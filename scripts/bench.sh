@@ -1,7 +1,8 @@
 #!/bin/bash
 # Prints the speed figures: the BMP reader against stb_image and memcpy
-# (native), then the photo window's whole load path against the system's own
-# BMP loader (under Wine). Prints figures; fails only if a build does.
+# (native), the photo window's whole load path against the system's own BMP
+# loader, and start-up against a bare popup (both under Wine). Prints
+# figures; fails only if a build does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
@@ -18,3 +19,6 @@ trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then fenwisp_start_xvfb; fi
 fenwisp_prefix "$arch"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
+
+echo "== start-up: launch to window mapped, Fenwisp against a bare popup (Wine, $arch)"
+/usr/bin/python3 scripts/bench_start.py "build/$arch"

@@ -221,7 +221,14 @@ class Screen:
 class Fenwisp:
     """One copy of the program in a folder of its own, with its settings file."""
 
-    def __init__(self, name, photo=SAMPLE, ini=None):
+    def __init__(self, name, photo=SAMPLE, ini=None, folder=None):
+        """A copy of the built exe in a new folder, or, given `folder`, the
+        Fenwisp.exe that is already there (an unpacked archive, say)."""
+        if folder:
+            self.dir = folder
+            self.exe = os.path.join(folder, "Fenwisp.exe")
+            self.process = None
+            return
         base = os.path.join(BUILD, "e2e")
         os.makedirs(base, exist_ok=True)
         self.dir = tempfile.mkdtemp(prefix=name + "-", dir=base)
