@@ -13,7 +13,8 @@ Run by scripts/bench-start.sh, which provides the X display and a running
 wineserver for the build's prefix (so neither program pays for starting it).
 The Wine desktop process, which holds the notification area, is started
 first and kept for the whole run, as the shell is always running on Windows:
-otherwise each launch would also time Wine starting it anew.
+otherwise each launch would also time Wine starting it anew. It lives until
+the prefix's wineserver is ended, as bench-start.sh does at its end.
 """
 import os
 import shutil
