@@ -28,7 +28,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     App().HandleException();
     App().DestroyForms();
   }
-  // Every window, and with it every COM object, is gone by now.
+  // Every window, and with them every COM object, is gone by now.
   ReleaseCom();
   return 0;
 }

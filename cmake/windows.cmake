@@ -1,5 +1,12 @@
 # Windows build: the program, its Windows-side tests and the end-to-end tests.
 
+# Only the libraries every target here may import from. CMake's default list
+# adds ole32, oleaut32, comdlg32 and winspool to every link, which would let a
+# direct call bind one of the DLLs loaded at first use back into start-up;
+# now such a call fails to link.
+set(CMAKE_C_STANDARD_LIBRARIES "-lkernel32 -luser32 -lgdi32 -lshell32 -ladvapi32")
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_C_STANDARD_LIBRARIES}")
+
 # The layer between the program's logic and Win32, and the forms. Everything
 # of the program but the entry, so tests can link it.
 add_library(fenwisp_win STATIC
@@ -21,6 +28,7 @@ add_library(fenwisp_win STATIC
   platform/open_dialog.cpp
   platform/popup_menu.cpp
   platform/shell.cpp
+  platform/system_library.cpp
   platform/tray_icon.cpp
   platform/wic_reader.cpp
   photo_window/main_form.cpp
@@ -32,9 +40,11 @@ add_library(fenwisp_win STATIC
   temp_menu/file_drop.cpp
   temp_menu/temp_menu.cpp
 )
-# No windowscodecs here: the imaging component is reached through COM, at
-# the first picture that needs it (uuid holds only the GUIDs).
-target_link_libraries(fenwisp_win PUBLIC fenwisp_core comdlg32 gdi32 user32 shell32 ole32 version uuid)
+# comdlg32, ole32 and version are not linked: they are loaded at first use
+# (platform/system_library.h), so start-up does not load them. Nor is
+# windowscodecs: the imaging component is reached through COM at the first
+# picture that needs it. uuid only holds interface and class identifiers.
+target_link_libraries(fenwisp_win PUBLIC fenwisp_core gdi32 user32 shell32 uuid)
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 
 # The version texts for the resource script, from the one place it is set.
@@ -52,6 +62,9 @@ add_executable(Fenwisp WIN32 app/main.cpp app/fenwisp.rc)
 target_include_directories(Fenwisp PRIVATE ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(Fenwisp PRIVATE fenwisp_win)
 set_target_properties(Fenwisp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The release exe carries no symbols or debug information (the static C++
+# runtime brings about 800 KB of it): a smaller file to ship and to load.
+target_link_options(Fenwisp PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_source_files_properties(app/fenwisp.rc PROPERTIES
   OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/fenwisp.ico;${CMAKE_BINARY_DIR}/generated/fenwisp.manifest;${CMAKE_BINARY_DIR}/generated/version.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
@@ -77,11 +90,13 @@ add_executable(win_tests
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp
   tests/win/bitmap_test.cpp
+  tests/win/com_test.cpp
   tests/win/picture_files.cpp
   tests/win/picture_test.cpp
   tests/win/see_through_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
+  tests/win/system_library_test.cpp
   tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp
   tests/win/version_test.cpp
@@ -91,7 +106,8 @@ add_executable(win_tests
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   target_sources(win_tests PRIVATE tests/win/stack_alignment_test.cpp)
 endif()
-target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main)
+# The tests make shortcuts with ole32 themselves.
+target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main ole32)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
 # Two tiny programs whose version information the version tests read: one
@@ -100,7 +116,11 @@ target_compile_definitions(win_tests PRIVATE
 foreach(variant ja en)
   add_executable(version_${variant} tests/win/version_stub.cpp tests/win/version_${variant}.rc)
 endforeach()
-add_dependencies(win_tests version_ja version_en Fenwisp)
+# An empty DLL beside win_tests.exe, which the loader must not pick up.
+add_library(fwplanted SHARED tests/win/planted_dll.cpp)
+set_target_properties(fwplanted PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(fwplanted PRIVATE -static -static-libgcc)
+add_dependencies(win_tests version_ja version_en fwplanted Fenwisp)
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200)
 
@@ -132,3 +152,12 @@ set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 add_executable(load_picture_bench bench/load_picture_bench.cpp bench/bench_support.cpp)
 target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Benchmark, run by hand (scripts/bench-start.sh): the floor for start-up, a
+# program that only shows a colour-keyed popup and a notification-area icon,
+# built with the same compiler and flags as Fenwisp.exe.
+add_executable(bare_start WIN32 bench/bare_start.cpp)
+target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
+set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+include(cmake/package.cmake)

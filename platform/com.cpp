@@ -1,61 +1,32 @@
 #include "platform/com.h"
 
+#include "platform/system_library.h"
+
 namespace fenwisp {
 
 namespace {
 
-// The ole32 entry points this module uses, found when COM is first
-// needed rather than bound at load time.
-struct Ole32 {
-  HMODULE module = nullptr;
-  decltype(&CoInitializeEx) initialize = nullptr;
-  decltype(&CoUninitialize) uninitialize = nullptr;
-  decltype(&CoCreateInstance) create_instance = nullptr;
-  decltype(&PropVariantClear) clear_variant = nullptr;
-
-  bool Load() {
-    if (module) return true;
-    // Kept loaded to the end: COM objects and the DLLs behind them may
-    // outlive any one caller.
-    const HMODULE loaded = LoadLibraryA("ole32.dll");
-    if (!loaded) return false;
-    initialize = reinterpret_cast<decltype(initialize)>(
-        reinterpret_cast<void*>(GetProcAddress(loaded, "CoInitializeEx")));
-    uninitialize = reinterpret_cast<decltype(uninitialize)>(
-        reinterpret_cast<void*>(GetProcAddress(loaded, "CoUninitialize")));
-    create_instance = reinterpret_cast<decltype(create_instance)>(
-        reinterpret_cast<void*>(GetProcAddress(loaded, "CoCreateInstance")));
-    clear_variant = reinterpret_cast<decltype(clear_variant)>(
-        reinterpret_cast<void*>(GetProcAddress(loaded, "PropVariantClear")));
-    if (!initialize || !uninitialize || !create_instance || !clear_variant) {
-      FreeLibrary(loaded);
-      return false;
-    }
-    module = loaded;
-    return true;
-  }
-};
-
 enum class ComState {
-  kNotStarted,
-  kOwned,     // this module entered the apartment and leaves it at exit
-  kBorrowed,  // the thread was already in the multithreaded apartment
+  kNotEntered,
+  kEntered,   // entered here: left again at exit
+  kBorrowed,  // the thread was in the multithreaded apartment already
 };
 
-// One window thread, so plain statics: no other thread ever gets here.
-Ole32 ole32;
-ComState state = ComState::kNotStarted;
+// Only the window thread gets here.
+ComState state = ComState::kNotEntered;
 
 }  // namespace
 
 bool EnsureCom() {
-  if (state != ComState::kNotStarted) return true;
-  if (!ole32.Load()) return false;
-  const HRESULT result = ole32.initialize(nullptr, COINIT_APARTMENTTHREADED);
+  if (state != ComState::kNotEntered) return true;
+  // No DDE for OLE 1 documents: nothing here serves them, and it spares the
+  // hidden DDE window.
+  const HRESULT result =
+      ole32::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (result == S_OK || result == S_FALSE) {
-    // S_FALSE: already initialised on this thread; the count is still ours
-    // to give back.
-    state = ComState::kOwned;
+    // S_FALSE: the thread was in an apartment already; the call still
+    // counts, and is given back at exit like the first.
+    state = ComState::kEntered;
   } else if (result == RPC_E_CHANGED_MODE) {
     state = ComState::kBorrowed;
   } else {
@@ -66,17 +37,17 @@ bool EnsureCom() {
 
 HRESULT CreateComInstance(REFCLSID clsid, REFIID iid, void** object) {
   *object = nullptr;
-  if (state == ComState::kNotStarted) return E_UNEXPECTED;
-  return ole32.create_instance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, object);
+  if (state == ComState::kNotEntered) return E_UNEXPECTED;
+  return ole32::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, object);
 }
 
 void ClearPropVariant(PROPVARIANT* value) {
-  if (state != ComState::kNotStarted) ole32.clear_variant(value);
+  if (state != ComState::kNotEntered) ole32::PropVariantClear(value);
 }
 
 void ReleaseCom() {
-  if (state == ComState::kOwned) ole32.uninitialize();
-  state = ComState::kNotStarted;
+  if (state == ComState::kEntered) ole32::CoUninitialize();
+  state = ComState::kNotEntered;
 }
 
 }  // namespace fenwisp

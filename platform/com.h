@@ -1,9 +1,11 @@
-// COM for the window thread: started the first time something needs it and
-// kept until the program ends, and the owner of one interface pointer.
+// COM on the window thread: entered the first time something needs it (a
+// shortcut to follow, the shell to open an item, a picture to decode) and
+// left at exit, and the owner of one interface pointer.
 //
-// Nothing here runs at start-up: ole32 is loaded, and the thread's apartment
-// entered, only when a feature first asks (EnsureCom). A start that needs no
-// COM object never enters an apartment.
+// Start-up makes no COM object, so it neither loads ole32 nor enters an
+// apartment. The shell's objects and ShellExecute expect a single-threaded
+// apartment on the thread that calls them, and the program has one thread,
+// the window thread: EnsureCom is called there, before each such use.
 #pragma once
 
 #include <windows.h>
@@ -13,20 +15,20 @@
 
 namespace fenwisp {
 
-// Enters a single-threaded apartment on the calling thread, the window
-// thread, the first time; later calls return at once. False when COM cannot
-// be had here (ole32 missing, or the initialisation failed): the caller then
-// has no COM object to make, and a later call tries again. A thread already
-// in the multithreaded apartment (made so by someone else) can still make
-// objects: that counts as started, and is not undone at exit.
+// Enters a single-threaded apartment on the calling thread the first time;
+// later calls return at once. True when COM can be used on this thread: the
+// apartment was entered here, or the thread was already in one (entered by
+// someone else, even the multithreaded one; that is left alone at exit).
+// False when the initialisation failed; a later call tries again. Throws
+// Error when ole32 cannot be loaded.
 bool EnsureCom();
 
-// CoCreateInstance for an in-process server, through the ole32 that
-// EnsureCom loaded. E_UNEXPECTED when COM has not been started.
+// CoCreateInstance for an in-process server, through ole32 as loaded for
+// EnsureCom. E_UNEXPECTED when COM has not been entered.
 HRESULT CreateComInstance(REFCLSID clsid, REFIID iid, void** object);
 
-// PropVariantClear, through the same ole32: frees what a PROPVARIANT holds.
-// Does nothing when COM has not been started (nothing can have filled one).
+// PropVariantClear through the same ole32: frees what a PROPVARIANT holds.
+// Does nothing when COM has not been entered (nothing can have filled one).
 void ClearPropVariant(PROPVARIANT* value);
 
 // Leaves the apartment EnsureCom entered, if it entered one. Called once at

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/error.h"
 
 namespace fenwisp {
@@ -18,6 +20,33 @@ std::string IniFile::ReadString(const char* section, const std::string& key,
                                            path_.c_str());
   buffer.resize(n);
   return buffer;
+}
+
+IniKeys IniFile::ReadKeys(const char* section) const {
+  // With no key name the profile functions list the section's keys, each
+  // ending in a NUL, the list in another; a list cut short by the buffer
+  // comes back as its size less two.
+  std::vector<char> buffer(4096);
+  DWORD n = 0;
+  for (;;) {
+    n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(),
+                                 static_cast<DWORD>(buffer.size()), path_.c_str());
+    if (n + 2 < buffer.size()) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  std::vector<std::string> names;
+  for (const char* name = buffer.data(); *name != '\0' && name < buffer.data() + n;
+       name += std::strlen(name) + 1) {
+    names.emplace_back(name);
+  }
+  return IniKeys(std::move(names));
+}
+
+bool IniKeys::Has(const std::string& key) const {
+  for (const std::string& name : names_) {
+    if (lstrcmpiA(name.c_str(), key.c_str()) == 0) return true;
+  }
+  return false;
 }
 
 void IniFile::WriteString(const char* section, const std::string& key, const std::string& value) {

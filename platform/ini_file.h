@@ -3,8 +3,22 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace fenwisp {
+
+// The key names of one section as the file held them when read: one look at
+// the file answers for any number of keys.
+class IniKeys {
+ public:
+  explicit IniKeys(std::vector<std::string> names) : names_(std::move(names)) {}
+  // Names compare without regard to case, as the profile functions compare
+  // them.
+  bool Has(const std::string& key) const;
+
+ private:
+  std::vector<std::string> names_;
+};
 
 class IniFile {
  public:
@@ -19,6 +33,8 @@ class IniFile {
   // missing. Values are text: what they mean is the caller's business.
   std::string ReadString(const char* section, const std::string& key,
                          const std::string& default_value) const;
+  // The section's key names; none when the file or the section is missing.
+  IniKeys ReadKeys(const char* section) const;
 
   // Each write reaches the file at once. A write that fails raises the
   // error "<path> に書き込めません".

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/system_library.h"
+
 namespace fenwisp {
 
 void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall& call) {
@@ -44,7 +46,7 @@ void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall&
 bool OpenDialog::Execute(HWND owner) {
   OpenFileNameCall call;
   PrepareOpenFileName(*this, owner, call);
-  if (!GetOpenFileNameA(&call.ofn)) return false;
+  if (!comdlg32::GetOpenFileNameA(&call.ofn)) return false;
   file_name = call.file.data();
   return true;
 }

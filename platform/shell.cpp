@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "platform/ansi.h"
+#include "platform/com.h"
 #include "platform/path_text.h"
+#include "platform/system_library.h"
 
 namespace fenwisp {
 
@@ -19,12 +21,12 @@ bool IsShortcutPath(const std::string& path) {
 
 // The target path stored in one shortcut file, or nothing when no
 // shell-link object can be made, the file does not load, or it holds no
-// path. COM is initialised for this one read and released after it.
+// path.
 std::optional<std::string> ReadShortcutTarget(const std::string& path) {
-  ComLibrary com;  // declared first: released last
+  if (!EnsureCom()) return std::nullopt;
   ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              link.put()))) {
+  if (FAILED(ole32::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkA, link.put()))) {
     return std::nullopt;
   }
   ComPtr<IPersistFile> file;
@@ -52,12 +54,16 @@ using DropOwner = Unique<HDROP, &FinishDrop>;
 }  // namespace
 
 void OpenItem(const std::string& text) {
+  // Without COM the shell still opens most things; the result is not
+  // looked at either way.
+  EnsureCom();
   ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 UniqueIcon GetSmallShellIcon(const std::string& path) {
   // An empty path (a shortcut chain that led nowhere) names nothing.
   if (path.empty()) return UniqueIcon();
+  EnsureCom();
   SHFILEINFOA info;
   std::memset(&info, 0, sizeof info);
   const DWORD_PTR found =
@@ -102,16 +108,18 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
 
 std::string ReadVersionValue(const std::string& path, std::string_view value_path) {
   DWORD zero = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &zero);
+  const DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &zero);
   if (size == 0) return {};
   ProcessHeapBlock block(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size));
   if (!block) return {};
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.get())) return {};
+  if (!version::GetFileVersionInfoA(path.c_str(), 0, size, block.get())) return {};
 
   const std::string query(value_path);
   void* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.get(), query.c_str(), &value, &length) || value == nullptr) return {};
+  if (!version::VerQueryValueA(block.get(), query.c_str(), &value, &length) || value == nullptr) {
+    return {};
+  }
   // The length counts characters, with or without the closing NUL
   // depending on how the resource was written.
   const char* text = static_cast<const char*>(value);

@@ -5,12 +5,10 @@
 #pragma once
 
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/com.h"
@@ -20,11 +18,13 @@ namespace fenwisp {
 
 // Opens a file, folder or address with the shell's default action for it
 // (no verb, no owner window, shown normally). Whether the shell managed is
-// not reported: the launch is asynchronous anyway.
+// not reported: the launch is asynchronous anyway. Call on the window thread:
+// COM is entered there first (EnsureCom), as the shell's handlers expect.
 void OpenItem(const std::string& text);
 
 // The shell's small icon for a file or folder, or null when the shell knows
-// nothing at that path (a missing file, or an empty path).
+// nothing at that path (a missing file, or an empty path). Enters COM on the
+// calling thread first, as the shell asks of callers that want an icon.
 UniqueIcon GetSmallShellIcon(const std::string& path);
 
 // The most shortcuts ResolveShortcut follows before giving up; it is what
@@ -38,7 +38,8 @@ inline constexpr int kMaxShortcutHops = 32;
 //  - A shortcut that cannot be read or has no target path gives "".
 //  - A chain longer than kMaxShortcutHops (a cycle) gives "".
 // The target need not exist: a shortcut to a deleted file resolves to the
-// path where the file was.
+// path where the file was. Enters COM on the calling thread at the first
+// shortcut (EnsureCom); a shortcut read when COM cannot be had gives "".
 std::string ResolveShortcut(const std::string& path);
 
 // Lets the window receive WM_DROPFILES.
@@ -54,23 +55,5 @@ std::vector<std::string> DroppedFiles(HDROP drop);
 // the file at path; "" when the file has none, it cannot be read, or the
 // value is not there.
 std::string ReadVersionValue(const std::string& path, std::string_view value_path);
-
-// The COM library on this thread for a scope: CoInitialize on entry, and
-// CoUninitialize on exit when the initialisation succeeded (S_OK, or S_FALSE
-// when it was already initialised). Declare it before the ComPtrs it covers
-// so they are released first.
-class ComLibrary {
- public:
-  ComLibrary() : result_(CoInitialize(nullptr)) {}
-  ComLibrary(const ComLibrary&) = delete;
-  ComLibrary& operator=(const ComLibrary&) = delete;
-  ~ComLibrary() {
-    if (ok()) CoUninitialize();
-  }
-  bool ok() const { return result_ == S_OK || result_ == S_FALSE; }
-
- private:
-  HRESULT result_;
-};
 
 }  // namespace fenwisp

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Prints the speed figures: the BMP reader against stb_image and memcpy
 # (native), then the photo window's whole load path against the system's own
-# BMP loader, and for a PNG and a JPEG against the imaging component's own
-# decode (under Wine). Prints figures; fails only if a build does.
+# BMP loader, for a PNG and a JPEG against the imaging component's own
+# decode, and start-up against a bare popup (all under Wine). Prints figures;
+# fails only if a build does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
@@ -21,3 +22,6 @@ fenwisp_prefix "$arch"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
 echo "== loading a PNG and a JPEG, against the imaging component's own decode (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_picture_bench.exe"
+
+echo "== start-up: launch to window mapped, Fenwisp against a bare popup (Wine, $arch)"
+/usr/bin/python3 scripts/bench_start.py "build/$arch"

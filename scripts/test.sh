@@ -15,13 +15,15 @@ echo "== native unit tests under AddressSanitizer and UBSan"
 fenwisp_build native-asan
 ctest --preset native-asan
 
-echo "== the product: build/win32/Fenwisp.exe"
+echo "== the product: build/win32/Fenwisp.exe and its release archive"
 fenwisp_build win32
+cmake --build --preset win32 --target package
 
 arch=$(fenwisp_wine_arch)
 if [ "$arch" = win64 ]; then
   echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build"
   fenwisp_build win64
+  cmake --build --preset win64 --target package
 fi
 
 echo "== Windows-side and end-to-end tests under Wine ($arch)"

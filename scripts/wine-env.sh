@@ -8,7 +8,9 @@ arch=${FENWISP_ARCH:-win32}
 export WINEPREFIX=${WINEPREFIX:-$here/build/$arch/wineprefix}
 export WINEARCH=$arch
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# FENWISP_DLLOVERRIDES adds overrides of its own, e.g. "comdlg32=d" to run
+# a program as if that system DLL were missing.
+export WINEDLLOVERRIDES="mscoree,mshtml=${FENWISP_DLLOVERRIDES:+;$FENWISP_DLLOVERRIDES}"
 export LC_ALL=ja_JP.UTF-8
 if [ "$arch" = win64 ]; then
   export WINELOADER=/usr/lib/wine/wine64

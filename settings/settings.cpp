@@ -23,8 +23,11 @@ void TMainForm::LoadSettings() {
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
-  // from 0.
+  // from 0. A key that is not there would read as "", no file: only the keys
+  // there are read, since each read opens the file anew.
+  const IniKeys temp_keys = ini.ReadKeys(kSectionTempMenu);
   for (int n = 0; n < kMaxTempMenuEntries; ++n) {
+    if (!temp_keys.Has(TempMenuKey(n))) continue;
     std::string path = ini.ReadString(kSectionTempMenu, TempMenuKey(n), "");
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
@@ -40,9 +43,11 @@ void TMainForm::SaveSettings() {
     ini.WriteString(kSectionTempMenu, TempMenuKey(i), TempMenuFiles.Get(i));
   }
   // Keys beyond the list are removed, so entries that vanished or were cut
-  // do not come back at the next start as duplicates.
+  // do not come back at the next start as duplicates. Removing a key that is
+  // not there would change nothing: only those there are removed.
+  const IniKeys temp_keys = ini.ReadKeys(kSectionTempMenu);
   for (int i = TempMenuFiles.Count(); i < kMaxTempMenuEntries; ++i) {
-    ini.DeleteKey(kSectionTempMenu, TempMenuKey(i));
+    if (temp_keys.Has(TempMenuKey(i))) ini.DeleteKey(kSectionTempMenu, TempMenuKey(i));
   }
   ini.WriteBool(kSectionWindow, kKeyTransparent, TransparentColor());
   ini.WriteInteger(kSectionWindow, kKeyLeft, Left());

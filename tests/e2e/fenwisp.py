@@ -46,10 +46,14 @@ def version_check_address():
     return site + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=" + full
 
 
-def env():
+def env(dll_overrides=None):
+    """dll_overrides: Wine DLL overrides for this program alone, e.g.
+    "comdlg32=d" to run it as on a system without that DLL."""
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
     e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
+    if dll_overrides:
+        e["FENWISP_DLLOVERRIDES"] = dll_overrides
     return e
 
 
@@ -319,7 +323,14 @@ class WineBackdrop:
 class Fenwisp:
     """One copy of the program in a folder of its own, with its settings file."""
 
-    def __init__(self, name, photo=SAMPLE, ini=None):
+    def __init__(self, name, photo=SAMPLE, ini=None, folder=None):
+        """A copy of the built exe in a new folder, or, given `folder`, the
+        Fenwisp.exe that is already there (an unpacked archive, say)."""
+        if folder:
+            self.dir = folder
+            self.exe = os.path.join(folder, "Fenwisp.exe")
+            self.process = None
+            return
         base = os.path.join(BUILD, "e2e")
         os.makedirs(base, exist_ok=True)
         self.dir = tempfile.mkdtemp(prefix=name + "-", dir=base)
@@ -358,8 +369,8 @@ class Fenwisp:
                 current[key.strip().upper()] = value.strip()
         return sections
 
-    def start(self, *args, wait_window=True):
-        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(),
+    def start(self, *args, wait_window=True, dll_overrides=None):
+        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(dll_overrides),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if wait_window:
             return self.wait_main()

@@ -170,31 +170,35 @@ TEST_F(SettingsTest, TextValuesAreReadUpTo2047Characters) {
 TEST_F(SettingsTest, TempEntriesAreExistingFilesRenumberedFromZero) {
   WriteFile(dir_.File("a.txt"), "a");
   WriteFile(dir_.File("b.txt"), "b");
+  WriteFile(dir_.File("c.txt"), "c");
   CreateDirectoryA(dir_.File("folder").c_str(), nullptr);
   SetIni("[TEMPMENU]\r\nTEMP5=" + dir_.File("a.txt") +
          "\r\nTEMP7=" + dir_.File("gone.txt") +
          "\r\nTEMP9=" + dir_.File("folder") +
+         "\r\n temp12 = " + dir_.File("c.txt") +  // key names ignore case and spaces
          "\r\nTEMP19=" + dir_.File("b.txt") +
          "\r\nTEMP20=" + dir_.File("a.txt") + "\r\n");
   auto form = Start();
-  ASSERT_EQ(form->TempMenuFiles.Count(), 2);
+  ASSERT_EQ(form->TempMenuFiles.Count(), 3);
   EXPECT_EQ(form->TempMenuFiles.Get(0), dir_.File("a.txt"));
-  EXPECT_EQ(form->TempMenuFiles.Get(1), dir_.File("b.txt"));
+  EXPECT_EQ(form->TempMenuFiles.Get(1), dir_.File("c.txt"));
+  EXPECT_EQ(form->TempMenuFiles.Get(2), dir_.File("b.txt"));
 
-  // Written back as TEMP0 and TEMP1; the keys beyond the list are removed,
+  // Written back as TEMP0 to TEMP2; the keys beyond the list are removed,
   // so the next start does not read the same files twice. TEMP20 is never
   // part of the list and is left alone.
   const std::string ini = Ini();
   EXPECT_NE(ini.find("TEMP0=" + dir_.File("a.txt")), std::string::npos);
-  EXPECT_NE(ini.find("TEMP1=" + dir_.File("b.txt")), std::string::npos);
-  for (const char* gone : {"TEMP5=", "TEMP7=", "TEMP9=", "TEMP19="}) {
+  EXPECT_NE(ini.find("TEMP1=" + dir_.File("c.txt")), std::string::npos);
+  EXPECT_NE(ini.find("TEMP2=" + dir_.File("b.txt")), std::string::npos);
+  for (const char* gone : {"TEMP5=", "TEMP7=", "TEMP9=", "temp12", "TEMP19="}) {
     EXPECT_EQ(ini.find(gone), std::string::npos) << gone;
   }
   EXPECT_NE(ini.find("TEMP20="), std::string::npos);
 
   form.reset();
   auto again = Start();
-  EXPECT_EQ(again->TempMenuFiles.Count(), 2);
+  EXPECT_EQ(again->TempMenuFiles.Count(), 3);
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndThePhotoStillShows) {

@@ -139,22 +139,6 @@ TEST_F(ResolveShortcutTest, ChainAsLongAsAllowedIsFollowedOneLongerIsNot) {
   EXPECT_EQ(ResolveShortcut(too_long), "");
 }
 
-TEST(ComLibrary, StaysUsableAroundResolving) {
-  // ResolveShortcut initialises and releases COM itself; a caller that has
-  // COM initialised already keeps it.
-  test::TempDir folder;
-  const std::string photo = folder.File("photo.bmp");
-  MakeFile(photo);
-  MakeShortcut(folder.File("photo.lnk"), photo);
-
-  ComLibrary outer;
-  ASSERT_TRUE(outer.ok());
-  EXPECT_EQ(ResolveShortcut(folder.File("photo.lnk")), photo);
-  ComPtr<IShellLinkA> link;
-  EXPECT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IShellLinkA, link.put()));
-}
-
 TEST(OpenItem, RunsTheDefaultActionForTheFile) {
   test::TempDir folder;
   const std::string item = folder.File("opened.fwshelltest");

@@ -10,6 +10,7 @@
 #include "platform/path_text.h"
 #include <shobjidl.h>
 
+#include "platform/com.h"
 #include "platform/shell.h"
 
 namespace fenwisp::test {
@@ -209,8 +210,8 @@ std::string OpenRecorder::WaitRecorded(int lines) const {
 }
 
 bool MakeShortcut(const std::string& link_path, const std::string& target) {
-  ComLibrary com;
-  if (!com.ok()) return false;
+  // The test thread is the window thread: in its apartment until the end.
+  if (!EnsureCom()) return false;
   ComPtr<IShellLinkA> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                               link.put())) ||

@@ -1,0 +1,76 @@
+// The floor for the start-up benchmark: the least a program of Fenwisp's
+// kind does before its window is on screen. A topmost, colour-keyed layered
+// popup filled with one colour, and a notification-area icon; no settings,
+// no picture, no menu, no resources. scripts/bench-start.sh times it against
+// Fenwisp.exe.
+//
+//   bare_start.exe    shows the popup and the icon until the popup is closed
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+constexpr char kClass[] = "FenwispBareStart";
+constexpr UINT kMsgTrayNotify = WM_APP + 1;
+
+void RemoveIcon(HWND window) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      FillRect(dc, &ps.rcPaint, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_DESTROY:
+      RemoveIcon(window);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_HAND);
+  wc.lpszClassName = kClass;
+  RegisterClassExA(&wc);
+
+  HWND window = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass,
+                                "BareStart", WS_POPUP, 100, 100, 120, 90, nullptr, nullptr,
+                                instance, nullptr);
+  if (!window) return 1;
+  SetLayeredWindowAttributes(window, RGB(0, 0, 0), 255, LWA_COLORKEY);
+
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window;
+  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+  data.uCallbackMessage = kMsgTrayNotify;
+  data.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  lstrcpynA(data.szTip, "BareStart", sizeof data.szTip);
+  Shell_NotifyIconA(NIM_ADD, &data);
+
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

@@ -1,0 +1,107 @@
+// System DLLs that the program loads at first use instead of at start-up.
+//
+// A program's imported DLLs are all loaded before its first line runs, and a
+// start that never opens the open dialog, follows a shortcut or reads a
+// version resource should not pay for comdlg32, ole32 and version. Their
+// functions are called through SystemFunction objects declared at the end of
+// this file, by the same name and with the same type as the import:
+//
+//   comdlg32::GetOpenFileNameA(&ofn);
+//
+// The first call loads the DLL from the system folder and looks the function
+// up; later calls go straight through the pointer. When either fails the call
+// throws an Error whose message names the DLL or the function, which the
+// message loop shows in the error box like any other failure.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <winver.h>
+
+#include <atomic>
+
+namespace fenwisp {
+
+// One system DLL, loaded the first time one of its functions is needed and
+// kept to the end of the process.
+class SystemLibrary {
+ public:
+  constexpr explicit SystemLibrary(const char* file_name) : file_name_(file_name) {}
+  SystemLibrary(const SystemLibrary&) = delete;
+  SystemLibrary& operator=(const SystemLibrary&) = delete;
+
+  const char* FileName() const { return file_name_; }
+  // Whether the DLL has been loaded (by a call of one of its functions).
+  bool Loaded() const { return module_.load(std::memory_order_acquire) != nullptr; }
+  // The exported function's address; loads the DLL first if need be. Throws
+  // Error when the DLL cannot be loaded or does not export the function.
+  FARPROC Address(const char* function);
+
+ private:
+  HMODULE Module();
+
+  const char* file_name_;
+  std::atomic<HMODULE> module_{nullptr};
+};
+
+// A function of a SystemLibrary, called as the imported function would be.
+// F is the function's own type, decltype(::Name), calling convention
+// included: an argument converts exactly as in a direct call, and a function
+// of another convention does not compile.
+template <class F>
+class SystemFunction;
+
+template <class R, class... A>
+class SystemFunction<R WINAPI(A...)> {
+ public:
+  using Pointer = R(WINAPI*)(A...);
+
+  constexpr SystemFunction(SystemLibrary& library, const char* name)
+      : library_(library), name_(name) {}
+  SystemFunction(const SystemFunction&) = delete;
+  SystemFunction& operator=(const SystemFunction&) = delete;
+
+  R operator()(A... args) { return Get()(args...); }
+
+  // Looked up once; racing first calls on two threads find the same address.
+  Pointer Get() {
+    Pointer pointer = pointer_.load(std::memory_order_acquire);
+    if (!pointer) {
+      pointer = reinterpret_cast<Pointer>(reinterpret_cast<void*>(library_.Address(name_)));
+      pointer_.store(pointer, std::memory_order_release);
+    }
+    return pointer;
+  }
+
+ private:
+  SystemLibrary& library_;
+  const char* name_;
+  std::atomic<Pointer> pointer_{nullptr};
+};
+
+// The DLLs and functions used after start-up, if at all. Constant-initialised:
+// usable from any constructor, at any time.
+namespace comdlg32 {
+inline SystemLibrary Library{"comdlg32.dll"};
+inline SystemFunction<decltype(::GetOpenFileNameA)> GetOpenFileNameA{Library, "GetOpenFileNameA"};
+}  // namespace comdlg32
+
+namespace ole32 {
+inline SystemLibrary Library{"ole32.dll"};
+inline SystemFunction<decltype(::CoInitializeEx)> CoInitializeEx{Library, "CoInitializeEx"};
+inline SystemFunction<decltype(::CoUninitialize)> CoUninitialize{Library, "CoUninitialize"};
+inline SystemFunction<decltype(::CoCreateInstance)> CoCreateInstance{Library, "CoCreateInstance"};
+inline SystemFunction<decltype(::PropVariantClear)> PropVariantClear{Library, "PropVariantClear"};
+}  // namespace ole32
+
+namespace version {
+inline SystemLibrary Library{"version.dll"};
+inline SystemFunction<decltype(::GetFileVersionInfoSizeA)> GetFileVersionInfoSizeA{
+    Library, "GetFileVersionInfoSizeA"};
+inline SystemFunction<decltype(::GetFileVersionInfoA)> GetFileVersionInfoA{
+    Library, "GetFileVersionInfoA"};
+inline SystemFunction<decltype(::VerQueryValueA)> VerQueryValueA{Library, "VerQueryValueA"};
+}  // namespace version
+
+}  // namespace fenwisp
