@@ -97,7 +97,9 @@ TEST(Dpi, TheAboutBoxScalesWithItsMonitorAndBack) {
     const RECT place = PlaceInParent(c.control.Handle());
     EXPECT_EQ(place.left, c.left);
     EXPECT_EQ(place.top, c.top);
-    if (c.font_height != 0) EXPECT_EQ(FontOf(c.control.Handle()).lfHeight, c.font_height);
+    if (c.font_height != 0) {
+      EXPECT_EQ(FontOf(c.control.Handle()).lfHeight, c.font_height);
+    }
   }
   // Every label still holds its whole text in the larger font.
   for (const Label* label : {&box.Label1, &box.LblVersion, &box.Label6, &box.Label2, &box.Label3,

@@ -234,13 +234,20 @@ bool RunningUnderWine() {
 // Wine's GDI handle table: 0x10000 entries of 24 bytes; an entry is live
 // where its type byte (offset 14) is not zero.
 int WineGdiTableCount() {
-  const auto* teb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
+  // The process's PEB, as the system reports it.
+  using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+  struct {
+    void* reserved1;
+    const BYTE* peb;
+    void* reserved2[4];
+  } basic{};  // PROCESS_BASIC_INFORMATION
+  if (!query || query(GetCurrentProcess(), 0, &basic, sizeof basic, nullptr) != 0) return -1;
 #ifdef _WIN64
-  const auto* peb = *reinterpret_cast<const BYTE* const*>(teb + 0x60);
-  const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0xF8);
+  const auto* table = *reinterpret_cast<const BYTE* const*>(basic.peb + 0xF8);
 #else
-  const auto* peb = *reinterpret_cast<const BYTE* const*>(teb + 0x30);
-  const auto* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
+  const auto* table = *reinterpret_cast<const BYTE* const*>(basic.peb + 0x94);
 #endif
   if (!table) return -1;
   constexpr int kEntries = 0x10000, kEntrySize = 24, kTypeOffset = 14;
