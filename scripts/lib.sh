@@ -39,7 +39,10 @@ fenwisp_setup() {
 
 # win32 where this kernel runs 32-bit programs (and so 32-bit Wine), else
 # win64: the same sources built for 64-bit Windows.
+# FENWISP_WINE_ARCH=win64 picks the 64-bit build on a machine that could run
+# either, to test what such machines run.
 fenwisp_wine_arch() {
+  if [ -n "${FENWISP_WINE_ARCH:-}" ]; then echo "$FENWISP_WINE_ARCH"; return; fi
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo win32; else echo win64; fi
 }
 
