@@ -22,16 +22,10 @@ namespace fenwisp {
 namespace {
 
 using test::BesideTests;
+using test::HasTaskbarButton;
 using test::FontOf;
 using test::PlaceInParent;
 using test::TextExtent;
-
-bool HasTaskbarButton(HWND w) {
-  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
-  if (!IsWindowVisible(w)) return false;
-  if (ex & WS_EX_APPWINDOW) return true;
-  return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
-}
 
 class AboutBoxTest : public ::testing::Test {
  protected:

@@ -12,12 +12,7 @@
 namespace fenwisp {
 namespace {
 
-bool HasTaskbarButton(HWND w) {
-  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
-  if (!IsWindowVisible(w)) return false;
-  if (ex & WS_EX_APPWINDOW) return true;
-  return GetWindow(w, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
-}
+using test::HasTaskbarButton;
 
 TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   test::CollectedErrors();

@@ -140,6 +140,13 @@ std::string BesideTests(const std::string& name) {
   return program.substr(0, slash + 1) + name;
 }
 
+bool HasTaskbarButton(HWND window) {
+  const LONG ex = GetWindowLongA(window, GWL_EXSTYLE);
+  if (!IsWindowVisible(window)) return false;
+  if (ex & WS_EX_APPWINDOW) return true;
+  return GetWindow(window, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
 RECT PlaceInParent(HWND control) {
   RECT r;
   GetWindowRect(control, &r);

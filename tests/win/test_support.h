@@ -74,6 +74,10 @@ bool MakeShortcut(const std::string& link_path, const std::string& target);
 // Fenwisp.exe and the small version test programs.
 std::string BesideTests(const std::string& name);
 
+// The Windows rule for a taskbar button: visible, and either
+// WS_EX_APPWINDOW or unowned without WS_EX_TOOLWINDOW.
+bool HasTaskbarButton(HWND window);
+
 // A control's place in its parent's client area.
 RECT PlaceInParent(HWND control);
 // The font a control draws with.
