@@ -25,8 +25,7 @@ bool IsShortcutPath(const std::string& path) {
 std::optional<std::string> ReadShortcutTarget(const std::string& path) {
   if (!EnsureCom()) return std::nullopt;
   ComPtr<IShellLinkA> link;
-  if (FAILED(ole32::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_IShellLinkA, link.put()))) {
+  if (FAILED(CreateComInstance(CLSID_ShellLink, IID_IShellLinkA, link.put()))) {
     return std::nullopt;
   }
   ComPtr<IPersistFile> file;
