@@ -3,7 +3,7 @@
 #include "about/about_dialog.h"
 #include "about/version.h"
 #include "photo_window/main_form.h"
-#include "platform/shell.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

@@ -1,7 +1,7 @@
 #include "about/about_dialog.h"
 
 #include "about/version.h"
-#include "platform/shell.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

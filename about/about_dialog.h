@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/bevel.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
+#include "win/bevel.h"
+#include "win/button.h"
+#include "win/form.h"
+#include "win/label.h"
 
 namespace fenwisp {
 

@@ -4,9 +4,9 @@
 // angle brackets pass over this folder's own version.h.
 #include <version.h>
 
-#include "about/version_text.h"
-#include "platform/ansi.h"
-#include "platform/shell.h"
+#include "about/version_rules.h"
+#include "win/ansi.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

@@ -5,9 +5,9 @@
 #include "about/about_dialog.h"
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
-#include "platform/ansi.h"
-#include "platform/application.h"
-#include "platform/com.h"
+#include "win/ansi.h"
+#include "win/application.h"
+#include "win/com.h"
 
 namespace fenwisp {
 

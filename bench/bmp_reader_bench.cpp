@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp_reader.h"
+#include "core/bmp_reader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/bitmap.h"
+#include "picture/bitmap.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "platform/bitmap.h"
-#include "platform/com.h"
+#include "picture/bitmap.h"
+#include "win/com.h"
 
 namespace {
 

@@ -1,17 +1,10 @@
-# Native build: unit tests of the platform-free code.
+# Native build: unit tests of the Windows-free code (core/ and the
+# features' rules), one file per behaviour, taken from the folder.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-add_executable(unit_tests
-  tests/native/bmp_reader_test.cpp
-  tests/native/decoded_rows_test.cpp
-  tests/native/error_text_test.cpp
-  tests/native/path_text_test.cpp
-  tests/native/setting_rules_test.cpp
-  tests/native/temp_menu_caption_test.cpp
-  tests/native/temp_menu_list_test.cpp
-  tests/native/version_text_test.cpp
-)
+file(GLOB FENWISP_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
+add_executable(unit_tests ${FENWISP_NATIVE_TESTS})
 target_link_libraries(unit_tests PRIVATE fenwisp_core GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
 

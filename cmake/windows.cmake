@@ -7,41 +7,20 @@
 set(CMAKE_C_STANDARD_LIBRARIES "-lkernel32 -luser32 -lgdi32 -lshell32 -ladvapi32")
 set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_C_STANDARD_LIBRARIES}")
 
-# The layer between the program's logic and Win32, and the forms. Everything
-# of the program but the entry, so tests can link it.
-add_library(fenwisp_win STATIC
-  about/about_commands.cpp
-  about/about_dialog.cpp
-  about/version.cpp
-  platform/ansi.cpp
-  platform/application.cpp
-  platform/bevel.cpp
-  platform/bitmap.cpp
-  platform/button.cpp
-  platform/com.cpp
-  platform/control.cpp
-  platform/font.cpp
-  platform/form.cpp
-  platform/ini_file.cpp
-  platform/image_list.cpp
-  platform/label.cpp
-  platform/open_dialog.cpp
-  platform/popup_menu.cpp
-  platform/shell.cpp
-  platform/system_library.cpp
-  platform/tray_icon.cpp
-  platform/wic_reader.cpp
-  photo_window/main_form.cpp
-  photo_window/photo.cpp
-  photo_window/pointer.cpp
-  photo_window/see_through.cpp
-  photo_window/visibility.cpp
-  settings/settings.cpp
-  temp_menu/file_drop.cpp
-  temp_menu/temp_menu.cpp
-)
+# Everything of the program but the entry, so tests can link it: the Win32
+# layer (win/), picture reading (picture/) and the feature folders, taken from
+# the folders. The features' own *_rules.cpp are in fenwisp_core already.
+file(GLOB FENWISP_WIN_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/win/*.cpp
+  ${CMAKE_SOURCE_DIR}/picture/*.cpp
+  ${CMAKE_SOURCE_DIR}/about/*.cpp
+  ${CMAKE_SOURCE_DIR}/photo_window/*.cpp
+  ${CMAKE_SOURCE_DIR}/settings/*.cpp
+  ${CMAKE_SOURCE_DIR}/temp_menu/*.cpp)
+list(FILTER FENWISP_WIN_SOURCES EXCLUDE REGEX "_rules\\.cpp$")
+add_library(fenwisp_win STATIC ${FENWISP_WIN_SOURCES})
 # comdlg32, ole32 and version are not linked: they are loaded at first use
-# (platform/system_library.h), so start-up does not load them. Nor is
+# (win/system_library.h), so start-up does not load them. Nor is
 # windowscodecs: the imaging component is reached through COM at the first
 # picture that needs it. uuid only holds interface and class identifiers.
 target_link_libraries(fenwisp_win PUBLIC fenwisp_core gdi32 user32 shell32 uuid)

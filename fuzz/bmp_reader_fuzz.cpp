@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/bmp_reader.h"
+#include "core/bmp_reader.h"
 
 namespace bmp = fenwisp::bmp;
 

@@ -1,8 +1,8 @@
 #include "photo_window/main_form.h"
 
 #include "photo_window/constants.h"
-#include "platform/application.h"
-#include "platform/shell.h"
+#include "win/application.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

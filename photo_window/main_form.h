@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/form.h"
-#include "platform/image_list.h"
-#include "platform/open_dialog.h"
-#include "platform/popup_menu.h"
-#include "platform/tray_icon.h"
-#include "temp_menu/temp_menu_list.h"
+#include "picture/bitmap.h"
+#include "win/form.h"
+#include "win/image_list.h"
+#include "win/open_dialog.h"
+#include "win/popup_menu.h"
+#include "win/tray_icon.h"
+#include "temp_menu/list_rules.h"
 
 namespace fenwisp {
 

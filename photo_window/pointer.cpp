@@ -2,7 +2,7 @@
 // that opens the newest temp menu file or the version-check page.
 #include "about/version.h"
 #include "photo_window/main_form.h"
-#include "platform/shell.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

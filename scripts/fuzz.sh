@@ -31,7 +31,7 @@ echo "Building $out/bmp_reader_fuzz with $cxx"
 "$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root" \
-  "$root/fuzz/bmp_reader_fuzz.cpp" "$root/platform/bmp_reader.cpp" \
+  "$root/fuzz/bmp_reader_fuzz.cpp" "$root/core/bmp_reader.cpp" \
   -o "$out/bmp_reader_fuzz"
 
 if [[ -d "$suite/g" && -d "$suite/b" ]]; then

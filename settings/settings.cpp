@@ -1,8 +1,8 @@
 // The settings file beside the program: window position, colour key,
 // opacity and click-through, photo path and the temp menu list.
 #include "photo_window/main_form.h"
-#include "platform/ansi.h"
-#include "platform/ini_file.h"
+#include "win/ansi.h"
+#include "win/ini_file.h"
 #include "settings/setting_rules.h"
 
 namespace fenwisp {

@@ -1,7 +1,7 @@
 // Files dropped from the shell on the photo join the front of the temp
 // menu list, which keeps its newest entries only.
 #include "photo_window/main_form.h"
-#include "platform/shell.h"
+#include "win/shell.h"
 
 namespace fenwisp {
 

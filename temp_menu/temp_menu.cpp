@@ -2,9 +2,9 @@
 // the top of the photo's popup menu, each with the shell's icon for the
 // file (a shortcut shows its final target's icon). Choosing one opens it.
 #include "photo_window/main_form.h"
-#include "platform/ansi.h"
-#include "platform/shell.h"
-#include "temp_menu/temp_menu_caption.h"
+#include "win/ansi.h"
+#include "win/shell.h"
+#include "temp_menu/caption_rules.h"
 
 namespace fenwisp {
 

@@ -1,4 +1,4 @@
-#include "platform/decoded_rows.h"
+#include "core/decoded_rows.h"
 
 #include <gtest/gtest.h>
 

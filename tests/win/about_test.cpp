@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "about/version_text.h"
+#include "about/version_rules.h"
 #include "photo_window/main_form.h"
-#include "platform/ansi.h"
-#include "platform/application.h"
-#include "platform/error.h"
-#include "platform/path_text.h"
+#include "win/ansi.h"
+#include "win/application.h"
+#include "core/error.h"
+#include "core/path_text.h"
 #include "test_support.h"
 
 namespace fenwisp {

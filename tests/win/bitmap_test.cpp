@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/error.h"
+#include "win/application.h"
+#include "picture/bitmap.h"
+#include "core/error.h"
 #include "test_support.h"
 
 namespace fenwisp {

@@ -5,7 +5,7 @@
 // Each case runs on a new thread that stands for the window thread: the test
 // thread itself has windows, and Wine's (like Windows') input method support
 // may already have put a thread with windows in an apartment.
-#include "platform/com.h"
+#include "win/com.h"
 
 #include <objbase.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/shell.h"
+#include "win/shell.h"
 #include "test_support.h"
 
 namespace fenwisp {

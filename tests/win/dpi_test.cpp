@@ -10,8 +10,8 @@
 
 #include "about/about_dialog.h"
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/font.h"
+#include "win/application.h"
+#include "win/font.h"
 #include "test_support.h"
 
 namespace fenwisp {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/com.h"
+#include "win/com.h"
 
 namespace fenwisp::test {
 

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/com.h"
-#include "platform/error.h"
+#include "win/application.h"
+#include "picture/bitmap.h"
+#include "win/com.h"
+#include "core/error.h"
 #include "picture_files.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
+#include "win/application.h"
 #include "menu_reader.h"
 #include "picture_files.h"
 #include "test_support.h"

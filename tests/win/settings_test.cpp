@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/error.h"
+#include "win/application.h"
+#include "core/error.h"
 #include "test_support.h"
 
 namespace fenwisp {

@@ -1,6 +1,6 @@
 // The shell services against Wine's real shell: shortcut files made with
 // IShellLinkA in a temporary folder, shell icons, and drops built in memory.
-#include "platform/shell.h"
+#include "win/shell.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

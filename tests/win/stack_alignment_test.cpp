@@ -9,8 +9,8 @@
 #include <string>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
+#include "win/application.h"
+#include "picture/bitmap.h"
 #include "test_support.h"
 
 // Calls proc(window, message, wparam, lparam) with the stack pointer at the

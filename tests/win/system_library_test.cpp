@@ -1,7 +1,7 @@
 // The loader for the DLLs used after start-up: a clear error when the DLL or
 // the function is missing (every time, never a call through a null
 // pointer), and DLLs taken from the system folder only.
-#include "platform/system_library.h"
+#include "win/system_library.h"
 
 #include <lzexpand.h>
 
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/error.h"
+#include "core/error.h"
 
 namespace fenwisp {
 namespace {

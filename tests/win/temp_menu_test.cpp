@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "photo_window/main_form.h"
-#include "platform/application.h"
-#include "platform/image_list.h"
-#include "platform/shell.h"
+#include "win/application.h"
+#include "win/image_list.h"
+#include "win/shell.h"
 #include "menu_reader.h"
 #include "test_support.h"
 

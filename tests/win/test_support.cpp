@@ -5,13 +5,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/ansi.h"
-#include "platform/application.h"
-#include "platform/path_text.h"
+#include "win/ansi.h"
+#include "win/application.h"
+#include "core/path_text.h"
 #include <shobjidl.h>
 
-#include "platform/com.h"
-#include "platform/shell.h"
+#include "win/com.h"
+#include "win/shell.h"
 
 namespace fenwisp::test {
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "platform/ansi.h"
-#include "platform/path_text.h"
-#include "platform/shell.h"
+#include "win/ansi.h"
+#include "core/path_text.h"
+#include "win/shell.h"
 #include "test_support.h"
 
 namespace fenwisp {

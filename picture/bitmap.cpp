@@ -1,0 +1,180 @@
+#include "picture/bitmap.h"
+
+#include <cstdint>
+
+#include "core/bmp_reader.h"
+#include "core/error.h"
+#include "picture/wic_reader.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kOpenError[] = "ファイル %s は開けません";
+constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
+// A sound photo that a 32-bit process has no room for: not a broken file.
+constexpr char kOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+
+bool IsOutOfMemory(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+         error == ERROR_COMMITMENT_LIMIT;
+}
+
+// The message for a status of the reader that is not a picture.
+const char* ReaderError(bmp::Status status) {
+  return status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory ? kOutOfMemory
+                                                                                 : kInvalidBitmap;
+}
+
+// Larger files cannot hold a picture a 32-bit process can show.
+constexpr LONGLONG kMaxFileSize = 1ll << 30;
+
+// Rows decoded at a time: a quarter of a megabyte for a 4000-pixel-wide
+// photo, so the band stays in the cache on its way to the device bitmap.
+constexpr int kBandRows = 16;
+
+using UniqueHandle = Unique<HANDLE, &CloseHandle>;
+inline void UnmapView(const void* view) { UnmapViewOfFile(view); }
+using UniqueView = Unique<const void*, &UnmapView>;
+
+// A read-only view of a whole file. Writers are shut out while it is
+// mapped, so the bytes cannot change or vanish under the reader.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
+  bool Open(LONGLONG& size) {
+    LARGE_INTEGER s{};
+    if (!file_.valid() || !GetFileSizeEx(file_.get(), &s)) return false;
+    size = s.QuadPart;
+    return true;
+  }
+  // Whether the file begins with "BM", the mark of a bitmap.
+  bool StartsWithBm() {
+    char mark[2] = {};
+    DWORD read = 0;
+    return ReadFile(file_.get(), mark, sizeof mark, &read, nullptr) && read == sizeof mark &&
+           mark[0] == 'B' && mark[1] == 'M';
+  }
+  const std::uint8_t* Map() {
+    mapping_.reset(CreateFileMappingA(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
+    return static_cast<const std::uint8_t*>(view_.get());
+  }
+
+ private:
+  UniqueFile file_;
+  UniqueHandle mapping_;
+  UniqueView view_;  // released before the mapping and the file
+};
+
+BITMAPINFO Dib32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // negative: top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+}  // namespace
+
+// A bitmap file is mapped, not copied, and decoded a band of rows at a time
+// straight into the device bitmap: at most the file's bytes, the DDB and one
+// band are held at once (a whole picture only for run-length files).
+// Any other file is read by the imaging component itself, through a stream
+// of its own, while this open handle keeps writers out.
+void Bitmap::LoadFromFile(const std::string& path) {
+  MappedFile file(path);
+  LONGLONG size = 0;
+  if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
+  if (size == 0) {
+    bitmap_.reset();
+    width_ = height_ = 0;
+    transparent_ = false;
+    return;
+  }
+  if (size > kMaxFileSize) throw Error(kOutOfMemory);
+  // The content decides, not the name.
+  if (!file.StartsWithBm()) {
+    LoadWithImagingComponent(path);
+    return;
+  }
+  const std::uint8_t* bytes = file.Map();
+  if (!bytes) {
+    // No address space left for the view is a lack of memory, not of access.
+    throw Error(IsOutOfMemory(GetLastError()) ? kOutOfMemory : FormatMessageText(kOpenError, path));
+  }
+  const auto length = static_cast<std::size_t>(size);
+
+  bmp::Info info;
+  if (const bmp::Status s = bmp::ReadInfo(bytes, length, info); s != bmp::Status::kOk) {
+    throw Error(ReaderError(s));
+  }
+
+  ScreenDc screen;
+  // The device bitmap is the photo's whole size: when it cannot be made,
+  // memory ran out.
+  UniqueBitmap ddb(CreateCompatibleBitmap(screen.get(), info.width, info.height));
+  if (!ddb) throw Error(kOutOfMemory);
+  bool device_failed = false;
+  const BITMAPINFO bottom_up = Dib32(info.width, info.height);
+  const BITMAPINFO top_down = Dib32(info.width, -info.height);
+  const bmp::Status status = bmp::DecodeBands(
+      bytes, length, kBandRows,
+      [&](const void* rows, int top, int count, bool is_bottom_up) {
+        // Scan lines of a bottom-up DIB count from the picture's bottom.
+        const int copied =
+            is_bottom_up ? SetDIBits(screen.get(), ddb.get(), static_cast<UINT>(info.height - top - count),
+                                     static_cast<UINT>(count), rows, &bottom_up, DIB_RGB_COLORS)
+                         : SetDIBits(screen.get(), ddb.get(), 0, static_cast<UINT>(info.height), rows,
+                                     &top_down, DIB_RGB_COLORS);
+        device_failed = copied == 0;
+        return !device_failed;
+      });
+  if (device_failed) throw Error(kOutOfMemory);
+  if (status != bmp::Status::kOk) throw Error(ReaderError(status));
+
+  bitmap_ = std::move(ddb);
+  width_ = info.width;
+  height_ = info.height;
+  transparent_ = false;
+}
+
+void Bitmap::LoadWithImagingComponent(const std::string& path) {
+  wic::Picture picture;
+  switch (wic::Read(path, picture)) {
+    case wic::Status::kOk: break;
+    case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
+    case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
+  }
+  bitmap_ = std::move(picture.dib);
+  width_ = picture.width;
+  height_ = picture.height;
+  transparent_ = picture.transparent;
+}
+
+COLORREF Bitmap::Pixel(int x, int y) const {
+  if (!bitmap_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+  SelectGuard select(dc.get(), bitmap_.get());
+  return GetPixel(dc.get(), x, y);
+}
+
+void Bitmap::Draw(HDC dc, int x, int y) const {
+  if (!bitmap_) return;
+  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  SelectGuard select(source.get(), bitmap_.get());
+  if (transparent_) {
+    // gdi32's own export of AlphaBlend: no msimg32 to load for it.
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc, x, y, width_, height_, source.get(), 0, 0, width_, height_, blend);
+  } else {
+    BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
+  }
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,53 @@
+// The picture: a BMP file is read by our own reader straight into a
+// device-dependent bitmap (DDB) in the display's own format, for fast
+// drawing; any other picture file (PNG, JPEG, GIF, TIFF, ...) through the
+// system's imaging component into a 32-bit DIB section with premultiplied
+// alpha, which also carries the picture's own transparency.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/handles.h"
+
+namespace fenwisp {
+
+class Bitmap {
+ public:
+  // Reads a picture file. The content decides, not the name: a file that
+  // begins with "BM" is a bitmap; anything else goes to the imaging
+  // component (its first frame, turned upright where it reports an
+  // orientation). A file that cannot be opened raises "ファイル <path> は開けません";
+  // one that is neither a sound bitmap nor a picture the system can read
+  // raises "ビットマップイメージが不正です"; an empty file gives an empty
+  // picture. On an error the picture is left as it was.
+  void LoadFromFile(const std::string& path);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  // Some pixel is less than opaque. Only a picture read by the imaging
+  // component can be: Handle() is then a top-down 32-bit DIB section with
+  // premultiplied alpha, the form a layered window's own outline takes.
+  // Bitmaps never are, whatever their fourth byte holds.
+  bool Transparent() const { return transparent_; }
+  HBITMAP Handle() const { return bitmap_.get(); }
+
+  // The colour of a pixel as the display holds it; CLR_INVALID when the
+  // picture is empty or the point is outside it.
+  COLORREF Pixel(int x, int y) const;
+  // Draws the picture with its top-left corner at (x, y); a transparent
+  // picture is blended over what the DC already holds.
+  void Draw(HDC dc, int x, int y) const;
+
+ private:
+  void LoadWithImagingComponent(const std::string& path);
+
+  UniqueBitmap bitmap_;  // a DDB for a bitmap file, a DIB section otherwise
+  int width_ = 0;
+  int height_ = 0;
+  bool transparent_ = false;
+};
+
+}  // namespace fenwisp

@@ -1,0 +1,139 @@
+#include "picture/wic_reader.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "core/bmp_reader.h"
+#include "win/com.h"
+#include "core/decoded_rows.h"
+
+namespace fenwisp::wic {
+
+namespace {
+
+// Rows converted at a time: a quarter of a megabyte for a 4000-pixel-wide
+// photo, small enough to be checked for transparency (and turned upright)
+// while it is still in the cache.
+constexpr int kBandRows = 16;
+
+// Where decoders report the orientation tag: in a JPEG's Exif block, in a
+// TIFF's first directory, and the system's own name for it (which newer
+// decoders answer whatever the container).
+constexpr const wchar_t* kOrientationQueries[] = {
+    L"/app1/ifd/{ushort=274}",
+    L"/ifd/{ushort=274}",
+    L"System.Photo.Orientation",
+};
+
+// The orientation tag of the frame, or 1 (upright) when the decoder reports
+// none.
+int ReadOrientation(IWICBitmapFrameDecode* frame) {
+  ComPtr<IWICMetadataQueryReader> query;
+  if (FAILED(frame->GetMetadataQueryReader(query.out()))) {
+    return 1;
+  }
+  for (const wchar_t* name : kOrientationQueries) {
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    const HRESULT found = query->GetMetadataByName(name, &value);
+    const int tag = SUCCEEDED(found) && value.vt == VT_UI2 ? value.uiVal : 0;
+    ClearPropVariant(&value);
+    if (tag != 0) return rows::NormalOrientation(tag);
+  }
+  return 1;
+}
+
+UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  pixels = static_cast<std::uint32_t*>(bits);
+  return dib;
+}
+
+}  // namespace
+
+// The file is read through the component's own stream, not mapped here:
+// that way its bytes are the decoder's business, read as it needs them.
+// The decoder's rows go through a converter to premultiplied BGRA and from
+// there straight into the DIB section, a band at a time; only a turned
+// picture passes through a band buffer on its way. So beyond what the
+// decoder holds itself, the load takes the picture once, and one band.
+Status Read(const std::string& path, Picture& out) {
+  WCHAR wide_path[MAX_PATH] = {};
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
+    return Status::kUnreadable;
+  }
+  ComPtr<IWICImagingFactory> factory;
+  if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
+    return Status::kUnreadable;
+  }
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICFormatConverter> converter;
+  if (FAILED(factory->CreateStream(stream.out())) ||
+      FAILED(stream->InitializeFromFilename(wide_path, GENERIC_READ)) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.out())) ||
+      FAILED(decoder->GetFrame(0, frame.out())) ||
+      FAILED(factory->CreateFormatConverter(converter.out())) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                   nullptr, 0.0, WICBitmapPaletteTypeMedianCut))) {
+    return Status::kUnreadable;
+  }
+  UINT frame_width = 0, frame_height = 0;
+  if (FAILED(converter->GetSize(&frame_width, &frame_height))) return Status::kUnreadable;
+  if (frame_width == 0 || frame_height == 0) return Status::kUnreadable;
+  // The same limits as for bitmaps: what a 32-bit process can still hold.
+  if (frame_width > bmp::kMaxSide || frame_height > bmp::kMaxSide ||
+      std::uint64_t{frame_width} * frame_height > bmp::kMaxPixels) {
+    return Status::kOutOfResources;
+  }
+  const int width = static_cast<int>(frame_width), height = static_cast<int>(frame_height);
+  const int orientation = ReadOrientation(frame.get());
+  const bool swapped = rows::SwapsSides(orientation);
+
+  std::uint32_t* pixels = nullptr;
+  UniqueBitmap dib = MakeDibSection(swapped ? height : width, swapped ? width : height, pixels);
+  if (!dib || !pixels) return Status::kOutOfResources;
+  std::unique_ptr<std::uint32_t[]> band;
+  if (orientation != 1) {
+    band.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * kBandRows]);
+    if (!band) return Status::kOutOfResources;
+  }
+
+  bool transparent = false;
+  const UINT stride = frame_width * 4;
+  for (int top = 0; top < height; top += kBandRows) {
+    const int count = std::min(kBandRows, height - top);
+    std::uint32_t* rows = band ? band.get() : pixels + static_cast<std::size_t>(top) * width;
+    const WICRect rect{0, top, width, count};
+    if (FAILED(converter->CopyPixels(&rect, stride, stride * static_cast<UINT>(count),
+                                     reinterpret_cast<BYTE*>(rows)))) {
+      return Status::kUnreadable;
+    }
+    if (!transparent) {
+      transparent = rows::AnyTransparent(rows, static_cast<std::size_t>(width) * count);
+    }
+    if (band) rows::PlaceRows(orientation, rows, width, height, top, count, pixels);
+  }
+
+  out.dib = std::move(dib);
+  out.width = swapped ? height : width;
+  out.height = swapped ? width : height;
+  out.transparent = transparent;
+  return Status::kOk;
+}
+
+}  // namespace fenwisp::wic

@@ -1,0 +1,37 @@
+// Reading pictures that are not bitmaps (PNG, JPEG, GIF, TIFF, and whatever
+// else the system has a decoder for) through the Windows Imaging Component.
+// COM and windowscodecs are brought in at the first such picture, never
+// before.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/handles.h"
+
+namespace fenwisp::wic {
+
+enum class Status {
+  kOk,
+  kUnreadable,      // no decoder takes it, or the decoder failed on it
+  kOutOfResources,  // too large to hold, or no bitmap could be made for it
+};
+
+struct Picture {
+  // A top-down 32-bit DIB section: B, G, R, A with the colours
+  // premultiplied by alpha, as UpdateLayeredWindow and AlphaBlend take them.
+  UniqueBitmap dib;
+  int width = 0;
+  int height = 0;
+  bool transparent = false;  // some pixel's alpha is below 255
+};
+
+// Decodes the first frame of the picture file at `path` (ANSI), turned
+// upright where the decoder reports an orientation tag. The component reads
+// the file through a stream of its own, so beyond what the decoder holds the
+// load takes one picture (and a band). Nothing of WIC is kept afterwards.
+// On failure `out` is left as it was.
+Status Read(const std::string& path, Picture& out);
+
+}  // namespace fenwisp::wic

@@ -1,0 +1,13 @@
+#include "temp_menu/caption_rules.h"
+
+namespace fenwisp {
+
+std::string TempMenuCaption(std::string_view path, const LeadBytes& lead) {
+  std::string name = ExtractFileName(path, lead);
+  const std::string ext = ExtractFileExt(name, lead);
+  const std::string lower = AsciiLower(ext);
+  if (lower == ".lnk" || lower == ".url") name.resize(name.size() - ext.size());
+  return name;
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,263 @@
+#include "tests/native/bmp_test_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+#ifndef FENWISP_BMPSUITE_DIR
+#define FENWISP_BMPSUITE_DIR ""
+#endif
+
+namespace fenwisp::bmp::test_files {
+bool g_watch_allocations = false;
+std::size_t g_largest_allocation = 0;
+}  // namespace fenwisp::bmp::test_files
+
+// The reader allocates its output with new (std::nothrow) uint32_t[n] and
+// leaves it uninitialised: this replacement marks such blocks and records
+// the largest request while a check is watching, so tests can see that
+// impossible files are rejected before the reader asks for the memory their
+// headers promise.
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  using namespace fenwisp::bmp::test_files;
+  if (g_watch_allocations) g_largest_allocation = std::max(g_largest_allocation, n);
+  void* p = nullptr;
+  try {
+    p = ::operator new[](n);
+  } catch (...) {
+    return nullptr;
+  }
+  std::memset(p, 0xA5, n);
+  return p;
+}
+
+namespace fenwisp::bmp::test_files {
+
+// ---- building files ---------------------------------------------------------
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+Bytes Build(const FileFields& s) {
+  Bytes b = {'B', 'M'};
+  Put32(b, 0);  // file size, filled in below
+  Put32(b, 0);
+  Put32(b, 0);  // pixel offset, filled in below
+  const std::size_t header_start = b.size();
+  Put32(b, s.header_size);
+  if (s.header_size == 12) {
+    Put16(b, static_cast<std::uint32_t>(s.width));
+    Put16(b, static_cast<std::uint32_t>(s.height));
+    Put16(b, s.planes);
+    Put16(b, s.bits);
+  } else {
+    Put32(b, static_cast<std::uint32_t>(s.width));
+    Put32(b, static_cast<std::uint32_t>(s.height));
+    Put16(b, s.planes);
+    Put16(b, s.bits);
+    Put32(b, s.compression);
+    Put32(b, static_cast<std::uint32_t>(s.pixels.size()));
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, s.colours_used);
+    Put32(b, 0);
+    std::size_t mask = 0;
+    while (b.size() < header_start + s.header_size) {
+      const bool is_mask_field = s.header_size != 64 && b.size() - header_start < 56;
+      Put32(b, is_mask_field && mask < s.masks.size() ? s.masks[mask++] : 0);
+    }
+    b.resize(header_start + s.header_size);
+    if (s.header_size == 40) {
+      for (std::uint32_t m : s.masks) Put32(b, m);
+    }
+  }
+  for (std::uint32_t c : s.palette) {
+    b.push_back(static_cast<std::uint8_t>(c));
+    b.push_back(static_cast<std::uint8_t>(c >> 8));
+    b.push_back(static_cast<std::uint8_t>(c >> 16));
+    if (s.header_size != 12) b.push_back(0);
+  }
+  const std::uint32_t offset = s.offset.value_or(static_cast<std::uint32_t>(b.size()));
+  if (b.size() < offset) b.resize(offset, 0xEE);
+  b.resize(offset);  // an offset inside the table drops what follows it
+  b.insert(b.end(), s.pixels.begin(), s.pixels.end());
+  Set32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Set32(b, 10, offset);
+  return b;
+}
+
+// Packs rows of values (top row first) into stored rows of `bits` bits per
+// pixel, each padded to four bytes, bottom-up unless `top_down`. Values are
+// colour indices, 16-bit words, 0xRRGGBB for 24 bits or raw 32-bit words.
+Bytes PackRows(int bits, int width, const std::vector<std::vector<std::uint32_t>>& rows, bool top_down) {
+  const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+  Bytes out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[top_down ? i : rows.size() - 1 - i];
+    Bytes r(stride, 0);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = row[x];
+      switch (bits) {
+        case 1:
+        case 4:
+        case 8: {
+          const std::size_t bit = static_cast<std::size_t>(x) * bits;
+          const int shift = 8 - bits - static_cast<int>(bit % 8);
+          r[bit / 8] |= static_cast<std::uint8_t>(v << shift);
+          break;
+        }
+        case 16:
+          r[2 * x] = static_cast<std::uint8_t>(v);
+          r[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+          break;
+        case 24:
+          r[3 * x] = static_cast<std::uint8_t>(v);
+          r[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+          r[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
+          break;
+        case 32:
+          for (int k = 0; k < 4; ++k) r[4 * x + k] = static_cast<std::uint8_t>(v >> (8 * k));
+          break;
+      }
+    }
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> TestPalette(std::size_t n) {
+  std::vector<std::uint32_t> p;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    p.push_back(((i * 0x11) << 16) | ((0xFF - i * 0x0D) << 8) | ((i * 0x35 + 7) & 0xFF));
+  }
+  return p;
+}
+
+Status DecodeBytes(const Bytes& b, Image& img) { return Decode(b.data(), b.size(), img); }
+
+// Decodes the first `len` bytes from a buffer of exactly that size, so that
+// AddressSanitizer sees any read past the end.
+Status DecodePrefix(const Bytes& b, std::size_t len, Image& img) {
+  const Bytes copy(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(len));
+  return Decode(copy.data(), copy.size(), img);
+}
+
+std::vector<std::uint32_t> Pixels(const Image& img) {
+  if (!img.pixels) return {};
+  return {img.pixels.get(), img.pixels.get() + static_cast<std::size_t>(img.width) * img.height};
+}
+
+std::vector<std::uint32_t> Flatten(const std::vector<std::vector<std::uint32_t>>& rows) {
+  std::vector<std::uint32_t> out;
+  for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
+void ExpectEmpty(const Image& img) {
+  EXPECT_EQ(img.width, 0);
+  EXPECT_EQ(img.height, 0);
+  EXPECT_EQ(img.pixels, nullptr);
+}
+
+// The exact n-bit to 8-bit scaling the reader promises, written the slow way.
+std::uint32_t ScaleTo8(std::uint32_t v, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const double max = static_cast<double>(mask >> shift);
+  return static_cast<std::uint32_t>(std::lround(static_cast<double>((v & mask) >> shift) * 255.0 / max));
+}
+
+std::uint32_t ExpectedFromMasks(std::uint32_t v, const std::uint32_t* m) {
+  return (ScaleTo8(v, m[0]) << 16) | (ScaleTo8(v, m[1]) << 8) | ScaleTo8(v, m[2]);
+}
+
+fs::path SuiteDir() { return fs::path(FENWISP_BMPSUITE_DIR); }
+
+bool SuitePresent() {
+  std::error_code ec;
+  return !SuiteDir().empty() && fs::is_directory(SuiteDir() / "g", ec) && fs::is_directory(SuiteDir() / "b", ec);
+}
+
+Bytes ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> BmpFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".bmp") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const std::vector<RleCase>& Rle8Cases() {
+  static const std::vector<RleCase> cases = {
+      {"runs, end of line, absolute with padding",
+       6, 3,
+       {3, 1, 3, 2, 0, 0, 6, 3, 0, 0, 0, 3, 4, 5, 6, 0, 3, 7, 0, 1},
+       {"456777", "333333", "111222"}},
+      {"pixels never set keep index 0", 6, 3, {2, 5, 0, 1}, {"000000", "000000", "550000"}},
+      {"end of bitmap at once", 3, 2, {0, 1}, {"000", "000"}},
+      {"delta right and up", 6, 3, {1, 9, 0, 2, 2, 1, 1, 10, 0, 1}, {"000000", "000a00", "900000"}},
+      {"delta to the last row", 4, 3, {0, 2, 1, 2, 3, 11, 0, 1}, {"0bbb", "0000", "0000"}},
+      {"delta to the right edge, then end of line", 4, 2, {0, 2, 4, 0, 0, 0, 1, 1, 0, 1}, {"1000", "0000"}},
+      {"absolute of even length needs no padding", 5, 1, {0, 4, 1, 2, 3, 4, 1, 5, 0, 1}, {"12345"}},
+      {"end of line on the last row ends the picture", 2, 2, {2, 1, 0, 0, 2, 2, 0, 0}, {"22", "11"}},
+      {"what follows the last row is not read", 2, 1, {2, 1, 0, 0, 0xFF, 0xFF, 0, 5}, {"11"}},
+      {"empty lines", 2, 3, {0, 0, 0, 0, 1, 4, 0, 1}, {"40", "00", "00"}},
+      {"absolute without its pad byte at the end", 3, 1, {0, 3, 1, 2, 3}, {}},
+      {"run past the right edge", 6, 3, {7, 1, 0, 1}, {}},
+      {"run past the right edge after others", 6, 3, {3, 1, 4, 1, 0, 1}, {}},
+      {"absolute past the right edge", 6, 3, {2, 1, 0, 5, 1, 1, 1, 1, 1, 0, 0, 1}, {}},
+      {"delta past the right edge", 6, 3, {0, 2, 7, 0, 0, 1}, {}},
+      {"delta past the top", 6, 3, {0, 2, 0, 3, 0, 1}, {}},
+      {"delta past the top from the last row", 6, 3, {0, 0, 0, 0, 0, 2, 0, 1, 0, 1}, {}},
+      {"delta to the right edge, then a run", 4, 2, {0, 2, 4, 0, 1, 1, 0, 1}, {}},
+      {"stream ends without end of bitmap", 6, 3, {2, 1}, {}},
+      {"stream ends inside a command", 6, 3, {2}, {}},
+      {"stream ends inside a delta", 6, 3, {0, 2, 1}, {}},
+      {"stream ends inside absolute pixels", 6, 3, {0, 5, 1, 2}, {}},
+      {"empty stream", 6, 3, {}, {}},
+      {"run of an index past the table", 6, 3, {2, 12, 0, 1}, {}},
+      {"absolute index past the table", 6, 3, {0, 3, 1, 13, 1, 0, 0, 1}, {}},
+  };
+  return cases;
+}
+
+const std::vector<RleCase>& Rle4Cases() {
+  static const std::vector<RleCase> cases = {
+      {"odd runs alternate the two nibbles, absolute padded to a word",
+       7, 2,
+       {3, 0x12, 4, 0x34, 0, 0, 0, 5, 0x56, 0x78, 0x90, 0, 2, 0xAB, 0, 1},
+       {"56789ab", "1213434"}},
+      {"a run of one ignores the second nibble", 3, 1, {1, 0x1F, 2, 0x22, 0, 1}, {"122"}},
+      {"absolute of three ignores the fourth nibble", 3, 1, {0, 3, 0x12, 0x3F, 0, 1}, {"123"}},
+      {"absolute of four", 4, 1, {0, 4, 0x12, 0x34, 0, 1}, {"1234"}},
+      {"pixels never set keep index 0", 5, 2, {0, 2, 1, 1, 2, 0x33, 0, 1}, {"03300", "00000"}},
+      {"delta", 5, 2, {1, 0x55, 0, 2, 3, 1, 1, 0x66, 0, 1}, {"00006", "50000"}},
+      {"run past the right edge", 7, 2, {8, 0x11, 0, 1}, {}},
+      {"absolute past the right edge", 3, 1, {0, 4, 0x12, 0x34, 0, 1}, {}},
+      {"both nibbles of a run are checked", 3, 1, {2, 0x1F, 0, 1}, {}},
+      {"absolute nibble past the table", 3, 1, {0, 3, 0x1C, 0x20, 0, 1}, {}},
+      {"stream ends inside absolute pixels", 7, 2, {0, 5, 0x12, 0x34}, {}},
+      {"stream ends without end of bitmap", 7, 2, {7, 0x12, 0, 0}, {}},
+  };
+  return cases;
+}
+
+}  // namespace fenwisp::bmp::test_files

@@ -1,0 +1,105 @@
+// Building BMP files in memory for the reader's tests, reading the BMP suite
+// kept beside the repository, and watching the reader's allocations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/bmp_reader.h"
+
+namespace fenwisp::bmp::test_files {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// While true, the largest `new (std::nothrow) T[n]` request is recorded in
+// g_largest_allocation. Every such block is filled with 0xA5 bytes, so a pixel
+// the reader forgets to write shows up as 0xA5A5A5A5 in exact comparisons.
+extern bool g_watch_allocations;
+extern std::size_t g_largest_allocation;
+
+void Put16(Bytes& b, std::uint32_t v);
+void Put32(Bytes& b, std::uint32_t v);
+void Set32(Bytes& b, std::size_t at, std::uint32_t v);
+
+// What a test file holds. The builder writes the headers as a writer would:
+// masks inside the header for V2 and later, after a 40-byte header
+// otherwise; the colour table next; the pixel data at `offset` (right after
+// the table unless set).
+struct FileFields {
+  std::uint32_t header_size = 40;
+  std::int32_t width = 1;
+  std::int32_t height = 1;
+  std::uint16_t planes = 1;
+  std::uint16_t bits = 8;
+  std::uint32_t compression = 0;
+  std::uint32_t colours_used = 0;
+  std::vector<std::uint32_t> masks;    // red, green, blue[, alpha]
+  std::vector<std::uint32_t> palette;  // 0xRRGGBB
+  Bytes pixels;                        // stored pixel data
+  std::optional<std::uint32_t> offset;
+};
+
+Bytes Build(const FileFields& s);
+
+// Packs rows of values (top row first) into stored rows of `bits` bits per
+// pixel, each padded to four bytes, bottom-up unless `top_down`. Values are
+// colour indices, 16-bit words, 0xRRGGBB for 24 bits or raw 32-bit words.
+Bytes PackRows(int bits, int width, const std::vector<std::vector<std::uint32_t>>& rows, bool top_down);
+
+// Sixteen colours that differ in every channel.
+std::vector<std::uint32_t> TestPalette(std::size_t n = 16);
+
+// A deterministic pseudo-random sequence for pixel values.
+struct Lcg {
+  std::uint32_t state;
+  std::uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+};
+
+Status DecodeBytes(const Bytes& b, Image& img);
+// Decodes the first `len` bytes from a buffer of exactly that size, so that
+// AddressSanitizer sees any read past the end.
+Status DecodePrefix(const Bytes& b, std::size_t len, Image& img);
+std::vector<std::uint32_t> Pixels(const Image& img);
+std::vector<std::uint32_t> Flatten(const std::vector<std::vector<std::uint32_t>>& rows);
+void ExpectEmpty(const Image& img);
+// The exact n-bit to 8-bit scaling the reader promises, written the slow way.
+std::uint32_t ScaleTo8(std::uint32_t v, std::uint32_t mask);
+std::uint32_t ExpectedFromMasks(std::uint32_t v, const std::uint32_t* m);
+
+// An RLE picture, with rows written top row first as hex digits of colour
+// indices ("" when the stream must be rejected).
+struct RleCase {
+  const char* name;
+  int width;
+  int height;
+  Bytes stream;
+  std::vector<const char*> want;
+};
+
+// Hand-made RLE8 and RLE4 streams with the pictures they give, shared by the
+// RLE tests and the truncation tests.
+const std::vector<RleCase>& Rle8Cases();
+const std::vector<RleCase>& Rle4Cases();
+
+// The BMP suite beside the repository (never copied into it).
+fs::path SuiteDir();
+bool SuitePresent();
+Bytes ReadFile(const fs::path& p);
+// The .bmp files of a folder, sorted.
+std::vector<fs::path> BmpFiles(const fs::path& dir);
+
+}  // namespace fenwisp::bmp::test_files
+
+#define SKIP_WITHOUT_SUITE()                                                                 \
+  if (!::fenwisp::bmp::test_files::SuitePresent())                                           \
+  GTEST_SKIP() << "BMP suite not found at '" << FENWISP_BMPSUITE_DIR                          \
+               << "' (expected beside the repository as ../shared/bmpsuite with g/ and b/)"

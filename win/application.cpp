@@ -1,0 +1,120 @@
+#include "win/application.h"
+
+#include <exception>
+#include <new>
+
+#include "core/error.h"
+#include "core/error_text.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kApplicationClass[] = "FenwispApplication";
+// What a failed allocation anywhere says, in place of the library's text.
+constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
+
+// The application's hidden window. Closed from outside (taskkill without
+// /F, a session tool sends WM_CLOSE to every top-level window), it ends the
+// program as the Exit command does; left to DefWindowProc it would die
+// alone and take the forms it owns with it, the process running on.
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) noexcept {
+  if (message == WM_CLOSE) {
+    App().CloseMainForm();
+    return 0;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+Application& App() {
+  static Application application;
+  return application;
+}
+
+void Application::Initialize() {
+  if (window_) return;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &ApplicationWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  wc.lpszClassName = kApplicationClass;
+  RegisterClassExA(&wc);
+  // Zero-sized and never shown; it only owns the forms.
+  window_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+  if (!window_) throw Error("CreateWindowEx failed");
+}
+
+void Application::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SetWindowTextA(window_, title_.c_str());
+}
+
+void Application::ShowOwnWindow(int show_command) {
+  // Hiding a window that is not shown must not touch the display: without a
+  // window manager the hide waits for an answer that never comes.
+  if (show_command == SW_HIDE && !IsWindowVisible(window_)) return;
+  ShowWindow(window_, show_command);
+}
+
+void Application::Run() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  DestroyForms();
+}
+
+// A popup menu open at that moment would keep its own loop running, and the
+// program with it, until the user closed the menu: it is closed first.
+void Application::Terminate() {
+  EndMenu();
+  PostQuitMessage(0);
+}
+
+void Application::CloseMainForm() noexcept {
+  if (main_form_) {
+    main_form_->Close();  // its errors end at its own window procedure
+  } else {
+    Terminate();
+  }
+}
+
+void Application::DestroyForms() {
+  while (!forms_.empty()) {
+    forms_.back()->Destroy();
+    forms_.pop_back();
+  }
+  main_form_ = nullptr;
+}
+
+void Application::HandleException() noexcept {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    ShowException(kOutOfMemoryMessage);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("");
+  }
+}
+
+void Application::ShowException(const std::string& message) noexcept {
+  if (on_exception) {
+    on_exception(message);
+    return;
+  }
+  // Task-modal: the program's windows take no input while the box is up.
+  // Topmost, so the box is not hidden behind the always-on-top photo.
+  MessageBoxA(nullptr, ErrorBoxText(message).c_str(), title_.c_str(),
+              MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST);
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,74 @@
+// The application object: title, hidden owner window, the forms, the
+// message loop and the error box.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/form.h"
+
+namespace fenwisp {
+
+class Application {
+ public:
+  // Makes the application's own hidden top-level window. Every form is
+  // owned by it, so no form gets a taskbar button.
+  void Initialize();
+
+  void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
+  HWND Handle() const { return window_; }
+
+  // Constructs a form, makes its window (which runs FormCreate and shows a
+  // visible form) and keeps it until DestroyForms. The first form made is
+  // the main form: closing it ends the message loop.
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args) {
+    auto form = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = form.get();
+    forms_.push_back(std::move(form));
+    if (!main_form_) main_form_ = raw;
+    raw->Create(window_);
+    return raw;
+  }
+  Form* MainForm() const { return main_form_; }
+
+  // Shows or hides the application's own window (never shown by Fenwisp).
+  void ShowOwnWindow(int show_command);
+
+  // Runs the message loop until Terminate; then destroys the forms.
+  void Run();
+  void Terminate();
+  // Ends the program as closing the main form does (or just the loop,
+  // before there is one).
+  void CloseMainForm() noexcept;
+  // Destroys the forms, last made first; each one's FormDestroy runs.
+  void DestroyForms();
+
+  // Shows the error box for the exception being handled: call inside a
+  // catch block. An escaping object that is not an error shows an empty
+  // message.
+  void HandleException() noexcept;
+  // The error box: caption the title, the error icon, OK, and the message
+  // with its full stop.
+  void ShowException(const std::string& message) noexcept;
+
+  // When set, errors go here instead of the error box (as the message the
+  // box would show before its full stop is added).
+  std::function<void(const std::string& message)> on_exception;
+
+ private:
+  std::string title_;
+  HWND window_ = nullptr;
+  std::vector<std::unique_ptr<Form>> forms_;
+  Form* main_form_ = nullptr;
+};
+
+// The one application object of the process.
+Application& App();
+
+}  // namespace fenwisp

@@ -1,0 +1,481 @@
+#include "win/form.h"
+
+#include <windowsx.h>
+
+#include "win/application.h"
+#include "win/button.h"
+#include "win/control.h"
+#include "core/error.h"
+#include "win/popup_menu.h"
+#include "win/window_thunk.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kFormClass[] = "FenwispForm";
+
+void RegisterFormClass(WNDPROC procedure) {
+  static const bool registered = [procedure] {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+    wc.lpszClassName = kFormClass;
+    return RegisterClassExA(&wc) != 0;
+  }();
+  (void)registered;
+}
+
+DWORD StyleOf(const FormDesign& d) {
+  return d.border == BorderStyle::kNone ? WS_POPUP | WS_CLIPCHILDREN
+                                        : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+}
+
+DWORD ExStyleOf(const FormDesign& d) {
+  // Always layered, so the colour key can be switched at any time.
+  DWORD ex = WS_EX_LAYERED;
+  if (d.stay_on_top) ex |= WS_EX_TOPMOST;
+  if (d.border == BorderStyle::kDialog) ex |= WS_EX_DLGMODALFRAME;
+  return ex;
+}
+
+// Ids of a form's controls: first + position in the list. Clear of IDOK and
+// IDCANCEL, which the dialog manager sends for Enter and Escape by itself.
+constexpr int kFirstControlId = 100;
+
+// The program's other top-level windows of this thread, disabled for a
+// scope and enabled again at its end (those that were enabled before).
+// Visible windows, as any modal loop does, and hidden ones the program made
+// itself: the hidden photo, the application's window and the
+// notification-area icon's window still get the hot key and the icon's
+// messages, and see from being disabled that a modal form is up. Hidden
+// windows of the system's own (input-method windows) are left alone.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND except) : except_(except) {
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(this));
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND w : disabled_) {
+      if (IsWindow(w)) EnableWindow(w, TRUE);
+    }
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK DisableOne(HWND w, LPARAM self_param) {
+    auto* self = reinterpret_cast<OtherWindowsDisabled*>(self_param);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE));
+    const bool ours = instance == GetModuleHandleA(nullptr);
+    if (w != self->except_ && IsWindowEnabled(w) && (IsWindowVisible(w) || ours)) {
+      self->disabled_.push_back(w);
+      EnableWindow(w, FALSE);
+    }
+    return TRUE;
+  }
+
+  HWND except_;
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+Form::Form(FormDesign design)
+    : design_(std::move(design)), color_key_(design_.color_key), key_color_(design_.key_color) {}
+
+Form::~Form() {
+  // The derived form's controls are gone by now: route nothing to them.
+  controls_.clear();
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::Create(HWND owner) {
+  RegisterFormClass(&WindowThunk<Form>);
+  RECT r{0, 0, design_.client_width, design_.client_height};
+  AdjustWindowRectEx(&r, StyleOf(design_), FALSE, ExStyleOf(design_));
+  const HWND window = CreateWindowExA(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+                                      StyleOf(design_), CW_USEDEFAULT, CW_USEDEFAULT,
+                                      r.right - r.left, r.bottom - r.top, owner, nullptr,
+                                      GetModuleHandleA(nullptr), this);
+  if (!window) throw Error("CreateWindowEx failed");
+  if (design_.scaled) {
+    dpi_ = DpiOfWindow(window);
+    SetClientSize(ScaleToDpi(design_.client_width, dpi_), ScaleToDpi(design_.client_height, dpi_));
+  }
+  ApplyLayering();
+  CreateControls();
+  CreateComponents();
+  created_ = true;
+  try {
+    FormCreate();
+  } catch (...) {
+    App().HandleException();
+  }
+  if (design_.visible) Show();
+}
+
+void Form::CreateControls() {
+  int id = kFirstControlId;
+  for (Control* control : controls_) control->Create(*this, id++, dpi_);
+}
+
+// A scaled form takes the new DPI for its controls and fonts, goes where
+// the system suggests, and sizes its client to the design at that DPI. The
+// frame around it is measured as the window itself now has it, rather than
+// taken from the suggestion, so the client comes out exact.
+void Form::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  for (Control* control : controls_) control->Rescale(dpi);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetClientSize(ScaleToDpi(design_.client_width, dpi), ScaleToDpi(design_.client_height, dpi));
+}
+
+Control* Form::ControlWithId(int id) const {
+  for (Control* control : controls_) {
+    if (control->Id() == id) return control;
+  }
+  return nullptr;
+}
+
+Control* Form::ControlWithHandle(HWND window) const {
+  for (Control* control : controls_) {
+    if (window && control->Handle() == window) return control;
+  }
+  return nullptr;
+}
+
+Control* Form::FirstFocusControl() const {
+  for (Control* control : controls_) {
+    if (control->TakesFocus() && IsWindowEnabled(control->Handle())) return control;
+  }
+  return nullptr;
+}
+
+void Form::Destroy() {
+  if (window_) DestroyWindow(window_);
+}
+
+bool Form::Visible() const { return window_ && IsWindowVisible(window_); }
+
+void Form::Show() {
+  if (design_.position == FormPosition::kScreenCenter) {
+    RECT r;
+    GetWindowRect(window_, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(window_, SW_SHOW);
+}
+
+void Form::Hide() { ShowWindow(window_, SW_HIDE); }
+
+int Form::ShowModal() {
+  if (Visible() || modal_) throw Error("Cannot make a visible window modal");
+  modal_result_ = kModalNone;
+  {
+    // Enabled again before this form hides, so that Windows gives the
+    // activation back to the program's window rather than to another
+    // program's.
+    OtherWindowsDisabled disabled(window_);
+    modal_ = true;
+    Show();
+    SetForegroundWindow(window_);
+    if (Control* first = FirstFocusControl()) SetFocus(first->Handle());
+    // The dialog manager's keyboard rules: Enter presses the default button
+    // (DM_GETDEFID); Escape sends IDCANCEL, which only a cancel button
+    // would answer.
+    MSG msg;
+    while (modal_result_ == kModalNone && window_) {
+      const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+        break;
+      }
+      if (got == -1) break;
+      if (!IsDialogMessageA(window_, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+    modal_ = false;
+  }
+  if (window_) Hide();
+  return modal_result_;
+}
+
+void Form::Close() { SendMessageA(window_, WM_CLOSE, 0, 0); }
+
+void Form::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
+
+int Form::Left() const {
+  RECT r;
+  GetWindowRect(window_, &r);
+  return r.left;
+}
+
+int Form::Top() const {
+  RECT r;
+  GetWindowRect(window_, &r);
+  return r.top;
+}
+
+void Form::SetLeft(int left) {
+  SetWindowPos(window_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetTop(int top) {
+  SetWindowPos(window_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::ClientWidth() const {
+  RECT r;
+  GetClientRect(window_, &r);
+  return r.right;
+}
+
+int Form::ClientHeight() const {
+  RECT r;
+  GetClientRect(window_, &r);
+  return r.bottom;
+}
+
+// The top-left corner stays where it is; only the size changes.
+void Form::SetClientSize(int width, int height) {
+  RECT r{0, 0, width, height};
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)), DpiOfWindow(window_));
+  SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetTransparentColor(bool on) {
+  color_key_ = on;
+  ApplyLayering();
+}
+
+void Form::SetTransparentColorValue(COLORREF color) {
+  key_color_ = color;
+  ApplyLayering();
+}
+
+void Form::SetOutlinePicture(HBITMAP picture) {
+  outline_ = picture;
+  ApplyLayering();
+}
+
+void Form::SetOpacity(BYTE alpha) {
+  opacity_ = alpha;
+  ApplyLayering();
+}
+
+bool Form::ClickThrough() const {
+  return window_ && (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+}
+
+// A layered window with WS_EX_TRANSPARENT is passed over by the system's
+// hit testing, whatever it shows.
+void Form::SetClickThrough(bool on) {
+  if (!window_) return;
+  const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+  const DWORD wanted = on ? ex_style | WS_EX_TRANSPARENT : ex_style & ~DWORD{WS_EX_TRANSPARENT};
+  if (wanted != ex_style) SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(wanted));
+}
+
+// Applies the colour key, the outline picture and the opacity together.
+// A layered window is drawn either from its attributes (a key colour and/or
+// one opacity, SetLayeredWindowAttributes) or from pictures handed to
+// UpdateLayeredWindow, and Windows lets a window that has used one refuse the
+// other: switching means taking WS_EX_LAYERED away and giving it back, which
+// makes the window layered afresh.
+void Form::ApplyLayering() {
+  if (!window_) return;
+  const bool outline = color_key_ && outline_;
+  const bool switching = outline != showing_outline_;
+  if (switching) {
+    const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
+    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
+    showing_outline_ = outline;
+  }
+  if (outline) {
+    ShowOutlinePicture();
+    return;
+  }
+  if (color_key_) {
+    // Fully opaque, the key alone: the opacity need not be blended at all.
+    const DWORD flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
+    SetLayeredWindowAttributes(window_, key_color_, opacity_, flags);
+  } else {
+    SetLayeredWindowAttributes(window_, 0, opacity_, LWA_ALPHA);
+  }
+  // Back from pictures to painting: nothing of the window has been painted.
+  if (switching) InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The window takes the picture's size; its place stays.
+void Form::ShowOutlinePicture() {
+  BITMAP info{};
+  if (!GetObjectA(outline_, sizeof info, &info)) return;
+  UniqueMemoryDc source(CreateCompatibleDC(nullptr));
+  SelectGuard select(source.get(), outline_);
+  SIZE size{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+  POINT origin{0, 0};
+  // The opacity scales every pixel's own alpha.
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
+}
+
+void Form::FormClose() {
+  if (modal_) {
+    SetModalResult(kModalCancel);
+  } else if (App().MainForm() == this) {
+    App().Terminate();
+  } else {
+    // Not shown, so not closed by the user: closed from outside (taskkill,
+    // a session tool), which ends the program as its Exit command does.
+    App().CloseMainForm();
+  }
+}
+
+void Form::OnContextMenu(HWND window, POINT screen) {
+  if (!popup_menu_) return;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the window's centre
+    RECT r;
+    GetWindowRect(window, &r);
+    screen = {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
+  }
+  popup_menu_->Popup(screen.x, screen.y);
+}
+
+LRESULT Form::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  const int x = GET_X_LPARAM(lparam);
+  const int y = GET_Y_LPARAM(lparam);
+  const auto shift = static_cast<ShiftState>(wparam);
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(window_, &r);
+      FillRect(reinterpret_cast<HDC>(wparam), &r, GetSysColorBrush(design_.background));
+      return 1;
+    }
+    case WM_PAINT: {
+      PaintScope paint(window_);
+      FormPaint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      FormPaint(reinterpret_cast<HDC>(wparam));
+      return 0;
+    case WM_SETCURSOR:
+      // Controls ask their parent first (wparam is the window under the
+      // pointer): each shows its own pointer, or the form's.
+      if (LOWORD(lparam) == HTCLIENT) {
+        const Control* control = ControlWithHandle(reinterpret_cast<HWND>(wparam));
+        const LPCSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
+        SetCursor(LoadCursorA(nullptr, cursor));
+        return TRUE;
+      }
+      break;
+    case WM_GETDPISCALEDSIZE:
+      // Unscaled forms (the photo) keep their size in device pixels on a
+      // monitor of another scale; scaled ones take the system's linear size.
+      if (!design_.scaled) return TRUE;
+      break;
+    case WM_DPICHANGED:
+      if (design_.scaled) {
+        DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      }
+      return 0;
+    case WM_COMMAND:
+      if (Control* control = ControlWithId(LOWORD(wparam))) {
+        control->Command(HIWORD(wparam));
+        return 0;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (const Control* control = ControlWithHandle(reinterpret_cast<HWND>(lparam))) {
+        return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(wparam)));
+      }
+      break;
+    case DM_GETDEFID:
+      for (const Control* control : controls_) {
+        if (control->IsDefault()) return MAKELRESULT(control->Id(), DC_HASDEFID);
+      }
+      break;
+    case WM_SETFOCUS:
+      // The focus goes on to the first control that takes it (as the
+      // dialog manager does), also when the form is activated again.
+      if (Control* first = FirstFocusControl()) {
+        SetFocus(first->Handle());
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A double click's second press raises no click of its own.
+      SetCapture(window_);
+      click_armed_ = message == WM_LBUTTONDOWN;
+      FormMouseDown(MouseButton::kLeft, shift, x, y);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      FormMouseDown(MouseButton::kRight, shift, x, y);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      FormMouseDown(MouseButton::kMiddle, shift, x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      FormMouseMove(shift, x, y);
+      return 0;
+    case WM_LBUTTONUP: {
+      RECT client;
+      GetClientRect(window_, &client);
+      const bool click = click_armed_ && PtInRect(&client, POINT{x, y});
+      click_armed_ = false;
+      if (GetCapture() == window_) ReleaseCapture();
+      if (click) FormClick();
+      FormMouseUp(MouseButton::kLeft, shift, x, y);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Capture went elsewhere (a system move, a menu): no click follows.
+      click_armed_ = false;
+      return 0;
+    case WM_RBUTTONUP:
+      FormMouseUp(MouseButton::kRight, shift, x, y);
+      break;  // DefWindowProc turns it into WM_CONTEXTMENU
+    case WM_MBUTTONUP:
+      FormMouseUp(MouseButton::kMiddle, shift, x, y);
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(window_, POINT{x, y});
+      return 0;
+    case WM_CHAR:
+      FormKeyPress(static_cast<char>(wparam));
+      return 0;
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_DESTROY:
+      // A form whose creation failed has nothing of its own to save.
+      if (created_) FormDestroy();
+      return 0;
+    default:
+      break;
+  }
+  return DefaultHandler(message, wparam, lparam);
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,195 @@
+// The form layer: one class per window, in place of a form class library.
+//
+// Conventions of this layer, written once:
+// - A Form owns one top-level window. The window procedure is a static
+//   thunk: it takes `this` from CREATESTRUCT at WM_NCCREATE, keeps it in the
+//   window's user data, forwards every message to the virtual Dispatch, and
+//   forgets the form at WM_NCDESTROY, the window's last message.
+// - Dispatch is the form's message entry, ahead of default handling. A form
+//   overrides it for the messages it handles itself and passes the rest to
+//   Form::Dispatch, which unpacks WPARAM/LPARAM in one place and raises the
+//   named events (FormPaint, FormMouseDown, FormClick, FormKeyPress, ...),
+//   then hands what is left to DefWindowProc.
+// - Errors are exceptions (fenwisp::Error carries the message). Handlers do
+//   not catch them; the thunk does, as the one boundary, and the application
+//   shows the error box; the next message is then taken as usual.
+// - A form's design (FormDesign) is plain data given at construction; the
+//   window is made by Create, which then makes the form's controls, runs
+//   FormCreate and shows the window when the design says it is visible.
+// - Controls (win/control.h) are fields of the form, listed with
+//   AddControl in tab order; the form routes their notifications to them.
+// - ShowModal shows a form until it closes, with the program's other
+//   windows disabled meanwhile; a disabled window takes no input, so code
+//   that is reached by messages a disabled window still gets (the hot key,
+//   the notification-area icon) looks at IsWindowEnabled.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/font.h"
+#include "win/handles.h"
+
+namespace fenwisp {
+
+class Control;
+class PopupMenu;
+
+enum class BorderStyle { kNone, kDialog };
+enum class FormPosition { kDefault, kScreenCenter };
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+// MK_* flags of the mouse message: which buttons and keys are down.
+using ShiftState = unsigned;
+
+struct FormDesign {
+  std::string caption;
+  BorderStyle border = BorderStyle::kDialog;
+  bool stay_on_top = false;
+  int client_width = 0;
+  int client_height = 0;
+  FormPosition position = FormPosition::kDefault;
+  int background = COLOR_BTNFACE;  // a system colour index
+  LPCSTR cursor = IDC_ARROW;       // a system cursor
+  bool color_key = false;          // pixels of key_color are see-through
+  COLORREF key_color = RGB(0, 0, 0);
+  bool visible = false;            // shown at once when created
+  // Client size, controls and fonts follow the DPI of the monitor the form
+  // is on (the design is for 96). Unscaled forms keep their pixel size on
+  // every monitor.
+  bool scaled = false;
+  // The form's font: that of every control without one of its own.
+  Font font;
+};
+
+class Form {
+ public:
+  explicit Form(FormDesign design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Makes the window (owned by `owner`, so it never has a taskbar button of
+  // its own), makes the form's components (an error there escapes: the form
+  // is not made), runs FormCreate, and shows the window if it is designed
+  // visible. An error from FormCreate goes to the error box; start-up goes on.
+  void Create(HWND owner);
+  // Destroys the window; FormDestroy runs while it still exists.
+  void Destroy();
+
+  HWND Handle() const { return window_; }
+  // The DPI the form is laid out for: its monitor's when scaled.
+  int Dpi() const { return dpi_; }
+  const FormDesign& Design() const { return design_; }
+
+  bool Visible() const;
+  void Show();
+  void Hide();
+  void Close();  // as the user closing it: WM_CLOSE
+  void Invalidate();
+
+  int Left() const;
+  int Top() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int width, int height);
+
+  // The colour key: while on, pixels of the key colour are not drawn and
+  // the mouse passes through them. Takes effect at once.
+  bool TransparentColor() const { return color_key_; }
+  void SetTransparentColor(bool on);
+  COLORREF TransparentColorValue() const { return key_color_; }
+  void SetTransparentColorValue(COLORREF color);
+  // A picture that carries its own outline: a top-down 32-bit DIB section
+  // with premultiplied alpha, as large as the window (a borderless one);
+  // borrowed, so the caller keeps it alive while it is set. While the colour
+  // key is on, the window shows this picture itself, pixel by pixel:
+  // transparent pixels show what is behind and let the mouse through,
+  // partly transparent ones blend with it; the key colour is not used and no
+  // WM_PAINT comes. Off, the window paints as usual. Null: back to the key
+  // colour. Takes effect at once.
+  void SetOutlinePicture(HBITMAP picture);
+
+  // The whole window's opacity, 255 opaque, on top of whichever see-through
+  // it uses (the key colour, or the outline picture's own alpha). Takes
+  // effect at once.
+  BYTE Opacity() const { return opacity_; }
+  void SetOpacity(BYTE alpha);
+  // While on, the window takes no mouse input at all: clicks, drags and
+  // the wheel go to whatever is beneath it, as over a see-through pixel.
+  bool ClickThrough() const;
+  void SetClickThrough(bool on);
+
+  // The menu that opens on a right click (WM_CONTEXTMENU); not owned.
+  void SetPopupMenu(PopupMenu* menu) { popup_menu_ = menu; }
+
+  // Shows the form, centred when so designed, in front and with the
+  // keyboard focus, and runs the messages until it closes; then hides it.
+  // Meanwhile every other window of the program is disabled. Returns the
+  // modal result: that of the button that closed it, kModalCancel for the
+  // close button, kModalNone when the program is ending (WM_QUIT, which is
+  // passed on to the outer loop). Raises an error when the form is already
+  // shown.
+  int ShowModal();
+  // Ends ShowModal with this result (not kModalNone).
+  void SetModalResult(int result) { modal_result_ = result; }
+  bool Modal() const { return modal_; }
+
+ protected:
+  virtual LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Adds a control, made with the window; the order is the tab order.
+  void AddControl(Control& control) { controls_.push_back(&control); }
+
+  // Components that need the window, made before FormCreate runs.
+  virtual void CreateComponents() {}
+  virtual void FormCreate() {}
+  // Runs only for a form whose creation finished.
+  virtual void FormDestroy() {}
+  virtual void FormPaint(HDC) {}
+  virtual void FormMouseDown(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  virtual void FormMouseMove(ShiftState, int /*x*/, int /*y*/) {}
+  virtual void FormMouseUp(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  // Left button released over the window after being pressed there, with
+  // the mouse captured all the while (a system move takes the capture away).
+  virtual void FormClick() {}
+  virtual void FormKeyPress(char /*key*/) {}
+  // Closing: a modally shown form ends ShowModal with kModalCancel; the
+  // main form ends the message loop; any other form, closed from outside,
+  // closes the main form too.
+  virtual void FormClose();
+
+ private:
+  template <class T>
+  friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
+  void ApplyLayering();
+  void ShowOutlinePicture();
+  void OnContextMenu(HWND window, POINT screen);
+  void CreateControls();
+  Control* ControlWithId(int id) const;
+  Control* ControlWithHandle(HWND window) const;
+  Control* FirstFocusControl() const;
+  void DpiChanged(int dpi, const RECT& suggested);
+
+  FormDesign design_;
+  HWND window_ = nullptr;
+  bool color_key_;
+  COLORREF key_color_;
+  HBITMAP outline_ = nullptr;
+  BYTE opacity_ = 255;
+  bool showing_outline_ = false;  // the window is updated, not attributed
+  bool click_armed_ = false;
+  bool created_ = false;
+  PopupMenu* popup_menu_ = nullptr;
+  std::vector<Control*> controls_;
+  int dpi_ = kDesignDpi;
+  bool modal_ = false;
+  int modal_result_ = 0;
+};
+
+}  // namespace fenwisp

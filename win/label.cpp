@@ -1,0 +1,33 @@
+#include "win/label.h"
+
+namespace fenwisp {
+
+void Label::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (!Handle()) return;
+  SetWindowTextA(Handle(), caption_.c_str());
+  Place();
+}
+
+void Label::Command(WORD code) {
+  if (code == STN_CLICKED && on_click) on_click();
+}
+
+// No word wrap (it is one line, and exactly as wide as its text) and no "&"
+// prefixes: the text shows as it is.
+DWORD Label::Style() const {
+  return SS_LEFTNOWORDWRAP | SS_NOPREFIX | (on_click ? SS_NOTIFY : 0);
+}
+
+// The text's extent in the label's own font, measured the way the STATIC
+// control draws it.
+SIZE Label::SizeAt(int) const {
+  ScreenDc screen;
+  SelectGuard select(screen.get(), FontHandle());
+  RECT r{0, 0, 0, 0};
+  DrawTextA(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace fenwisp

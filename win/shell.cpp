@@ -1,0 +1,128 @@
+#include "win/shell.h"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstring>
+#include <optional>
+
+#include "win/ansi.h"
+#include "win/com.h"
+#include "core/path_text.h"
+#include "win/system_library.h"
+
+namespace fenwisp {
+
+namespace {
+
+bool IsShortcutPath(const std::string& path) {
+  return AsciiLower(ExtractFileExt(path, SystemLeadBytes())) == ".lnk";
+}
+
+// The target path stored in one shortcut file, or nothing when no
+// shell-link object can be made, the file does not load, or it holds no
+// path.
+std::optional<std::string> ReadShortcutTarget(const std::string& path) {
+  if (!EnsureCom()) return std::nullopt;
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CreateComInstance(CLSID_ShellLink, IID_IShellLinkA, link.put()))) {
+    return std::nullopt;
+  }
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return std::nullopt;
+
+  WCHAR wide_path[MAX_PATH] = {};
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0) {
+    return std::nullopt;  // longer than MAX_PATH - 1 characters
+  }
+  if (FAILED(file->Load(wide_path, STGM_READ))) return std::nullopt;
+
+  char target[MAX_PATH] = {};
+  if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return std::nullopt;
+  target[MAX_PATH - 1] = '\0';
+  if (target[0] == '\0') return std::nullopt;  // a shortcut to no file (S_FALSE)
+  return std::string(target);
+}
+
+void FreeProcessHeapBlock(void* block) { HeapFree(GetProcessHeap(), 0, block); }
+using ProcessHeapBlock = Unique<void*, &FreeProcessHeapBlock>;
+
+void FinishDrop(HDROP drop) { DragFinish(drop); }
+using DropOwner = Unique<HDROP, &FinishDrop>;
+
+}  // namespace
+
+void OpenItem(const std::string& text) {
+  // Without COM the shell still opens most things; the result is not
+  // looked at either way.
+  EnsureCom();
+  ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+UniqueIcon GetSmallShellIcon(const std::string& path) {
+  // An empty path (a shortcut chain that led nowhere) names nothing.
+  if (path.empty()) return UniqueIcon();
+  EnsureCom();
+  SHFILEINFOA info;
+  std::memset(&info, 0, sizeof info);
+  const DWORD_PTR found =
+      SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON);
+  UniqueIcon icon(info.hIcon);
+  // Wine fills hIcon even when the call fails; the owner destroys it then.
+  if (!found) return UniqueIcon();
+  return icon;
+}
+
+std::string ResolveShortcut(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    if (!IsShortcutPath(current)) return current;
+    if (hops == kMaxShortcutHops) return {};  // a cycle, or a chain too long to be real
+    if (!FileExists(current)) return {};
+    std::optional<std::string> target = ReadShortcutTarget(current);
+    if (!target) return {};
+    current = std::move(*target);
+  }
+}
+
+void AcceptDroppedFiles(HWND window) { DragAcceptFiles(window, TRUE); }
+
+std::vector<std::string> DroppedFiles(HDROP drop) {
+  DropOwner owner(drop);
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  std::vector<std::string> files;
+  files.reserve(count);
+  for (UINT i = 0; i < count; ++i) {
+    // Each path in a buffer of the length the shell reports for it: a
+    // fixed MAX_PATH buffer would cut longer paths and later open the
+    // wrong file, or none.
+    const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    std::string path(length + 1, '\0');
+    const UINT copied = DragQueryFileA(drop, i, path.data(), length + 1);
+    path.resize(copied < length ? copied : length);
+    files.push_back(std::move(path));
+  }
+  return files;
+}
+
+std::string ReadVersionValue(const std::string& path, std::string_view value_path) {
+  DWORD zero = 0;
+  const DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &zero);
+  if (size == 0) return {};
+  ProcessHeapBlock block(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size));
+  if (!block) return {};
+  if (!version::GetFileVersionInfoA(path.c_str(), 0, size, block.get())) return {};
+
+  const std::string query(value_path);
+  void* value = nullptr;
+  UINT length = 0;
+  if (!version::VerQueryValueA(block.get(), query.c_str(), &value, &length) || value == nullptr) {
+    return {};
+  }
+  // The length counts characters, with or without the closing NUL
+  // depending on how the resource was written.
+  const char* text = static_cast<const char*>(value);
+  return std::string(text, strnlen(text, length));
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,59 @@
+// Shell services: opening an item with its default action, small shell
+// icons, following shortcut (.lnk) chains, accepting dropped files, and
+// reading a value from a file's version information. All texts are in the
+// ANSI code page.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/com.h"
+#include "win/handles.h"
+
+namespace fenwisp {
+
+// Opens a file, folder or address with the shell's default action for it
+// (no verb, no owner window, shown normally). Whether the shell managed is
+// not reported: the launch is asynchronous anyway. Call on the window thread:
+// COM is entered there first (EnsureCom), as the shell's handlers expect.
+void OpenItem(const std::string& text);
+
+// The shell's small icon for a file or folder, or null when the shell knows
+// nothing at that path (a missing file, or an empty path). Enters COM on the
+// calling thread first, as the shell asks of callers that want an icon.
+UniqueIcon GetSmallShellIcon(const std::string& path);
+
+// The most shortcuts ResolveShortcut follows before giving up; it is what
+// ends a cycle of shortcuts pointing at each other.
+inline constexpr int kMaxShortcutHops = 32;
+
+// Follows a chain of shortcut files to the item at its end.
+//  - A path whose extension is not ".lnk" (any case) is returned unchanged,
+//    whether or not anything is there.
+//  - A .lnk path with no file at it (or a folder) gives "".
+//  - A shortcut that cannot be read or has no target path gives "".
+//  - A chain longer than kMaxShortcutHops (a cycle) gives "".
+// The target need not exist: a shortcut to a deleted file resolves to the
+// path where the file was. Enters COM on the calling thread at the first
+// shortcut (EnsureCom); a shortcut read when COM cannot be had gives "".
+std::string ResolveShortcut(const std::string& path);
+
+// Lets the window receive WM_DROPFILES.
+void AcceptDroppedFiles(HWND window);
+
+// The paths of a WM_DROPFILES drop, in the order the shell reports them,
+// each whole, however long. Finishes the drop: the handle is
+// freed and must not be used again.
+std::vector<std::string> DroppedFiles(HDROP drop);
+
+// The text at value_path (for instance
+// "\\StringFileInfo\\041103A4\\FileVersion") in the version information of
+// the file at path; "" when the file has none, it cannot be read, or the
+// value is not there.
+std::string ReadVersionValue(const std::string& path, std::string_view value_path);
+
+}  // namespace fenwisp
