@@ -5,8 +5,8 @@
 #include <version.h>
 
 #include "about/version_rules.h"
-#include "win/ansi.h"
 #include "win/shell.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 

@@ -5,9 +5,9 @@
 #include "about/about_dialog.h"
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
-#include "win/ansi.h"
 #include "win/application.h"
 #include "win/com.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 

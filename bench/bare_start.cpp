@@ -34,20 +34,20 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window, message, wparam, lparam);
+      return DefWindowProcW(window, message, wparam, lparam);
   }
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_HAND);
+  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
   wc.lpszClassName = kClass;
-  RegisterClassExA(&wc);
+  RegisterClassExW(&wc);
 
   HWND window = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass,
                                 "BareStart", WS_POPUP, 100, 100, 120, 90, nullptr, nullptr,
@@ -60,7 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   data.hWnd = window;
   data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
   data.uCallbackMessage = kMsgTrayNotify;
-  data.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   lstrcpynA(data.szTip, "BareStart", sizeof data.szTip);
   Shell_NotifyIconA(NIM_ADD, &data);
 
@@ -68,9 +68,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   UpdateWindow(window);
 
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return 0;
 }

@@ -115,7 +115,7 @@ bool LoadSystem(const std::string& path, COLORREF* samples, const POINT* at, int
   SelectObject(dc, old);
   DeleteDC(dc);
   BITMAP info{};
-  GetObjectA(bitmap, sizeof info, &info);
+  GetObjectW(bitmap, sizeof info, &info);
   DeleteObject(bitmap);
   return info.bmWidth == kWidth && info.bmHeight == kHeight;
 }

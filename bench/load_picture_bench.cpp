@@ -148,7 +148,7 @@ bool LoadOurs(const std::string& path, std::uint32_t* samples) {
   Bitmap bitmap;
   bitmap.LoadFromFile(path);
   DIBSECTION dib{};
-  if (GetObjectA(bitmap.Handle(), sizeof dib, &dib) != sizeof dib) return false;
+  if (GetObjectW(bitmap.Handle(), sizeof dib, &dib) != sizeof dib) return false;
   const auto* pixels = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
   for (std::size_t i = 0; i < std::size(kAt); ++i) {
     samples[i] = pixels[static_cast<std::size_t>(kAt[i].y) * kWidth + kAt[i].x];

@@ -24,7 +24,9 @@ add_library(fenwisp_win STATIC ${FENWISP_WIN_SOURCES})
 # windowscodecs: the imaging component is reached through COM at the first
 # picture that needs it. uuid only holds interface and class identifiers.
 target_link_libraries(fenwisp_win PUBLIC fenwisp_core gdi32 user32 shell32 uuid)
-target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
+# The Unicode forms are the only ones: a call written without its "W"
+# still gets it.
+target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT UNICODE _UNICODE)
 
 # The version texts for the resource script, from the one place it is set.
 configure_file(app/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)

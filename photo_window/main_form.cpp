@@ -86,7 +86,7 @@ void TMainForm::CreateComponents() {
   TrayIcon.menu = &PumPopupMenu;
   TrayIcon.on_click = [this] { TrayIconClick(); };
   TrayIcon.on_close = [this] { MnuExitClick(); };
-  TrayIcon.Create(Handle(), LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)),
+  TrayIcon.Create(Handle(), LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)),
                   kApplicationTitle);
 }
 

@@ -24,7 +24,7 @@ void TMainForm::FormMouseMove(ShiftState, int x, int y) {
   // A mouse-move message at the point of the press is no movement.
   if (!MovePending || (x == press_point_.x && y == press_point_.y)) return;
   ReleaseCapture();
-  SendMessageA(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+  SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
   MovePending = false;
 }
 

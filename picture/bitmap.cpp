@@ -5,6 +5,7 @@
 #include "core/bmp_reader.h"
 #include "core/error.h"
 #include "picture/wic_reader.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -42,7 +43,7 @@ using UniqueView = Unique<const void*, &UnmapView>;
 class MappedFile {
  public:
   explicit MappedFile(const std::string& path)
-      : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      : file_(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
   bool Open(LONGLONG& size) {
     LARGE_INTEGER s{};
@@ -58,7 +59,7 @@ class MappedFile {
            mark[0] == 'B' && mark[1] == 'M';
   }
   const std::uint8_t* Map() {
-    mapping_.reset(CreateFileMappingA(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    mapping_.reset(CreateFileMappingW(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0));
     return static_cast<const std::uint8_t*>(view_.get());
   }

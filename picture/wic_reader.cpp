@@ -10,6 +10,7 @@
 #include "core/bmp_reader.h"
 #include "win/com.h"
 #include "core/decoded_rows.h"
+#include "win/wide.h"
 
 namespace fenwisp::wic {
 
@@ -70,10 +71,7 @@ UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
 // picture passes through a band buffer on its way. So beyond what the
 // decoder holds itself, the load takes the picture once, and one band.
 Status Read(const std::string& path, Picture& out) {
-  WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
-    return Status::kUnreadable;
-  }
+  if (!EnsureCom()) return Status::kUnreadable;
   ComPtr<IWICImagingFactory> factory;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
     return Status::kUnreadable;
@@ -83,7 +81,7 @@ Status Read(const std::string& path, Picture& out) {
   ComPtr<IWICBitmapFrameDecode> frame;
   ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromFilename(wide_path, GENERIC_READ)) ||
+      FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.out())) ||
       FAILED(decoder->GetFrame(0, frame.out())) ||

@@ -1,14 +1,15 @@
 // The settings file beside the program: window position, colour key,
 // opacity and click-through, photo path and the temp menu list.
+#include "core/path_text.h"
 #include "photo_window/main_form.h"
-#include "win/ansi.h"
 #include "win/ini_file.h"
+#include "win/wide.h"
 #include "settings/setting_rules.h"
 
 namespace fenwisp {
 
 std::string TMainForm::SettingsPath() const {
-  return ChangeFileExt(program_path_, ".ini", SystemLeadBytes());
+  return ChangeFileExt(program_path_, ".ini");
 }
 
 void TMainForm::LoadSettings() {
@@ -21,21 +22,20 @@ void TMainForm::LoadSettings() {
   SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
   SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
-                                 ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
+                                 ChangeFileExt(program_path_, ".bmp"));
   // Entries whose file vanished are skipped; those found are renumbered
-  // from 0. A key that is not there would read as "", no file: only the keys
-  // there are read, since each read opens the file anew.
-  const IniKeys temp_keys = ini.ReadKeys(kSectionTempMenu);
+  // from 0.
   for (int n = 0; n < kMaxTempMenuEntries; ++n) {
-    if (!temp_keys.Has(TempMenuKey(n))) continue;
+    if (!ini.HasKey(kSectionTempMenu, TempMenuKey(n))) continue;
     std::string path = ini.ReadString(kSectionTempMenu, TempMenuKey(n), "");
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
   SaveSettings();
 }
 
-// Every value goes to the file at once; the first write that fails raises
-// its error and the rest of the save is skipped.
+// The file is read once and written once, and only when a value changed:
+// a save that changes nothing leaves the file as it was, byte for byte. A
+// write that fails raises its error and the rest of the save is skipped.
 void TMainForm::SaveSettings() {
   IniFile ini(SettingsPath());
   ini.WriteString(kSectionPhoto, kKeyFileName, PhotoFileName);
@@ -43,11 +43,9 @@ void TMainForm::SaveSettings() {
     ini.WriteString(kSectionTempMenu, TempMenuKey(i), TempMenuFiles.Get(i));
   }
   // Keys beyond the list are removed, so entries that vanished or were cut
-  // do not come back at the next start as duplicates. Removing a key that is
-  // not there would change nothing: only those there are removed.
-  const IniKeys temp_keys = ini.ReadKeys(kSectionTempMenu);
+  // do not come back at the next start as duplicates.
   for (int i = TempMenuFiles.Count(); i < kMaxTempMenuEntries; ++i) {
-    if (temp_keys.Has(TempMenuKey(i))) ini.DeleteKey(kSectionTempMenu, TempMenuKey(i));
+    ini.DeleteKey(kSectionTempMenu, TempMenuKey(i));
   }
   ini.WriteBool(kSectionWindow, kKeyTransparent, TransparentColor());
   ini.WriteInteger(kSectionWindow, kKeyLeft, Left());
@@ -64,6 +62,7 @@ void TMainForm::SaveSettings() {
   } else {
     ini.DeleteKey(kSectionWindow, kKeyClickThrough);
   }
+  ini.Flush();
 }
 
 }  // namespace fenwisp

@@ -11,6 +11,6 @@ namespace fenwisp {
 // The file-name part of the path (what follows the last "\" or ":"). A
 // shortcut (".lnk") or Internet shortcut (".url"), in any case, shows
 // without its extension: "Tool.LNK" reads "Tool". Other names stay whole.
-std::string TempMenuCaption(std::string_view path, const LeadBytes& lead);
+std::string TempMenuCaption(std::string_view path);
 
 }  // namespace fenwisp

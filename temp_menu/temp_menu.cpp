@@ -2,7 +2,6 @@
 // the top of the photo's popup menu, each with the shell's icon for the
 // file (a shortcut shows its final target's icon). Choosing one opens it.
 #include "photo_window/main_form.h"
-#include "win/ansi.h"
 #include "win/shell.h"
 #include "temp_menu/caption_rules.h"
 
@@ -12,7 +11,7 @@ void TMainForm::BuildTempMenu() {
   const int count = TempMenuFiles.Count();
   for (int i = 0; i < count; ++i) {
     const std::string& path = TempMenuFiles.Get(static_cast<std::size_t>(i));
-    auto item = std::make_unique<MenuItem>(TempMenuCaption(path, SystemLeadBytes()));
+    auto item = std::make_unique<MenuItem>(TempMenuCaption(path));
     {
       // The list keeps a copy; this handle goes at the end of the block.
       const UniqueIcon icon = GetSmallShellIcon(ResolveShortcut(path));

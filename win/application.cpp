@@ -5,12 +5,13 @@
 
 #include "core/error.h"
 #include "core/error_text.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
 namespace {
 
-constexpr char kApplicationClass[] = "FenwispApplication";
+constexpr wchar_t kApplicationClass[] = L"FenwispApplication";
 // What a failed allocation anywhere says, in place of the library's text.
 constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
 
@@ -24,7 +25,7 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wparam,
     App().CloseMainForm();
     return 0;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace
@@ -36,15 +37,15 @@ Application& App() {
 
 void Application::Initialize() {
   if (window_) return;
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &ApplicationWindowProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
   wc.lpszClassName = kApplicationClass;
-  RegisterClassExA(&wc);
+  RegisterClassExW(&wc);
   // Zero-sized and never shown; it only owns the forms.
-  window_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+  window_ = CreateWindowExW(0, kApplicationClass, Wide(title_).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                             nullptr, nullptr, wc.hInstance, nullptr);
   if (!window_) throw Error("CreateWindowEx failed");
@@ -52,7 +53,7 @@ void Application::Initialize() {
 
 void Application::SetTitle(const std::string& title) {
   title_ = title;
-  if (window_) SetWindowTextA(window_, title_.c_str());
+  if (window_) SetWindowTextW(window_, Wide(title_).c_str());
 }
 
 void Application::ShowOwnWindow(int show_command) {
@@ -64,9 +65,9 @@ void Application::ShowOwnWindow(int show_command) {
 
 void Application::Run() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   DestroyForms();
 }
@@ -113,7 +114,7 @@ void Application::ShowException(const std::string& message) noexcept {
   }
   // Task-modal: the program's windows take no input while the box is up.
   // Topmost, so the box is not hidden behind the always-on-top photo.
-  MessageBoxA(nullptr, ErrorBoxText(message).c_str(), title_.c_str(),
+  MessageBoxW(nullptr, Wide(ErrorBoxText(message)).c_str(), Wide(title_).c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST);
 }
 

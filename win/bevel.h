@@ -8,7 +8,7 @@ namespace fenwisp {
 
 class Bevel : public Control {
  protected:
-  const char* ClassName() const override { return "STATIC"; }
+  const wchar_t* ClassName() const override { return L"STATIC"; }
   DWORD Style() const override { return SS_ETCHEDHORZ; }
   bool DrawsText() const override { return false; }
   SIZE SizeAt(int dpi) const override;

@@ -29,7 +29,7 @@ class Button : public Control {
   bool IsDefault() const override { return default_button; }
 
  protected:
-  const char* ClassName() const override { return "BUTTON"; }
+  const wchar_t* ClassName() const override { return L"BUTTON"; }
   DWORD Style() const override;
   std::string Text() const override { return caption_; }
 

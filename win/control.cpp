@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "win/form.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -14,12 +15,12 @@ void Control::Create(Form& form, int id, int dpi) {
   id_ = id;
   dpi_ = dpi;
   if (DrawsText()) font_handle_ = MakeFont(EffectiveFont(), dpi);
-  window_ = CreateWindowExA(0, ClassName(), Text().c_str(), WS_CHILD | WS_VISIBLE | Style(), 0, 0,
+  window_ = CreateWindowExW(0, ClassName(), Wide(Text()).c_str(), WS_CHILD | WS_VISIBLE | Style(), 0, 0,
                             0, 0, form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleA(nullptr), nullptr);
+                            GetModuleHandleW(nullptr), nullptr);
   if (!window_) throw Error("CreateWindowEx failed");
   if (font_handle_) {
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.get()), FALSE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.get()), FALSE);
   }
   Place();
 }
@@ -28,7 +29,7 @@ void Control::Rescale(int dpi) {
   dpi_ = dpi;
   if (DrawsText()) {
     UniqueFont font = MakeFont(EffectiveFont(), dpi);
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     font_handle_ = std::move(font);  // the old one goes once the control has let go of it
   }
   Place();

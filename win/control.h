@@ -42,7 +42,7 @@ class Control {
   // The control's own font; without one it takes its form's.
   std::optional<Font> font;
   // The pointer shown over it (a system cursor); null: the form's.
-  LPCSTR cursor = nullptr;
+  LPCWSTR cursor = nullptr;
 
   HWND Handle() const { return window_; }
   int Id() const { return id_; }
@@ -67,7 +67,7 @@ class Control {
   virtual bool IsDefault() const { return false; }
 
  protected:
-  virtual const char* ClassName() const = 0;
+  virtual const wchar_t* ClassName() const = 0;
   virtual DWORD Style() const = 0;
   virtual std::string Text() const { return {}; }
   // Controls that draw no text get no font.

@@ -1,6 +1,7 @@
 #include "win/font.h"
 
 #include "core/error.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -13,7 +14,7 @@ namespace {
 template <class F>
 F* User32Function(const char* name) {
   return reinterpret_cast<F*>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 }  // namespace
@@ -36,10 +37,10 @@ void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD ex_style, int dpi) {
 }
 
 UniqueFont MakeFont(const Font& font, int dpi) {
-  UniqueFont made(CreateFontA(ScaleToDpi(font.height, dpi), 0, 0, 0, FW_NORMAL, FALSE,
+  UniqueFont made(CreateFontW(ScaleToDpi(font.height, dpi), 0, 0, 0, FW_NORMAL, FALSE,
                               font.underline ? TRUE : FALSE, FALSE, font.charset,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH, font.name.c_str()));
+                              DEFAULT_PITCH, Wide(font.name).c_str()));
   if (!made) throw Error("CreateFont failed");
   return made;
 }

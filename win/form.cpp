@@ -7,24 +7,25 @@
 #include "win/control.h"
 #include "core/error.h"
 #include "win/popup_menu.h"
+#include "win/wide.h"
 #include "win/window_thunk.h"
 
 namespace fenwisp {
 
 namespace {
 
-constexpr char kFormClass[] = "FenwispForm";
+constexpr wchar_t kFormClass[] = L"FenwispForm";
 
 void RegisterFormClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
     wc.lpszClassName = kFormClass;
-    return RegisterClassExA(&wc) != 0;
+    return RegisterClassExW(&wc) != 0;
   }();
   (void)registered;
 }
@@ -69,8 +70,8 @@ class OtherWindowsDisabled {
  private:
   static BOOL CALLBACK DisableOne(HWND w, LPARAM self_param) {
     auto* self = reinterpret_cast<OtherWindowsDisabled*>(self_param);
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(w, GWLP_HINSTANCE));
-    const bool ours = instance == GetModuleHandleA(nullptr);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(w, GWLP_HINSTANCE));
+    const bool ours = instance == GetModuleHandleW(nullptr);
     if (w != self->except_ && IsWindowEnabled(w) && (IsWindowVisible(w) || ours)) {
       self->disabled_.push_back(w);
       EnableWindow(w, FALSE);
@@ -97,10 +98,10 @@ void Form::Create(HWND owner) {
   RegisterFormClass(&WindowThunk<Form>);
   RECT r{0, 0, design_.client_width, design_.client_height};
   AdjustWindowRectEx(&r, StyleOf(design_), FALSE, ExStyleOf(design_));
-  const HWND window = CreateWindowExA(ExStyleOf(design_), kFormClass, design_.caption.c_str(),
+  const HWND window = CreateWindowExW(ExStyleOf(design_), kFormClass, Wide(design_.caption).c_str(),
                                       StyleOf(design_), CW_USEDEFAULT, CW_USEDEFAULT,
                                       r.right - r.left, r.bottom - r.top, owner, nullptr,
-                                      GetModuleHandleA(nullptr), this);
+                                      GetModuleHandleW(nullptr), this);
   if (!window) throw Error("CreateWindowEx failed");
   if (design_.scaled) {
     dpi_ = DpiOfWindow(window);
@@ -193,15 +194,15 @@ int Form::ShowModal() {
     // would answer.
     MSG msg;
     while (modal_result_ == kModalNone && window_) {
-      const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
         break;
       }
       if (got == -1) break;
-      if (!IsDialogMessageA(window_, &msg)) {
+      if (!IsDialogMessageW(window_, &msg)) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
       }
     }
     modal_ = false;
@@ -210,7 +211,7 @@ int Form::ShowModal() {
   return modal_result_;
 }
 
-void Form::Close() { SendMessageA(window_, WM_CLOSE, 0, 0); }
+void Form::Close() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 
 void Form::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
 
@@ -249,8 +250,8 @@ int Form::ClientHeight() const {
 // The top-left corner stays where it is; only the size changes.
 void Form::SetClientSize(int width, int height) {
   RECT r{0, 0, width, height};
-  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)),
-                         static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)), DpiOfWindow(window_));
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)), DpiOfWindow(window_));
   SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -276,16 +277,16 @@ void Form::SetOpacity(BYTE alpha) {
 }
 
 bool Form::ClickThrough() const {
-  return window_ && (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+  return window_ && (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
 }
 
 // A layered window with WS_EX_TRANSPARENT is passed over by the system's
 // hit testing, whatever it shows.
 void Form::SetClickThrough(bool on) {
   if (!window_) return;
-  const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+  const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE));
   const DWORD wanted = on ? ex_style | WS_EX_TRANSPARENT : ex_style & ~DWORD{WS_EX_TRANSPARENT};
-  if (wanted != ex_style) SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(wanted));
+  if (wanted != ex_style) SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(wanted));
 }
 
 // Applies the colour key, the outline picture and the opacity together.
@@ -299,9 +300,9 @@ void Form::ApplyLayering() {
   const bool outline = color_key_ && outline_;
   const bool switching = outline != showing_outline_;
   if (switching) {
-    const auto ex_style = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
-    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
-    SetWindowLongA(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE));
+    SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
+    SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
     showing_outline_ = outline;
   }
   if (outline) {
@@ -322,7 +323,7 @@ void Form::ApplyLayering() {
 // The window takes the picture's size; its place stays.
 void Form::ShowOutlinePicture() {
   BITMAP info{};
-  if (!GetObjectA(outline_, sizeof info, &info)) return;
+  if (!GetObjectW(outline_, sizeof info, &info)) return;
   UniqueMemoryDc source(CreateCompatibleDC(nullptr));
   SelectGuard select(source.get(), outline_);
   SIZE size{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
@@ -355,7 +356,7 @@ void Form::OnContextMenu(HWND window, POINT screen) {
 }
 
 LRESULT Form::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window_, message, wparam, lparam);
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -382,8 +383,8 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       // pointer): each shows its own pointer, or the form's.
       if (LOWORD(lparam) == HTCLIENT) {
         const Control* control = ControlWithHandle(reinterpret_cast<HWND>(wparam));
-        const LPCSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
-        SetCursor(LoadCursorA(nullptr, cursor));
+        const LPCWSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
+        SetCursor(LoadCursorW(nullptr, cursor));
         return TRUE;
       }
       break;

@@ -52,7 +52,7 @@ struct FormDesign {
   int client_height = 0;
   FormPosition position = FormPosition::kDefault;
   int background = COLOR_BTNFACE;  // a system colour index
-  LPCSTR cursor = IDC_ARROW;       // a system cursor
+  LPCWSTR cursor = IDC_ARROW;       // a system cursor
   bool color_key = false;          // pixels of key_color are see-through
   COLORREF key_color = RGB(0, 0, 0);
   bool visible = false;            // shown at once when created

@@ -1,11 +1,13 @@
 #include "win/label.h"
 
+#include "win/wide.h"
+
 namespace fenwisp {
 
 void Label::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   if (!Handle()) return;
-  SetWindowTextA(Handle(), caption_.c_str());
+  SetWindowTextW(Handle(), Wide(caption_).c_str());
   Place();
 }
 
@@ -25,7 +27,8 @@ SIZE Label::SizeAt(int) const {
   ScreenDc screen;
   SelectGuard select(screen.get(), FontHandle());
   RECT r{0, 0, 0, 0};
-  DrawTextA(screen.get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
+  const std::wstring text = Wide(caption_);
+  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
   return {r.right - r.left, r.bottom - r.top};
 }

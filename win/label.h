@@ -26,7 +26,7 @@ class Label : public Control {
   void Command(WORD code) override;
 
  protected:
-  const char* ClassName() const override { return "STATIC"; }
+  const wchar_t* ClassName() const override { return L"STATIC"; }
   DWORD Style() const override;
   std::string Text() const override { return caption_; }
   SIZE SizeAt(int dpi) const override;

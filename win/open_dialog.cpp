@@ -2,37 +2,28 @@
 
 #include <commdlg.h>
 
-#include <vector>
-
 #include "win/system_library.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
 void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall& call) {
-  // The filter's "|" separators become the NULs the dialog expects. In
-  // Shift-JIS a double-byte character's second byte can be "|" (0x7C), so
-  // the split skips the second byte of every double-byte character.
-  const std::string& text = dialog.filter;
-  call.filter.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < text.size()) {
-      call.filter.push_back(c);
-      call.filter.push_back(text[++i]);
-    } else {
-      call.filter.push_back(c == '|' ? '\0' : c);
-    }
+  // The filter's "|" separators become the NULs the dialog expects.
+  call.filter = Wide(dialog.filter);
+  for (wchar_t& c : call.filter) {
+    if (c == L'|') c = L'\0';
   }
-  call.filter.push_back('\0');
-  call.filter.push_back('\0');
+  call.filter.push_back(L'\0');
+  call.filter.push_back(L'\0');
 
-  call.file.assign(MAX_PATH * 4, '\0');
-  dialog.file_name.copy(call.file.data(), call.file.size() - 1);
-  call.default_ext = !dialog.default_ext.empty() && dialog.default_ext[0] == '.'
-                         ? dialog.default_ext.substr(1)
-                         : dialog.default_ext;
+  // Room for a long path: the dialog cuts none that fits.
+  call.file.assign(MAX_PATH * 4, L'\0');
+  Wide(dialog.file_name).copy(call.file.data(), call.file.size() - 1);
+  call.default_ext = Wide(!dialog.default_ext.empty() && dialog.default_ext[0] == '.'
+                              ? dialog.default_ext.substr(1)
+                              : dialog.default_ext);
 
-  call.ofn = OPENFILENAMEA{};
+  call.ofn = OPENFILENAMEW{};
   call.ofn.lStructSize = sizeof call.ofn;
   call.ofn.hwndOwner = owner;
   call.ofn.lpstrFilter = call.filter.data();
@@ -46,8 +37,8 @@ void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall&
 bool OpenDialog::Execute(HWND owner) {
   OpenFileNameCall call;
   PrepareOpenFileName(*this, owner, call);
-  if (!comdlg32::GetOpenFileNameA(&call.ofn)) return false;
-  file_name = call.file.data();
+  if (!comdlg32::GetOpenFileNameW(&call.ofn)) return false;
+  file_name = Utf8(call.file.c_str());
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <commdlg.h>
 
 #include <string>
-#include <vector>
 
 namespace fenwisp {
 
@@ -23,13 +22,13 @@ struct OpenDialog {
   bool Execute(HWND owner);
 };
 
-// What Execute hands to GetOpenFileNameA: the record and the buffers its
+// What Execute hands to GetOpenFileNameW: the record and the buffers its
 // pointers point into.
 struct OpenFileNameCall {
-  OPENFILENAMEA ofn{};
-  std::vector<char> filter;  // NUL-separated pairs, ending in two NULs
-  std::vector<char> file;    // the file name buffer
-  std::string default_ext;   // without its dot
+  OPENFILENAMEW ofn{};
+  std::wstring filter;       // NUL-separated pairs, ending in two NULs
+  std::wstring file;         // the file name buffer
+  std::wstring default_ext;  // without its dot
 };
 void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall& call);
 

@@ -2,6 +2,7 @@
 
 #include "win/handles.h"
 #include "win/image_list.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -26,7 +27,8 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
   style.dwStyle = MNS_CHECKORBMP;
   SetMenuInfo(menu, &style);
   for (MenuItem* item : items) {
-    MENUITEMINFOA info{};
+    MENUITEMINFOW info{};
+    std::wstring caption;  // the menu copies it
     info.cbSize = sizeof info;
     if (item->IsSeparator()) {
       info.fMask = MIIM_FTYPE;
@@ -34,7 +36,8 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
     } else {
       info.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID | MIIM_FTYPE;
       info.fType = item->radio ? MFT_RADIOCHECK : MFT_STRING;
-      info.dwTypeData = const_cast<char*>(item->caption.c_str());
+      caption = Wide(item->caption);
+      info.dwTypeData = caption.data();
       info.fState = item->checked ? MFS_CHECKED : MFS_UNCHECKED;
       commands.push_back(item);
       info.wID = static_cast<UINT>(commands.size());
@@ -49,7 +52,7 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
         }
       }
     }
-    InsertMenuItemA(menu, GetMenuItemCount(menu), TRUE, &info);
+    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &info);
   }
   return menu;
 }
@@ -63,7 +66,7 @@ void PopupMenu::Popup(int x, int y) {
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
       menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, owner_, nullptr));
   // Lets the menu's own closing messages run before the command does.
-  PostMessageA(owner_, WM_NULL, 0, 0);
+  PostMessageW(owner_, WM_NULL, 0, 0);
   if (chosen == 0 || chosen > commands.size()) return;
   MenuItem& item = *commands[chosen - 1];
   if (item.auto_check) item.checked = !item.checked;

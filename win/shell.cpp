@@ -6,17 +6,17 @@
 #include <cstring>
 #include <optional>
 
-#include "win/ansi.h"
-#include "win/com.h"
 #include "core/path_text.h"
+#include "win/com.h"
 #include "win/system_library.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
 namespace {
 
 bool IsShortcutPath(const std::string& path) {
-  return AsciiLower(ExtractFileExt(path, SystemLeadBytes())) == ".lnk";
+  return AsciiLower(ExtractFileExt(path)) == ".lnk";
 }
 
 // The target path stored in one shortcut file, or nothing when no
@@ -24,24 +24,20 @@ bool IsShortcutPath(const std::string& path) {
 // path.
 std::optional<std::string> ReadShortcutTarget(const std::string& path) {
   if (!EnsureCom()) return std::nullopt;
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CreateComInstance(CLSID_ShellLink, IID_IShellLinkA, link.put()))) {
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CreateComInstance(CLSID_ShellLink, IID_IShellLinkW, link.put()))) {
     return std::nullopt;
   }
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return std::nullopt;
 
-  WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0) {
-    return std::nullopt;  // longer than MAX_PATH - 1 characters
-  }
-  if (FAILED(file->Load(wide_path, STGM_READ))) return std::nullopt;
+  if (FAILED(file->Load(Wide(path).c_str(), STGM_READ))) return std::nullopt;
 
-  char target[MAX_PATH] = {};
+  WCHAR target[MAX_PATH] = {};
   if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return std::nullopt;
-  target[MAX_PATH - 1] = '\0';
-  if (target[0] == '\0') return std::nullopt;  // a shortcut to no file (S_FALSE)
-  return std::string(target);
+  target[MAX_PATH - 1] = L'\0';
+  if (target[0] == L'\0') return std::nullopt;  // a shortcut to no file (S_FALSE)
+  return Utf8(target);
 }
 
 void FreeProcessHeapBlock(void* block) { HeapFree(GetProcessHeap(), 0, block); }
@@ -56,17 +52,17 @@ void OpenItem(const std::string& text) {
   // Without COM the shell still opens most things; the result is not
   // looked at either way.
   EnsureCom();
-  ShellExecuteA(nullptr, nullptr, text.c_str(), nullptr, nullptr, SW_SHOW);
+  ShellExecuteW(nullptr, nullptr, Wide(text).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 UniqueIcon GetSmallShellIcon(const std::string& path) {
   // An empty path (a shortcut chain that led nowhere) names nothing.
   if (path.empty()) return UniqueIcon();
   EnsureCom();
-  SHFILEINFOA info;
+  SHFILEINFOW info;
   std::memset(&info, 0, sizeof info);
   const DWORD_PTR found =
-      SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON);
+      SHGetFileInfoW(Wide(path).c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON);
   UniqueIcon icon(info.hIcon);
   // Wine fills hIcon even when the call fails; the owner destroys it then.
   if (!found) return UniqueIcon();
@@ -89,40 +85,41 @@ void AcceptDroppedFiles(HWND window) { DragAcceptFiles(window, TRUE); }
 
 std::vector<std::string> DroppedFiles(HDROP drop) {
   DropOwner owner(drop);
-  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   std::vector<std::string> files;
   files.reserve(count);
   for (UINT i = 0; i < count; ++i) {
     // Each path in a buffer of the length the shell reports for it: a
     // fixed MAX_PATH buffer would cut longer paths and later open the
     // wrong file, or none.
-    const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-    std::string path(length + 1, '\0');
-    const UINT copied = DragQueryFileA(drop, i, path.data(), length + 1);
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    const UINT copied = DragQueryFileW(drop, i, path.data(), length + 1);
     path.resize(copied < length ? copied : length);
-    files.push_back(std::move(path));
+    files.push_back(Utf8(path));
   }
   return files;
 }
 
 std::string ReadVersionValue(const std::string& path, std::string_view value_path) {
+  const std::wstring file = Wide(path);
   DWORD zero = 0;
-  const DWORD size = version::GetFileVersionInfoSizeA(path.c_str(), &zero);
+  const DWORD size = version::GetFileVersionInfoSizeW(file.c_str(), &zero);
   if (size == 0) return {};
   ProcessHeapBlock block(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size));
   if (!block) return {};
-  if (!version::GetFileVersionInfoA(path.c_str(), 0, size, block.get())) return {};
+  if (!version::GetFileVersionInfoW(file.c_str(), 0, size, block.get())) return {};
 
-  const std::string query(value_path);
+  const std::wstring query = Wide(value_path);
   void* value = nullptr;
   UINT length = 0;
-  if (!version::VerQueryValueA(block.get(), query.c_str(), &value, &length) || value == nullptr) {
+  if (!version::VerQueryValueW(block.get(), query.c_str(), &value, &length) || value == nullptr) {
     return {};
   }
   // The length counts characters, with or without the closing NUL
   // depending on how the resource was written.
-  const char* text = static_cast<const char*>(value);
-  return std::string(text, strnlen(text, length));
+  const auto* text = static_cast<const wchar_t*>(value);
+  return Utf8(std::wstring_view(text, wcsnlen(text, length)));
 }
 
 }  // namespace fenwisp

@@ -1,7 +1,7 @@
 // Shell services: opening an item with its default action, small shell
 // icons, following shortcut (.lnk) chains, accepting dropped files, and
-// reading a value from a file's version information. All texts are in the
-// ANSI code page.
+// reading a value from a file's version information. Texts and paths are
+// UTF-8, as everywhere in the program.
 #pragma once
 
 #include <windows.h>

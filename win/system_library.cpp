@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -12,7 +13,7 @@ namespace fenwisp {
 HMODULE SystemLibrary::Module() {
   HMODULE module = module_.load(std::memory_order_acquire);
   if (module) return module;
-  module = LoadLibraryExA(file_name_, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  module = LoadLibraryExW(Wide(file_name_).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!module) throw Error(std::string("システムの ") + file_name_ + " を読み込めません");
   module_.store(module, std::memory_order_release);
   return module;

@@ -6,7 +6,7 @@
 // functions are called through SystemFunction objects declared at the end of
 // this file, by the same name and with the same type as the import:
 //
-//   comdlg32::GetOpenFileNameA(&ofn);
+//   comdlg32::GetOpenFileNameW(&ofn);
 //
 // The first call loads the DLL from the system folder and looks the function
 // up; later calls go straight through the pointer. When either fails the call
@@ -84,7 +84,7 @@ class SystemFunction<R WINAPI(A...)> {
 // usable from any constructor, at any time.
 namespace comdlg32 {
 inline SystemLibrary Library{"comdlg32.dll"};
-inline SystemFunction<decltype(::GetOpenFileNameA)> GetOpenFileNameA{Library, "GetOpenFileNameA"};
+inline SystemFunction<decltype(::GetOpenFileNameW)> GetOpenFileNameW{Library, "GetOpenFileNameW"};
 }  // namespace comdlg32
 
 namespace ole32 {
@@ -97,11 +97,11 @@ inline SystemFunction<decltype(::PropVariantClear)> PropVariantClear{Library, "P
 
 namespace version {
 inline SystemLibrary Library{"version.dll"};
-inline SystemFunction<decltype(::GetFileVersionInfoSizeA)> GetFileVersionInfoSizeA{
-    Library, "GetFileVersionInfoSizeA"};
-inline SystemFunction<decltype(::GetFileVersionInfoA)> GetFileVersionInfoA{
-    Library, "GetFileVersionInfoA"};
-inline SystemFunction<decltype(::VerQueryValueA)> VerQueryValueA{Library, "VerQueryValueA"};
+inline SystemFunction<decltype(::GetFileVersionInfoSizeW)> GetFileVersionInfoSizeW{
+    Library, "GetFileVersionInfoSizeW"};
+inline SystemFunction<decltype(::GetFileVersionInfoW)> GetFileVersionInfoW{
+    Library, "GetFileVersionInfoW"};
+inline SystemFunction<decltype(::VerQueryValueW)> VerQueryValueW{Library, "VerQueryValueW"};
 }  // namespace version
 
 }  // namespace fenwisp

@@ -4,27 +4,30 @@
 
 #include "core/error.h"
 #include "win/popup_menu.h"
+#include "win/wide.h"
 #include "win/window_thunk.h"
 
 namespace fenwisp {
 
 namespace {
 
-constexpr char kTrayClass[] = "FenwispTrayIcon";
+constexpr wchar_t kTrayClass[] = L"FenwispTrayIcon";
 constexpr char kCreateError[] = "Cannot Create System Shell Notification Icon";
 // The message through which the shell reports mouse events over the icon.
 constexpr UINT kMsgTrayNotify = WM_APP + 1;
 
 // The icon's data as the shell takes it; `flags` says which members count.
-NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint, UINT flags) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+NOTIFYICONDATAW IconData(HWND window, HICON icon, const std::string& hint, UINT flags) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
   data.hWnd = window;
   data.uID = 0;
   data.uFlags = flags;
   data.uCallbackMessage = kMsgTrayNotify;
   data.hIcon = icon;
-  hint.copy(data.szTip, sizeof data.szTip - 1);
+  // Cut to what the record holds, never between the halves of a pair.
+  const std::wstring tip = Wide(TruncateToUtf16Units(hint, ARRAYSIZE(data.szTip) - 1));
+  tip.copy(data.szTip, ARRAYSIZE(data.szTip) - 1);
   return data;
 }
 
@@ -40,41 +43,41 @@ void TrayIcon::Create(HWND form, HICON icon, const std::string& hint) {
   icon_ = icon;
   hint_ = hint;
   static const bool registered = [] {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &WindowThunk<TrayIcon>;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kTrayClass;
-    return RegisterClassExA(&wc) != 0;
+    return RegisterClassExW(&wc) != 0;
   }();
   (void)registered;
   // A hidden top-level window, not a message-only one: only top-level
   // windows hear the shell's "TaskbarCreated" broadcast and the end of the
   // session.
-  window_ = CreateWindowExA(0, kTrayClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), this);
-  taskbar_created_ = RegisterWindowMessageA("TaskbarCreated");
+  window_ = CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), this);
+  taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   if (!window_ || !Add()) throw Error(kCreateError);
 }
 
 bool TrayIcon::Add() {
-  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, NIF_ICON | NIF_TIP | NIF_MESSAGE);
-  shown_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+  NOTIFYICONDATAW data = IconData(window_, icon_, hint_, NIF_ICON | NIF_TIP | NIF_MESSAGE);
+  shown_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
   return shown_;
 }
 
 void TrayIcon::Remove() {
   if (!shown_) return;
-  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, 0);
-  Shell_NotifyIconA(NIM_DELETE, &data);
+  NOTIFYICONDATAW data = IconData(window_, icon_, hint_, 0);
+  Shell_NotifyIconW(NIM_DELETE, &data);
   shown_ = false;
 }
 
 void TrayIcon::SetHint(const std::string& hint) {
   hint_ = hint;
   if (!shown_) return;
-  NOTIFYICONDATAA data = IconData(window_, icon_, hint_, NIF_TIP);
-  Shell_NotifyIconA(NIM_MODIFY, &data);
+  NOTIFYICONDATAW data = IconData(window_, icon_, hint_, NIF_TIP);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void TrayIcon::OpenMenu() {
@@ -118,7 +121,7 @@ LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     if (on_close) on_close();
     return 0;
   }
-  return DefWindowProcA(window_, message, wparam, lparam);
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 }  // namespace fenwisp

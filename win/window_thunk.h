@@ -17,13 +17,13 @@ template <class T>
 LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   T* object;
   if (message == WM_NCCREATE) {
-    object = static_cast<T*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    object = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     object->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
   } else {
-    object = reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    object = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   }
-  if (!object) return DefWindowProcA(window, message, wparam, lparam);
+  if (!object) return DefWindowProcW(window, message, wparam, lparam);
 
   LRESULT result = 0;
   try {
@@ -32,7 +32,7 @@ LRESULT CALLBACK WindowThunk(HWND window, UINT message, WPARAM wparam, LPARAM lp
     App().HandleException();
   }
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     object->window_ = nullptr;
   }
   return result;

@@ -23,16 +23,21 @@ TEST(TempMenuCaption, FileNameWithShortcutExtensionsDropped) {
       {"D:Memo.txt", "Memo.txt"},     // drive-relative: after the ":"
       {"\\\\server\\share\\Link.lnk", "Link"},
       {"C:\\folder\\", ""},
-      // 表 (0x95 0x5C) and ソ (0x83 0x5C) end in the byte of "\": neither is
-      // a folder separator.
+      // 表 and ソ end in the byte of "\" in Shift-JIS; neither is a folder
+      // separator.
       {"C:\\写真\\表.txt", "表.txt"},
       {"C:\\写真\\ソフト.lnk", "ソフト"},
       {"C:\\表\\ソ.url", "ソ"},
-      {"C:\\x\\一覧表", "一覧表"},  // the name ends in the byte of "\"
+      {"C:\\x\\一覧表", "一覧表"},
+      {"C:\\Café\\café.txt", "café.txt"},
+      {"C:\\x\\한글.txt", "한글.txt"},
+      {"C:\\这\\这个.LNK", "这个"},
+      {"C:\\x\\☕.url", "☕"},
+      {"C:\\x\\写真 ☕.png", "写真 ☕.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(TempMenuCaption(c.path, Cp932LeadBytes()), c.want);
+    EXPECT_EQ(TempMenuCaption(c.path), c.want);
   }
 }
 

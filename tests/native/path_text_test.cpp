@@ -5,8 +5,6 @@
 namespace fenwisp {
 namespace {
 
-const LeadBytes& sjis = Cp932LeadBytes();
-
 TEST(ChangeFileExt, ReplacesOrAddsTheExtension) {
   const struct {
     const char* path;
@@ -18,13 +16,16 @@ TEST(ChangeFileExt, ReplacesOrAddsTheExtension) {
       {"C:\\Tools\\desk", ".ini", "C:\\Tools\\desk.ini"},
       {"C:\\v1.2\\desk", ".ini", "C:\\v1.2\\desk.ini"},  // a dot in a folder name
       {"C:\\a.b.exe", ".ini", "C:\\a.b.ini"},
-      // "表" is 0x95 0x5C: its second byte is not a path delimiter.
+      // 表 and ソ end in the byte of "\" in Shift-JIS; in UTF-8 nothing does.
       {"C:\\dir\\a.表", ".ini", "C:\\dir\\a.ini"},
       {"C:\\表\\Fenwisp.exe", ".ini", "C:\\表\\Fenwisp.ini"},
+      {"C:\\Café ☕ 表示\\Fenwisp.exe", ".ini", "C:\\Café ☕ 表示\\Fenwisp.ini"},
+      {"C:\\한글\\这.exe", ".bmp", "C:\\한글\\这.bmp"},
+      {"C:\\ソフト\\Fenwisp", ".ini", "C:\\ソフト\\Fenwisp.ini"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(ChangeFileExt(c.path, c.ext, sjis), c.want);
+    EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.want);
   }
 }
 
@@ -39,20 +40,19 @@ TEST(ExtractFileName, TakesWhatFollowsTheLastBackslashOrColon) {
       {"archive.tar.gz", "archive.tar.gz", ".gz"},
       {"C:\\dir.d\\noext", "noext", ""},
       {"\\\\server\\share\\", "", ""},
-      {"C:\\ソフト\\表.txt", "表.txt", ".txt"},  // both kana and kanji end in 0x5C
+      {"C:\\ソフト\\表.txt", "表.txt", ".txt"},
+      {"C:\\Café\\café.txt", "café.txt", ".txt"},
+      {"C:\\x\\☕.png", "☕.png", ".png"},
+      {"C:\\x\\한글.txt", "한글.txt", ".txt"},
+      {"C:\\这\\这个", "这个", ""},
+      {"C:\\x\\写真 ☕.png", "写真 ☕.png", ".png"},
+      {"C:\\x\\emoji\xF0\x9F\x93\xB7.jpg", "emoji\xF0\x9F\x93\xB7.jpg", ".jpg"},  // 📷, four bytes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(ExtractFileName(c.path, sjis), c.name);
-    EXPECT_EQ(ExtractFileExt(c.path, sjis), c.ext);
+    EXPECT_EQ(ExtractFileName(c.path), c.name);
+    EXPECT_EQ(ExtractFileExt(c.path), c.ext);
   }
-}
-
-TEST(LastDelimiter, WithoutLeadBytesEveryBackslashCounts) {
-  // A single-byte code page such as 1252 has no lead bytes: "é\" is two
-  // characters and the backslash is a delimiter.
-  const LeadBytes none;
-  EXPECT_EQ(ExtractFileName("C:\\Caf\xE9\\x.txt", none), "x.txt");
 }
 
 }  // namespace

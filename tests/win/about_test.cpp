@@ -72,10 +72,10 @@ TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButto
   EXPECT_STREQ(caption, "バージョン情報");
   EXPECT_EQ(box.ClientWidth(), 242);
   EXPECT_EQ(box.ClientHeight(), 130);
-  const LONG style = GetWindowLongA(w, GWL_STYLE);
+  const LONG style = GetWindowLongW(w, GWL_STYLE);
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-  EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
   box.Show();
   EXPECT_FALSE(HasTaskbarButton(w));
@@ -110,7 +110,7 @@ TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
     SCOPED_TRACE(c.name);
     const HWND w = c.control.Handle();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE);  // shown with the box
+    EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE);  // shown with the box
     char window_class[32] = "";
     GetClassNameA(w, window_class, sizeof window_class);
     EXPECT_STREQ(window_class, c.window_class);
@@ -135,27 +135,27 @@ TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
 
   // The link: blue, underlined (above), the hand pointer, and it reports clicks.
   HDC dc = GetDC(box.Handle());
-  SendMessageA(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+  SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                reinterpret_cast<LPARAM>(box.Label3.Handle()));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
-  SendMessageA(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+  SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                reinterpret_cast<LPARAM>(box.Label2.Handle()));
   EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
   ReleaseDC(box.Handle(), dc);
   EXPECT_EQ(box.Label3.cursor, IDC_HAND);
-  EXPECT_TRUE(GetWindowLongA(box.Label3.Handle(), GWL_STYLE) & SS_NOTIFY);
-  EXPECT_FALSE(GetWindowLongA(box.Label2.Handle(), GWL_STYLE) & SS_NOTIFY);
+  EXPECT_TRUE(GetWindowLongW(box.Label3.Handle(), GWL_STYLE) & SS_NOTIFY);
+  EXPECT_FALSE(GetWindowLongW(box.Label2.Handle(), GWL_STYLE) & SS_NOTIFY);
 
   // The bevel is a line along the top of its 225-pixel box.
   const RECT line = PlaceInParent(box.Bevel2.Handle());
   EXPECT_EQ(line.right - line.left, 225);
   EXPECT_EQ(line.bottom - line.top, 2);
-  EXPECT_EQ(GetWindowLongA(box.Bevel2.Handle(), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDHORZ);
+  EXPECT_EQ(GetWindowLongW(box.Bevel2.Handle(), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDHORZ);
 
   const RECT button = PlaceInParent(box.Button1.Handle());
   EXPECT_EQ(button.right - button.left, 75);
   EXPECT_EQ(button.bottom - button.top, 25);
-  EXPECT_EQ(GetWindowLongA(box.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(box.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
   char text[16] = "";
   GetWindowTextA(box.Button1.Handle(), text, sizeof text);
   EXPECT_STREQ(text, "OK");
@@ -217,8 +217,8 @@ TEST_F(AboutBoxTest, ShownModallyUntilOkEnterOrTheCloseButtonWithTheOtherWindows
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     witness.seen.clear();
-    PostMessageA(look, Witness::kLook, 0, 0);
-    for (const Post& p : c.posts) PostMessageA(p.window, p.message, p.wparam, 0);
+    PostMessageW(look, Witness::kLook, 0, 0);
+    for (const Post& p : c.posts) PostMessageW(p.window, p.message, p.wparam, 0);
     EXPECT_EQ(box.ShowModal(), c.result);
     // Every look, whether before or after Escape, found the box up and the
     // other window disabled.
@@ -241,7 +241,7 @@ TEST_F(AboutBoxTest, TheEndOfTheProgramEndsTheModalLoopAndReachesTheOuterOne) {
   EXPECT_FALSE(IsWindowVisible(box.Handle()));
   EXPECT_TRUE(IsWindowEnabled(App().Handle()));
   MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
 
   // Shown already: not shown modally on top of that.
@@ -292,9 +292,9 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   {
     MenuWatch watch(&box);
     const UINT tray_notify = WM_APP + 1;
-    PostMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
-    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_RBUTTONUP);
-    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_LBUTTONUP);  // would hide the photo
+    PostMessageW(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    PostMessageW(photo.TrayIcon.Handle(), tray_notify, 0, WM_RBUTTONUP);
+    PostMessageW(photo.TrayIcon.Handle(), tray_notify, 0, WM_LBUTTONUP);  // would hide the photo
     photo.V1Click();
   }
   EXPECT_FALSE(MenuWatch::seen);
@@ -305,7 +305,7 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   // Closed, they work again: the hot key opens the menu.
   {
     MenuWatch watch;
-    SendMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    SendMessageW(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   }
   EXPECT_TRUE(MenuWatch::seen);
   AboutDialog = nullptr;

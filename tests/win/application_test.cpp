@@ -21,8 +21,8 @@ TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   form.Create(App().Handle());
   test::PumpMessages();
   const HWND w = form.Handle();
-  const LONG style = GetWindowLongA(w, GWL_STYLE);
-  const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
+  const LONG style = GetWindowLongW(w, GWL_STYLE);
+  const LONG ex = GetWindowLongW(w, GWL_EXSTYLE);
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_TRUE(style & WS_POPUP);
   EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
@@ -32,7 +32,7 @@ TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   char caption[32] = "";
   GetWindowTextA(w, caption, sizeof caption);
   EXPECT_STREQ(caption, "MainForm");
-  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(w, GCLP_HCURSOR)), nullptr)
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrW(w, GCLP_HCURSOR)), nullptr)
       << "the hand pointer is set per window, not by the class";
   form.Destroy();
 }
@@ -56,9 +56,9 @@ TEST(Application, AnErrorEscapingAHandlerIsShownAndTheNextMessageRuns) {
   errors.clear();
   FailingForm form;
   form.Create(App().Handle());
-  SendMessageA(form.Handle(), WM_CHAR, 'e', 0);
-  SendMessageA(form.Handle(), WM_CHAR, 'x', 0);
-  SendMessageA(form.Handle(), WM_CHAR, 'k', 0);
+  SendMessageW(form.Handle(), WM_CHAR, 'e', 0);
+  SendMessageW(form.Handle(), WM_CHAR, 'x', 0);
+  SendMessageW(form.Handle(), WM_CHAR, 'k', 0);
   EXPECT_EQ(form.clicks, 3);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], "画像がありません");
@@ -107,7 +107,7 @@ TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
     ClickCounter form;
     form.Create(App().Handle());
     for (const UINT m : c.messages) {
-      SendMessageA(form.Handle(), m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+      SendMessageW(form.Handle(), m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON,
                    m == WM_CAPTURECHANGED ? 0 : at);
     }
     EXPECT_EQ(form.clicks, c.clicks);
@@ -139,7 +139,7 @@ TEST(PhotoDrag, APendingMoveEndsWithTheReleaseOrTheCapture) {
     SCOPED_TRACE(c.what);
     form.MovePending = false;
     for (const UINT m : c.messages) {
-      SendMessageA(form.Handle(), m, m == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+      SendMessageW(form.Handle(), m, m == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                    m == WM_CAPTURECHANGED ? 0 : at);
     }
     EXPECT_EQ(form.MovePending, c.pending);

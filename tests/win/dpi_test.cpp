@@ -27,18 +27,18 @@ using test::TextExtent;
 // with a client of the given size.
 void MoveToDpi(HWND window, int dpi, int client_width, int client_height) {
   RECT r{0, 0, client_width, client_height};
-  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
-                         static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), dpi);
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi);
   RECT now;
   GetWindowRect(window, &now);
   OffsetRect(&r, now.left - r.left, now.top - r.top);
-  SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
 }
 
 TEST(Dpi, TheManifestDeclaresPerMonitorAwarenessForTheBuildsProcessor) {
   HMODULE exe = LoadLibraryExA(BesideTests("Fenwisp.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_TRUE(exe);
-  HRSRC found = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  HRSRC found = FindResourceA(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_TRUE(found);
   const std::string manifest(static_cast<const char*>(LockResource(LoadResource(exe, found))),
                              SizeofResource(exe, found));
@@ -61,7 +61,7 @@ TEST(Dpi, ThePhotoKeepsItsSizeInDevicePixelsOnAMonitorOfAnotherScale) {
   for (const int dpi : {144, 192, 96}) {
     SCOPED_TRACE(dpi);
     SIZE size{61, 47};
-    EXPECT_TRUE(SendMessageA(form->Handle(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
+    EXPECT_TRUE(SendMessageW(form->Handle(), WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&size)));
     EXPECT_EQ(size.cx, 61);  // left as it is: the system scales nothing
     MoveToDpi(form->Handle(), dpi, 61 * dpi / 96, 47 * dpi / 96);
     EXPECT_EQ(form->ClientWidth(), 61);

@@ -40,7 +40,7 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
   GetWindowRect(window, &r);
   g_seen.opened = true;
   g_seen.at = {r.left, r.top};
-  g_seen.items = ReadMenu(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
+  g_seen.items = ReadMenu(reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)));
   EndMenu();
 }
 

@@ -93,7 +93,7 @@ TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
 
   form_->MnuHideClick();
   EXPECT_TRUE(form_->Visible());
-  EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを隠す(&H)");
@@ -111,7 +111,7 @@ TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
     SCOPED_TRACE(hidden ? "hidden" : "visible");
     if (hidden) form_->Hide();
     test::ReadNextMenu();
-    SendMessageA(form_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    SendMessageW(form_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
     ASSERT_TRUE(test::g_seen.opened);
     EXPECT_TRUE(form_->Visible());
     EXPECT_EQ(form_->Left(), 101);  // not moved
@@ -121,10 +121,10 @@ TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
 }
 
 TEST_F(MenuTest, EscapeHidesOtherKeysDoNothing) {
-  SendMessageA(form_->Handle(), WM_CHAR, 'a', 0);
-  SendMessageA(form_->Handle(), WM_CHAR, VK_RETURN, 0);
+  SendMessageW(form_->Handle(), WM_CHAR, 'a', 0);
+  SendMessageW(form_->Handle(), WM_CHAR, VK_RETURN, 0);
   EXPECT_TRUE(form_->Visible());
-  SendMessageA(form_->Handle(), WM_CHAR, VK_ESCAPE, 0);
+  SendMessageW(form_->Handle(), WM_CHAR, VK_ESCAPE, 0);
   EXPECT_FALSE(form_->Visible());
 }
 
@@ -132,29 +132,29 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   const HWND tray = form_->TrayIcon.Handle();
   ASSERT_TRUE(form_->TrayIcon.Shown());
   const UINT notify = WM_APP + 1;
-  SendMessageA(tray, notify, 0, WM_LBUTTONDOWN);  // presses do nothing
+  SendMessageW(tray, notify, 0, WM_LBUTTONDOWN);  // presses do nothing
   EXPECT_TRUE(form_->Visible());
-  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  SendMessageW(tray, notify, 0, WM_LBUTTONUP);
   EXPECT_FALSE(form_->Visible());
   test::ReadNextMenu();
-  SendMessageA(tray, notify, 0, WM_RBUTTONUP);
+  SendMessageW(tray, notify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを表示する(&V)");
-  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  SendMessageW(tray, notify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }
 
 TEST_F(MenuTest, TrayIconComesBackWhenTheShellRestarts) {
   form_->TrayIcon.Remove();
   EXPECT_FALSE(form_->TrayIcon.Shown());
-  SendMessageA(form_->TrayIcon.Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  SendMessageW(form_->TrayIcon.Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
   EXPECT_TRUE(form_->TrayIcon.Shown());
 }
 
 TEST_F(MenuTest, SessionEndTakesTheIconAway) {
-  SendMessageA(form_->TrayIcon.Handle(), WM_ENDSESSION, FALSE, 0);
+  SendMessageW(form_->TrayIcon.Handle(), WM_ENDSESSION, FALSE, 0);
   EXPECT_TRUE(form_->TrayIcon.Shown());
-  SendMessageA(form_->TrayIcon.Handle(), WM_ENDSESSION, TRUE, 0);
+  SendMessageW(form_->TrayIcon.Handle(), WM_ENDSESSION, TRUE, 0);
   EXPECT_FALSE(form_->TrayIcon.Shown());
 }
 
@@ -194,25 +194,29 @@ TEST(PhotoDialog, OffersBitmapsAllFilesAndEveryPictureKindWithBitmapsFirst) {
   form.OpdPhoto.file_name = "C:\\photos\\cat.bmp";
   OpenFileNameCall call;
   PrepareOpenFileName(form.OpdPhoto, nullptr, call);
-  const std::string filter(call.ofn.lpstrFilter, call.filter.size());
-  const char want_filter[] =
-      "ビットマップ\0*.bmp\0すべてのファイル\0*.*\0"
-      "画像ファイル\0*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.tif;*.tiff\0";  // + its own NUL
-  EXPECT_EQ(filter, std::string(want_filter, sizeof want_filter));
+  const std::wstring filter(call.ofn.lpstrFilter, call.filter.size());
+  const wchar_t want_filter[] =
+      L"ビットマップ\0*.bmp\0すべてのファイル\0*.*\0"
+      L"画像ファイル\0*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.tif;*.tiff\0";  // + its own NUL
+  EXPECT_EQ(filter, std::wstring(want_filter, sizeof want_filter / sizeof want_filter[0]));
   EXPECT_EQ(call.ofn.nFilterIndex, 1u);  // bitmaps, as before
-  EXPECT_STREQ(call.ofn.lpstrDefExt, "bmp");
-  EXPECT_STREQ(call.ofn.lpstrFile, "C:\\photos\\cat.bmp");
+  EXPECT_STREQ(call.ofn.lpstrDefExt, L"bmp");
+  EXPECT_STREQ(call.ofn.lpstrFile, L"C:\\photos\\cat.bmp");
   const DWORD want = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER;
   EXPECT_EQ(call.ofn.Flags, want);
 }
 
-TEST(PhotoDialog, AFilterTextWhoseSecondByteIsABarIsNotSplitThere) {
+TEST(PhotoDialog, FilterTextsAndTheFileNameReachTheDialogWhole) {
   OpenDialog dialog;
-  dialog.filter = "\x83\x7C|*.x";  // "ポ" is 0x83 0x7C in Shift-JIS
+  // "ポ" ends in the byte of "|" in Shift-JIS; ☕ and 한 are in no ANSI
+  // code page of Japan.
+  dialog.filter = "ポ☕|*.x|한글|*.y";
+  dialog.file_name = "C:\\Café ☕ 表示\\写真 ☕.png";
   OpenFileNameCall call;
   PrepareOpenFileName(dialog, nullptr, call);
-  EXPECT_EQ(std::string(call.filter.data(), call.filter.size()),
-            std::string("\x83\x7C\0*.x\0\0", 8));
+  const wchar_t want[] = L"ポ☕\0*.x\0한글\0*.y\0";
+  EXPECT_EQ(call.filter, std::wstring(want, sizeof want / sizeof want[0]));
+  EXPECT_STREQ(call.ofn.lpstrFile, L"C:\\Café ☕ 表示\\写真 ☕.png");
 }
 
 }  // namespace
@@ -231,7 +235,7 @@ class DropTest : public ::testing::Test {
   void TearDown() override { form_->Destroy(); }
 
   void Drop(const std::vector<std::string>& paths) {
-    SendMessageA(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
+    SendMessageW(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
   }
   std::vector<std::string> List() const {
     std::vector<std::string> list;

@@ -212,7 +212,7 @@ std::string MakeTiff(const Pixels& pixels, int orientation) {
 
 std::uint32_t DibPixel(HBITMAP dib_section, int x, int y) {
   DIBSECTION dib{};
-  if (GetObjectA(dib_section, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) return 0xDEADBEEF;
+  if (GetObjectW(dib_section, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) return 0xDEADBEEF;
   const auto* row = static_cast<const std::uint8_t*>(dib.dsBm.bmBits) +
                     static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.dsBm.bmWidthBytes);
   std::uint32_t v;

@@ -220,7 +220,7 @@ class PictureWindowTest : public ::testing::Test {
     if (!GetLayeredWindowAttributes(form_->Handle(), &a.key, &alpha, &a.flags)) return std::nullopt;
     return a;
   }
-  bool Layered() const { return (GetWindowLongA(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+  bool Layered() const { return (GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
 
   void SetKey(bool on) {
     form_->MnuTransparent.checked = on;  // the item toggled its own mark
@@ -271,8 +271,8 @@ TEST_F(PictureWindowTest, WithTheKeyOffACutOutIsPaintedOverTheBackgroundColour) 
   UniqueBitmap canvas(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
   SelectGuard select(dc.get(), canvas.get());
-  SendMessageA(form_->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
-  SendMessageA(form_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  SendMessageW(form_->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
+  SendMessageW(form_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
   GdiFlush();
 
   const COLORREF face = GetSysColor(COLOR_BTNFACE);

@@ -43,7 +43,7 @@ class SeeThroughTest : public ::testing::Test {
     EXPECT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &a.key, &a.alpha, &a.flags));
     return a;
   }
-  DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongA(form_->Handle(), GWL_EXSTYLE)); }
+  DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongW(form_->Handle(), GWL_EXSTYLE)); }
 
   // As choosing the item does: an auto-check item toggles its own mark
   // before its click runs.
@@ -123,7 +123,7 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
 
   // The icon's menu, the way back, shows the mark.
   test::ReadNextMenu();
-  SendMessageA(form_->TrayIcon.Handle(), WM_APP + 1, 0, WM_RBUTTONUP);
+  SendMessageW(form_->TrayIcon.Handle(), WM_APP + 1, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[kClickThroughItem].caption, "マウスを透過(&M)");
   EXPECT_TRUE(test::g_seen.items[kClickThroughItem].checked);

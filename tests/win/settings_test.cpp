@@ -115,7 +115,7 @@ TEST_F(SettingsTest, OpacityAndClickThroughAreReadAsNumbersAndOnlyOfferedValuesC
     }
     EXPECT_EQ(form->ClickThrough(), c.want_click_through);
     EXPECT_EQ(form->MnuClickThrough.checked, c.want_click_through);
-    EXPECT_EQ((GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0,
+    EXPECT_EQ((GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0,
               c.want_click_through);
     // Written back at once: the value in use while it is not the default,
     // else no key at all.

@@ -65,7 +65,7 @@ TEST(StackAlignment, LoadingAndPaintingWorkOnAStackWindowsMisaligns) {
   auto form = std::make_unique<TMainForm>(dir.File("Fenwisp.exe"));
   form->Create(App().Handle());
   test::CollectedErrors().clear();  // no photo beside it: that error is not ours here
-  const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(form->Handle(), GWLP_WNDPROC));
+  const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(form->Handle(), GWLP_WNDPROC));
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP target = CreateCompatibleBitmap(screen, 37, 20);

@@ -71,7 +71,7 @@ class TempMenuTest : public ::testing::Test {
   }
 
   void Drop(const std::vector<std::string>& paths) {
-    SendMessageA(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
+    SendMessageW(form_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop(paths)), 0);
   }
 
   // The popup menu as the system shows it.

@@ -128,9 +128,9 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
 
 void PumpMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
@@ -141,7 +141,7 @@ std::string BesideTests(const std::string& name) {
 }
 
 bool HasTaskbarButton(HWND window) {
-  const LONG ex = GetWindowLongA(window, GWL_EXSTYLE);
+  const LONG ex = GetWindowLongW(window, GWL_EXSTYLE);
   if (!IsWindowVisible(window)) return false;
   if (ex & WS_EX_APPWINDOW) return true;
   return GetWindow(window, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
@@ -156,7 +156,7 @@ RECT PlaceInParent(HWND control) {
 
 LOGFONTA FontOf(HWND control) {
   LOGFONTA font{};
-  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
   return font;
 }
 
@@ -164,7 +164,7 @@ SIZE TextExtent(HWND control) {
   char text[256] = "";
   GetWindowTextA(control, text, sizeof text);
   HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{};
   DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);

@@ -1,0 +1,155 @@
+#include "core/ini_text.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The section a line opens, or nothing when it opens none.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  const std::string_view t = Trim(line);
+  if (t.empty() || t[0] != '[') return std::nullopt;
+  const auto close = t.find(']');
+  return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> ParseKey(std::string_view line) {
+  const std::string_view t = Trim(line);
+  if (t.empty() || t[0] == ';') return std::nullopt;
+  const auto equals = t.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(t.substr(0, equals)), Trim(t.substr(equals + 1))};
+}
+
+std::string Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+IniLine NewLine(std::string text) {
+  IniLine line;
+  line.text = std::move(text);
+  line.end = "\r\n";
+  line.edited = true;
+  return line;
+}
+
+}  // namespace
+
+std::vector<IniLine> SplitIniLines(std::string_view bytes) {
+  std::vector<IniLine> lines;
+  while (!bytes.empty()) {
+    const auto lf = bytes.find('\n');
+    std::string_view content = bytes.substr(0, lf);
+    std::string end;
+    if (lf != std::string_view::npos) {
+      end = "\n";
+      if (!content.empty() && content.back() == '\r') {
+        content.remove_suffix(1);
+        end = "\r\n";
+      }
+    }
+    lines.push_back(IniLine{std::string(content), end, std::string(content), false});
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+  }
+  return lines;
+}
+
+std::optional<IniText::Found> IniText::FindKey(std::string_view section,
+                                               std::string_view key) const {
+  bool inside = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (const auto name = SectionName(lines_[i].text)) {
+      inside = SameName(*name, section);
+    } else if (inside) {
+      const auto parsed = ParseKey(lines_[i].text);
+      if (parsed && SameName(parsed->key, key)) return Found{i, std::string(parsed->value)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> IniText::Value(std::string_view section, std::string_view key) const {
+  const auto found = FindKey(section, key);
+  if (!found) return std::nullopt;
+  return Unquoted(found->value);
+}
+
+bool IniText::HasKey(std::string_view section, std::string_view key) const {
+  return FindKey(section, key).has_value();
+}
+
+bool IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (const auto found = FindKey(section, key)) {
+    if (found->value == value) return false;
+    IniLine& line = lines_[found->line];
+    line.text = std::string(ParseKey(line.text)->key) + "=" + std::string(value);
+    line.edited = true;
+    edited_ = true;
+    return true;
+  }
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  // After the last line of the first section of that name that is not blank.
+  std::optional<std::size_t> after;
+  bool inside = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (const auto name = SectionName(lines_[i].text)) {
+      if (inside) break;
+      inside = SameName(*name, section);
+      if (inside) after = i;
+    } else if (inside && !Trim(lines_[i].text).empty()) {
+      after = i;
+    }
+  }
+  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
+  if (after) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*after + 1), NewLine(entry));
+  } else {
+    lines_.push_back(NewLine("[" + std::string(section) + "]"));
+    lines_.push_back(NewLine(entry));
+  }
+  edited_ = true;
+  return true;
+}
+
+bool IniText::Remove(std::string_view section, std::string_view key) {
+  const auto found = FindKey(section, key);
+  if (!found) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(found->line));
+  edited_ = true;
+  return true;
+}
+
+std::string IniText::Text() const {
+  std::string text;
+  for (const IniLine& line : lines_) text += line.text + line.end;
+  return text;
+}
+
+}  // namespace fenwisp

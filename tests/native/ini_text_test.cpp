@@ -1,0 +1,107 @@
+#include "core/ini_text.h"
+
+#include <gtest/gtest.h>
+
+namespace fenwisp {
+namespace {
+
+IniText Read(std::string_view bytes) { return IniText(SplitIniLines(bytes)); }
+
+TEST(IniText, ReadsKeysAsTheProfileFunctionsDo) {
+  const IniText ini = Read(
+      "TOP=1\r\n"                      // before any section: no key
+      "[Window]\r\n"
+      "  left = 32 \r\n"
+      "; TOP=5\r\n"                    // a comment
+      "TOP=-7\n"                       // LF alone ends a line too
+      "TOP=99\r\n"                     // the first of two counts
+      "[PHOTO]\r\n"
+      "FILENAME=\"C:\\写真 ☕.png\"\r\n"
+      "NOTE='x'\r\n"
+      "ODD=\"x'\r\n"
+      "EMPTY=\r\n"
+      "[ TEMPMENU ]\r\n"
+      "TEMP0=C:\\한글.txt");           // no line end at the end
+  const struct {
+    const char* section;
+    const char* key;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"WINDOW", "LEFT", "32"},
+      {"window", "top", "-7"},
+      {"PHOTO", "FILENAME", "C:\\写真 ☕.png"},
+      {"PHOTO", "NOTE", "x"},
+      {"PHOTO", "ODD", "\"x'"},
+      {"PHOTO", "EMPTY", ""},
+      {"TEMPMENU", "TEMP0", "C:\\한글.txt"},
+      {"PHOTO", "TOP", std::nullopt},
+      {"WINDOW", "; TOP", std::nullopt},
+      {"NONE", "TOP", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.Value(c.section, c.key), c.want);
+    EXPECT_EQ(ini.HasKey(c.section, c.key), c.want.has_value());
+  }
+}
+
+TEST(IniText, ANewFileGetsSectionsInTheOrderTheyAreFirstWritten) {
+  IniText ini;
+  ini.Set("PHOTO", "FILENAME", "C:\\Café ☕ 表示\\Fenwisp.bmp");
+  ini.Set("WINDOW", "TRANSPARENT", "1");
+  ini.Set("WINDOW", "LEFT", "100");
+  ini.Set("WINDOW", "TOP", "100");
+  EXPECT_EQ(ini.Text(),
+            "[PHOTO]\r\nFILENAME=C:\\Café ☕ 表示\\Fenwisp.bmp\r\n"
+            "[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
+  EXPECT_TRUE(ini.Edited());
+}
+
+TEST(IniText, EditsTouchOnlyTheirOwnLines) {
+  IniText ini = Read(
+      "; kept\r\n"
+      "[WINDOW]\r\n"
+      " Left = 5\r\n"
+      "UNKNOWN=yes\r\n"
+      "\r\n"
+      "[PHOTO]\n"
+      "FILENAME=a.bmp");
+  EXPECT_FALSE(ini.Set("window", "LEFT", "5"));  // the value it has
+  EXPECT_FALSE(ini.Edited());
+  EXPECT_TRUE(ini.Set("WINDOW", "LEFT", "6"));
+  EXPECT_TRUE(ini.Set("WINDOW", "TOP", "7"));
+  EXPECT_TRUE(ini.Set("TEMPMENU", "TEMP0", "b.txt"));
+  EXPECT_TRUE(ini.Remove("PHOTO", "filename"));
+  EXPECT_FALSE(ini.Remove("PHOTO", "FILENAME"));
+  EXPECT_EQ(ini.Text(),
+            "; kept\r\n"
+            "[WINDOW]\r\n"
+            "Left=6\r\n"
+            "UNKNOWN=yes\r\n"
+            "TOP=7\r\n"
+            "\r\n"
+            "[PHOTO]\n"
+            "[TEMPMENU]\r\n"
+            "TEMP0=b.txt\r\n");
+  // Lines not edited keep what the file held.
+  for (const IniLine& line : ini.Lines()) {
+    SCOPED_TRACE(line.text);
+    EXPECT_EQ(line.edited, line.text == "Left=6" || line.text == "TOP=7" ||
+                               line.text == "[TEMPMENU]" || line.text == "TEMP0=b.txt");
+    if (!line.edited) EXPECT_EQ(line.source, line.text);
+  }
+}
+
+TEST(IniText, SplitsLinesKeepingTheirEnds) {
+  const auto lines = SplitIniLines("a\r\nb\nc\r\rd");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "a");
+  EXPECT_EQ(lines[0].end, "\r\n");
+  EXPECT_EQ(lines[1].end, "\n");
+  EXPECT_EQ(lines[2].text, "c\r\rd");
+  EXPECT_EQ(lines[2].end, "");
+  EXPECT_TRUE(SplitIniLines("").empty());
+}
+
+}  // namespace
+}  // namespace fenwisp
