@@ -101,7 +101,12 @@ endforeach()
 add_library(fwplanted SHARED tests/win/planted_dll.cpp)
 set_target_properties(fwplanted PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(fwplanted PRIVATE -static -static-libgcc)
-add_dependencies(win_tests version_ja version_en fwplanted Fenwisp)
+# What the shell opens in the tests' file associations: it writes down the
+# path it was given.
+add_executable(open_recorder WIN32 tests/win/open_recorder.cpp)
+target_link_libraries(open_recorder PRIVATE fenwisp_core)
+target_include_directories(open_recorder PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(win_tests version_ja version_en fwplanted open_recorder Fenwisp)
 add_test(NAME win_tests COMMAND win_tests)
 set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200)
 

@@ -33,7 +33,17 @@ std::optional<std::string> ReadShortcutTarget(const std::string& path) {
 
   if (FAILED(file->Load(Wide(path).c_str(), STGM_READ))) return std::nullopt;
 
+  // The item list first: it holds the target's names as they are. The
+  // path that GetPath gives may come from the link's location block, which
+  // keeps it in the ANSI code page of the system that made the link (Wine
+  // fills it with "?" and best fits, é as e), so it is the fallback.
   WCHAR target[MAX_PATH] = {};
+  PIDLIST_ABSOLUTE items = nullptr;
+  if (SUCCEEDED(link->GetIDList(&items)) && items) {
+    const BOOL found = SHGetPathFromIDListW(items, target);
+    ILFree(items);
+    if (found && target[0] != L'\0') return Utf8(target);
+  }
   if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return std::nullopt;
   target[MAX_PATH - 1] = L'\0';
   if (target[0] == L'\0') return std::nullopt;  // a shortcut to no file (S_FALSE)

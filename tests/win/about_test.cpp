@@ -12,7 +12,7 @@
 
 #include "about/version_rules.h"
 #include "photo_window/main_form.h"
-#include "win/ansi.h"
+#include "win/wide.h"
 #include "win/application.h"
 #include "core/error.h"
 #include "core/path_text.h"
@@ -50,9 +50,7 @@ TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
     TAboutDialog box(BesideTests(c.program));
     box.Create(App().Handle());
     EXPECT_EQ(box.LblVersion.Caption(), c.label);
-    char shown[256] = "";
-    GetWindowTextA(box.LblVersion.Handle(), shown, sizeof shown);
-    EXPECT_EQ(std::string(shown), c.label);
+    EXPECT_EQ(test::WindowText(box.LblVersion.Handle()), c.label);
     // The label grew or shrank to its new text: nothing is cut off.
     const SIZE extent = TextExtent(box.LblVersion.Handle());
     const RECT place = PlaceInParent(box.LblVersion.Handle());
@@ -67,9 +65,7 @@ TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButto
   box.Create(App().Handle());
   const HWND w = box.Handle();
   EXPECT_FALSE(IsWindowVisible(w));
-  char caption[64] = "";
-  GetWindowTextA(w, caption, sizeof caption);
-  EXPECT_STREQ(caption, "バージョン情報");
+  EXPECT_EQ(test::WindowText(w), "バージョン情報");
   EXPECT_EQ(box.ClientWidth(), 242);
   EXPECT_EQ(box.ClientHeight(), 130);
   const LONG style = GetWindowLongW(w, GWL_STYLE);
@@ -111,18 +107,16 @@ TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
     const HWND w = c.control.Handle();
     ASSERT_TRUE(w);
     EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE);  // shown with the box
-    char window_class[32] = "";
-    GetClassNameA(w, window_class, sizeof window_class);
-    EXPECT_STREQ(window_class, c.window_class);
+    EXPECT_EQ(test::ClassNameOf(w), c.window_class);
     const RECT place = PlaceInParent(w);
     EXPECT_EQ(place.left, c.left);
     EXPECT_EQ(place.top, c.top);
     if (c.font_height == 0) continue;
-    const LOGFONTA font = FontOf(w);
+    const LOGFONTW font = FontOf(w);
     EXPECT_EQ(font.lfHeight, c.font_height);
     EXPECT_EQ(font.lfUnderline != 0, c.underline);
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
-    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_STREQ(font.lfFaceName, L"ＭＳ Ｐゴシック");
   }
 
   // Labels are as large as their text; the notice line is there, in Japanese.
@@ -156,9 +150,7 @@ TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
   EXPECT_EQ(button.right - button.left, 75);
   EXPECT_EQ(button.bottom - button.top, 25);
   EXPECT_EQ(GetWindowLongW(box.Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-  char text[16] = "";
-  GetWindowTextA(box.Button1.Handle(), text, sizeof text);
-  EXPECT_STREQ(text, "OK");
+  EXPECT_EQ(test::WindowText(box.Button1.Handle()), "OK");
   box.Destroy();
 }
 
@@ -268,7 +260,7 @@ class MenuWatch {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetCurrentThreadId(), &info);
-    HWND menu = FindWindowA("#32768", nullptr);
+    HWND menu = FindWindowW(L"#32768", nullptr);
     if ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) || (menu && IsWindowVisible(menu))) {
       seen = true;
       EndMenu();

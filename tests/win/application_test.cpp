@@ -29,9 +29,7 @@ TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   EXPECT_TRUE(ex & WS_EX_TOPMOST);
   EXPECT_FALSE(HasTaskbarButton(w));
   EXPECT_FALSE(HasTaskbarButton(App().Handle()));
-  char caption[32] = "";
-  GetWindowTextA(w, caption, sizeof caption);
-  EXPECT_STREQ(caption, "MainForm");
+  EXPECT_EQ(test::WindowText(w), "MainForm");
   EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrW(w, GCLP_HCURSOR)), nullptr)
       << "the hand pointer is set per window, not by the class";
   form.Destroy();

@@ -13,6 +13,7 @@
 #include "win/application.h"
 #include "win/font.h"
 #include "test_support.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 namespace {
@@ -36,9 +37,9 @@ void MoveToDpi(HWND window, int dpi, int client_width, int client_height) {
 }
 
 TEST(Dpi, TheManifestDeclaresPerMonitorAwarenessForTheBuildsProcessor) {
-  HMODULE exe = LoadLibraryExA(BesideTests("Fenwisp.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE exe = LoadLibraryExW(Wide(BesideTests("Fenwisp.exe")).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_TRUE(exe);
-  HRSRC found = FindResourceA(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_TRUE(found);
   const std::string manifest(static_cast<const char*>(LockResource(LoadResource(exe, found))),
                              SizeofResource(exe, found));

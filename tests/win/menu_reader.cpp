@@ -1,5 +1,7 @@
 #include "menu_reader.h"
 
+#include "win/wide.h"
+
 namespace fenwisp::test {
 
 SeenMenu g_seen;
@@ -10,14 +12,14 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
   std::vector<SeenItem> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     SeenItem item;
-    char text[256] = "";
-    MENUITEMINFOA info{};
+    wchar_t text[256] = L"";
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP;
     info.dwTypeData = text;
-    info.cch = sizeof text;
-    GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-    item.caption = text;
+    info.cch = ARRAYSIZE(text);
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    item.caption = Utf8(text);
     item.separator = (info.fType & MFT_SEPARATOR) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
     item.radio = (info.fType & MFT_RADIOCHECK) != 0;
@@ -33,7 +35,7 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
 
 // Runs inside the menu's own message loop: reads the menu, then closes it.
 void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND window = FindWindowA("#32768", nullptr);
+  HWND window = FindWindowW(L"#32768", nullptr);
   if (!window || !IsWindowVisible(window)) return;
   KillTimer(nullptr, id);
   RECT r;

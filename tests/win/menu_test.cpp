@@ -147,7 +147,7 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
 TEST_F(MenuTest, TrayIconComesBackWhenTheShellRestarts) {
   form_->TrayIcon.Remove();
   EXPECT_FALSE(form_->TrayIcon.Shown());
-  SendMessageW(form_->TrayIcon.Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  SendMessageW(form_->TrayIcon.Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   EXPECT_TRUE(form_->TrayIcon.Shown());
 }
 

@@ -171,7 +171,7 @@ TEST_F(SettingsTest, TempEntriesAreExistingFilesRenumberedFromZero) {
   WriteFile(dir_.File("a.txt"), "a");
   WriteFile(dir_.File("b.txt"), "b");
   WriteFile(dir_.File("c.txt"), "c");
-  CreateDirectoryA(dir_.File("folder").c_str(), nullptr);
+  test::MakeFolder(dir_.File("folder"));
   SetIni("[TEMPMENU]\r\nTEMP5=" + dir_.File("a.txt") +
          "\r\nTEMP7=" + dir_.File("gone.txt") +
          "\r\nTEMP9=" + dir_.File("folder") +
@@ -204,7 +204,7 @@ TEST_F(SettingsTest, TempEntriesAreExistingFilesRenumberedFromZero) {
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndThePhotoStillShows) {
   // A folder where the settings file should be: reads give the defaults,
   // every write fails.
-  CreateDirectoryA(dir_.File("Fenwisp.ini").c_str(), nullptr);
+  test::MakeFolder(dir_.File("Fenwisp.ini"));
   auto form = Start();
   ASSERT_EQ(test::CollectedErrors().size(), 1u);
   EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " に書き込めません");

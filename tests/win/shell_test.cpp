@@ -1,5 +1,5 @@
 // The shell services against Wine's real shell: shortcut files made with
-// IShellLinkA in a temporary folder, shell icons, and drops built in memory.
+// IShellLinkW in a temporary folder, shell icons, and drops built in memory.
 #include "win/shell.h"
 
 #include <shlobj.h>
@@ -8,16 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "win/wide.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace fenwisp {
 namespace {
 
-void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "fenwisp"; }
+void MakeFile(const std::string& path) { test::WriteFile(path, "fenwisp"); }
+
+// Names with characters from outside Shift-JIS (é, ☕, 한, 这) and with
+// 表 and ソ, whose second byte in Shift-JIS is the byte of "\".
+const char* const kUnicodeNames[] = {"café", "☕ cup", "한글", "这个", "表ソ"};
 
 void MakeShortcut(const std::string& link_path, const std::string& target) {
   ASSERT_TRUE(test::MakeShortcut(link_path, target)) << link_path;
@@ -78,11 +81,26 @@ TEST_F(ResolveShortcutTest, FollowsShortcutsToTheirFinalTarget) {
   }
 }
 
+TEST(ResolveShortcut, FollowsShortcutsWhateverTheirNamesHold) {
+  test::TempDir folder("Café ☕ 表示");
+  for (const char* name : kUnicodeNames) {
+    SCOPED_TRACE(name);
+    const std::string target = folder.File(std::string(name) + ".txt");
+    const std::string inner = folder.File(std::string(name) + " inner.lnk");
+    const std::string outer = folder.File(std::string(name) + ".lnk");
+    MakeFile(target);
+    MakeShortcut(inner, target);
+    MakeShortcut(outer, inner);
+    EXPECT_EQ(ResolveShortcut(inner), target);
+    EXPECT_EQ(ResolveShortcut(outer), target);
+  }
+}
+
 TEST_F(ResolveShortcutTest, ShortcutToADeletedFileGivesWhereItWas) {
   const std::string gone = folder_.File("gone.bmp");
   MakeFile(gone);
   MakeShortcut(folder_.File("gone.lnk"), gone);
-  ASSERT_TRUE(DeleteFileA(gone.c_str()));
+  ASSERT_TRUE(DeleteFileW(Wide(gone).c_str()));
 
   const std::string target = ResolveShortcut(folder_.File("gone.lnk"));
   EXPECT_EQ(target, gone);
@@ -90,7 +108,7 @@ TEST_F(ResolveShortcutTest, ShortcutToADeletedFileGivesWhereItWas) {
 }
 
 TEST_F(ResolveShortcutTest, ShortcutsThatLeadNowhereGiveNothing) {
-  CreateDirectoryA((folder_.File("folder.lnk")).c_str(), nullptr);
+  test::MakeFolder(folder_.File("folder.lnk"));
   MakeFile(folder_.File("garbage.lnk"));  // not a shell link inside
   MakeShortcut(folder_.File("to-missing-link.lnk"), folder_.File("missing.lnk"));
   MakeShortcut(folder_.File("to-garbage.lnk"), folder_.File("garbage.lnk"));
@@ -151,6 +169,21 @@ TEST(OpenItem, RunsTheDefaultActionForTheFile) {
   EXPECT_NE(recorded.find(item), std::string::npos) << recorded;
 }
 
+TEST(OpenItem, OpensFilesWhateverTheirNamesHold) {
+  test::TempDir folder("Café ☕ 表示");
+  test::OpenRecorder recorder(".fwshelltest", folder);
+  std::string want;
+  int opened = 0;
+  for (const char* name : kUnicodeNames) {
+    const std::string item = folder.File(std::string(name) + ".fwshelltest");
+    MakeFile(item);
+    OpenItem(item);
+    // One at a time: the shell starts each on its own time.
+    want += item + "\n";
+    EXPECT_EQ(recorder.WaitRecorded(++opened), want);
+  }
+}
+
 // Width and height of an icon's image, from its mask or colour bitmap.
 SIZE IconSize(HICON icon) {
   ICONINFO info{};
@@ -167,7 +200,8 @@ TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
   test::TempDir folder;
   const std::string file = folder.File("notes.txt");
   MakeFile(file);
-  CreateDirectoryA((folder.File("表示")).c_str(), nullptr);
+  test::MakeFolder(folder.File("表示"));
+  for (const char* name : kUnicodeNames) MakeFile(folder.File(std::string(name) + ".txt"));
 
   const struct {
     std::string path;
@@ -176,6 +210,12 @@ TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
       {file, true},
       {folder.Path(), true},
       {folder.File("表示"), true},
+      {folder.File("café.txt"), true},
+      {folder.File("☕ cup.txt"), true},
+      {folder.File("한글.txt"), true},
+      {folder.File("这个.txt"), true},
+      {folder.File("表ソ.txt"), true},
+      {folder.File("☕ missing.txt"), false},
       {folder.File("missing.txt"), false},
       {folder.File("missing\\deeper.txt"), false},
   };
@@ -194,19 +234,15 @@ TEST(GetSmallShellIcon, SmallIconForFilesAndFoldersNoneForMissingPaths) {
 TEST(DroppedFiles, PathsInTheShellsOrderEachWholeHoweverLong) {
   const std::string long_path = "C:\\" + std::string(300, 'x') + ".bmp";
   const std::string japanese = "C:\\写真\\表示ソフト.bmp";
-  const HDROP drop = test::MakeDrop({"C:\\b\\second.bmp", long_path, japanese, "C:\\a\\first.bmp"});
+  std::vector<std::string> dropped = {"C:\\b\\second.bmp", long_path, japanese};
+  for (const char* name : kUnicodeNames) dropped.push_back("C:\\Café ☕\\" + std::string(name) + ".txt");
+  dropped.push_back("C:\\a\\first.bmp");
 
-  const std::vector<std::string> files = DroppedFiles(drop);
-
-  ASSERT_EQ(files.size(), 4u);
-  EXPECT_EQ(files[0], "C:\\b\\second.bmp");
-  EXPECT_EQ(files[1], long_path);
-  EXPECT_EQ(files[2], japanese);
-  EXPECT_EQ(files[3], "C:\\a\\first.bmp");
+  EXPECT_EQ(DroppedFiles(test::MakeDrop(dropped)), dropped);
 }
 
 TEST(AcceptDroppedFiles, MarksTheWindowAsADropTarget) {
-  HWND window = CreateWindowExA(0, "STATIC", "drop target", WS_POPUP, 0, 0, 10, 10, nullptr,
+  HWND window = CreateWindowExW(0, L"STATIC", L"drop target", WS_POPUP, 0, 0, 10, 10, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);

@@ -13,6 +13,7 @@
 #include "win/shell.h"
 #include "menu_reader.h"
 #include "test_support.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TempMenuTest, AShortcutShowsItsFinalTargetsIcon) {
   // A chain outer.lnk -> inner.lnk -> a folder: the entry shows the
   // folder's icon, not the file icon of either shortcut.
   const std::string folder = dir_.File("photos");
-  CreateDirectoryA(folder.c_str(), nullptr);
+  test::MakeFolder(folder);
   const std::string inner = dir_.File("inner.lnk"), outer = dir_.File("outer.lnk");
   ASSERT_TRUE(test::MakeShortcut(inner, folder));
   ASSERT_TRUE(test::MakeShortcut(outer, inner));
@@ -211,14 +212,14 @@ TEST_F(TempMenuTest, ADropIsSavedAtOnceAndALongPathStaysWhole) {
 TEST_F(TempMenuTest, AFailingSaveAfterADropIsReportedAndTheMenuIsStillRebuilt) {
   Start();
   // From now on every write of the settings file fails.
-  DeleteFileA(dir_.File("Fenwisp.ini").c_str());
-  CreateDirectoryA(dir_.File("Fenwisp.ini").c_str(), nullptr);
+  DeleteFileW(Wide(dir_.File("Fenwisp.ini")).c_str());
+  test::MakeFolder(dir_.File("Fenwisp.ini"));
   Drop({MakeFile("kept.txt")});
   ASSERT_EQ(test::CollectedErrors().size(), 1u);
   EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " に書き込めません");
   EXPECT_EQ(Entry(0).caption, "kept.txt");
   EXPECT_TRUE(Entry(1).IsSeparator());
-  RemoveDirectoryA(dir_.File("Fenwisp.ini").c_str());
+  RemoveDirectoryW(Wide(dir_.File("Fenwisp.ini")).c_str());
 }
 
 TEST(LiveGdiObjects, SeesObjectsComeAndGo) {
@@ -232,7 +233,7 @@ TEST(LiveGdiObjects, SeesObjectsComeAndGo) {
 
 TEST_F(TempMenuTest, GdiObjectsDoNotGrowOverAThousandDropsAndRebuilds) {
   const std::string folder = dir_.File("folder");
-  CreateDirectoryA(folder.c_str(), nullptr);
+  test::MakeFolder(folder);
   const std::string link = dir_.File("text.lnk");
   const std::string text = MakeFile("text.txt");
   ASSERT_TRUE(test::MakeShortcut(link, text));

@@ -1,13 +1,11 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-#include "win/ansi.h"
-#include "win/application.h"
 #include "core/path_text.h"
+#include "win/application.h"
+#include "win/handles.h"
+#include "win/wide.h"
 #include <shobjidl.h>
 
 #include "win/com.h"
@@ -15,48 +13,75 @@
 
 namespace fenwisp::test {
 
-TempDir::TempDir() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
+TempDir::TempDir(const std::string& name) {
+  const std::string base = Utf8(GrowingBuffer([](wchar_t* buffer, DWORD size) {
+    return GetTempPathW(size, buffer);
+  }));
   static int counter = 0;
-  path_ = std::string(base) + "fenwisp-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+  path_ = base + "fenwisp-test-" + std::to_string(GetCurrentProcessId()) + "-" +
           std::to_string(++counter);
-  CreateDirectoryA(path_.c_str(), nullptr);
+  CreateDirectoryW(Wide(path_).c_str(), nullptr);
+  if (!name.empty()) {
+    path_ += "\\" + name;
+    CreateDirectoryW(Wide(path_).c_str(), nullptr);
+  }
 }
 
 namespace {
 void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Wide(folder + "\\*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = data.cFileName;
+      const std::string name = Utf8(data.cFileName);
       if (name == "." || name == "..") continue;
       const std::string full = folder + "\\" + name;
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(full);
       } else {
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(full.c_str());
+        SetFileAttributesW(Wide(full).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(Wide(full).c_str());
       }
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(Wide(folder).c_str());
 }
 }  // namespace
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() {
+  RemoveTree(path_);
+  // A named folder sits in a numbered one of its own.
+  const auto slash = LastDelimiter(path_, "\\");
+  if (ExtractFileName(path_.substr(0, slash)).rfind("fenwisp-test-", 0) == 0) {
+    RemoveDirectoryW(Wide(path_.substr(0, slash)).c_str());
+  }
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  if (file.valid()) {
+    ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  return bytes;
+}
+
+bool MakeFolder(const std::string& path) {
+  return CreateDirectoryW(Wide(path).c_str(), nullptr) != FALSE;
 }
 
 namespace {
@@ -114,14 +139,14 @@ std::vector<std::string>& CollectedErrors() {
 }
 
 HDROP MakeDrop(const std::vector<std::string>& paths) {
-  std::string list;
-  for (const auto& path : paths) list += path + '\0';
-  list += '\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size());
+  std::wstring list;
+  for (const auto& path : paths) list += Wide(path) + L'\0';
+  list += L'\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
   auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
   header->pFiles = sizeof(DROPFILES);
-  header->fWide = FALSE;
-  std::copy(list.begin(), list.end(), reinterpret_cast<char*>(header + 1));
+  header->fWide = TRUE;
+  std::copy(list.begin(), list.end(), reinterpret_cast<wchar_t*>(header + 1));
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
@@ -136,7 +161,7 @@ void PumpMessages() {
 
 std::string BesideTests(const std::string& name) {
   const std::string program = ProgramPath();
-  const auto slash = LastDelimiter(program, "\\", SystemLeadBytes());
+  const auto slash = LastDelimiter(program, "\\");
   return program.substr(0, slash + 1) + name;
 }
 
@@ -154,19 +179,31 @@ RECT PlaceInParent(HWND control) {
   return r;
 }
 
-LOGFONTA FontOf(HWND control) {
-  LOGFONTA font{};
+std::string WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+
+std::string ClassNameOf(HWND window) {
+  wchar_t name[256] = L"";
+  GetClassNameW(window, name, ARRAYSIZE(name));
+  return Utf8(name);
+}
+
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
   return font;
 }
 
 SIZE TextExtent(HWND control) {
-  char text[256] = "";
-  GetWindowTextA(control, text, sizeof text);
+  wchar_t text[256] = L"";
+  GetWindowTextW(control, text, ARRAYSIZE(text));
   HDC dc = GetDC(control);
   const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{};
-  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   return {r.right, r.bottom};
@@ -176,12 +213,13 @@ namespace {
 
 void SetClassesRootDefault(const std::string& key, const std::string& value) {
   HKEY handle = nullptr;
-  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, Wide(key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                      &handle, nullptr) != ERROR_SUCCESS) {
     return;
   }
-  RegSetValueExA(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
+  const std::wstring text = Wide(value);
+  RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(handle);
 }
 
@@ -192,19 +230,17 @@ OpenRecorder::OpenRecorder(const std::string& extension, const TempDir& folder)
       type_key_("Fenwisp.ShellTest" + extension),
       log_(folder.File("opened.log")) {
   SetClassesRootDefault(extension_key_, type_key_);
+  // The recorder beside the tests appends its argument, in UTF-8, to the log.
   SetClassesRootDefault(type_key_ + "\\shell\\open\\command",
-                        "C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + log_ + "\"");
+                        "\"" + BesideTests("open_recorder.exe") + "\" \"" + log_ + "\" \"%1\"");
 }
 
 OpenRecorder::~OpenRecorder() {
-  RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_key_.c_str());
-  RegDeleteTreeA(HKEY_CLASSES_ROOT, type_key_.c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, Wide(extension_key_).c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, Wide(type_key_).c_str());
 }
 
-std::string OpenRecorder::Recorded() const {
-  std::ifstream in(log_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string OpenRecorder::Recorded() const { return ReadFile(log_); }
 
 std::string OpenRecorder::WaitRecorded(int lines) const {
   std::string recorded;
@@ -219,23 +255,21 @@ std::string OpenRecorder::WaitRecorded(int lines) const {
 bool MakeShortcut(const std::string& link_path, const std::string& target) {
   // The test thread is the window thread: in its apartment until the end.
   if (!EnsureCom()) return false;
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               link.put())) ||
-      FAILED(link->SetPath(target.c_str()))) {
+      FAILED(link->SetPath(Wide(target).c_str()))) {
     return false;
   }
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return false;
-  WCHAR wide[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, link_path.c_str(), -1, wide, MAX_PATH) == 0) return false;
-  return SUCCEEDED(file->Save(wide, TRUE));
+  return SUCCEEDED(file->Save(Wide(link_path).c_str(), TRUE));
 }
 
 namespace {
 
 bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // Wine's GDI handle table: 0x10000 entries of 24 bytes; an entry is live
@@ -244,7 +278,7 @@ int WineGdiTableCount() {
   // The process's PEB, as the system reports it.
   using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
   const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
   struct {
     void* reserved1;
     const BYTE* peb;

@@ -11,10 +11,11 @@
 
 namespace fenwisp::test {
 
-// A new empty folder under the temp path, removed with everything in it.
+// A new empty folder under the temp path, removed with everything in it;
+// given a name (any Unicode name), the folder has that name.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(const std::string& name = {});
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -25,8 +26,10 @@ class TempDir {
   std::string path_;
 };
 
+// Paths are UTF-8, as in the program.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+bool MakeFolder(const std::string& path);
 
 // A 24-bit BMP of the given size; pixel(x, y) gives 0xRRGGBB.
 std::string MakeBmp24(int width, int height, unsigned (*pixel)(int x, int y));
@@ -37,15 +40,15 @@ std::string MakeBmp(int bits, bool top_down, int width, int height, unsigned (*p
 std::vector<std::string>& CollectedErrors();
 
 // An HDROP as the shell hands one to WM_DROPFILES: a DROPFILES header and
-// then the paths, each NUL-ended, with one more NUL after the last.
+// then the paths in UTF-16, each NUL-ended, with one more NUL after the last.
 HDROP MakeDrop(const std::vector<std::string>& paths);
 
 // Runs the messages waiting for this thread.
 void PumpMessages();
 
 // Records what the shell opens for files of one extension: while it lives,
-// the extension's "open" command appends the file it was given to a log in
-// the folder. Written to HKEY_CLASSES_ROOT itself: Wine 8's
+// the extension's "open" command (open_recorder.exe, beside the tests)
+// appends the path it was given, in UTF-8, to a log in the folder. Written to HKEY_CLASSES_ROOT itself: Wine 8's
 // HKEY_CLASSES_ROOT does not show the current user's Software\Classes.
 class OpenRecorder {
  public:
@@ -67,7 +70,7 @@ class OpenRecorder {
 };
 
 // Saves a shortcut file at link_path pointing at target, the way Explorer
-// makes them (IShellLinkA::SetPath, then IPersistFile::Save).
+// makes them (IShellLinkW::SetPath, then IPersistFile::Save).
 bool MakeShortcut(const std::string& link_path, const std::string& target);
 
 // A file in the folder of the running test program, where the build puts
@@ -80,8 +83,11 @@ bool HasTaskbarButton(HWND window);
 
 // A control's place in its parent's client area.
 RECT PlaceInParent(HWND control);
+// A window's text and its class's name, in UTF-8.
+std::string WindowText(HWND window);
+std::string ClassNameOf(HWND window);
 // The font a control draws with.
-LOGFONTA FontOf(HWND control);
+LOGFONTW FontOf(HWND control);
 // The extent of a control's text in the font it draws with.
 SIZE TextExtent(HWND control);
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "win/ansi.h"
+#include "win/wide.h"
 #include "core/path_text.h"
 #include "win/shell.h"
 #include "test_support.h"
