@@ -46,22 +46,27 @@ def version_check_address():
     return site + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=" + full
 
 
-def env(dll_overrides=None):
+def env(dll_overrides=None, locale=None):
     """dll_overrides: Wine DLL overrides for this program alone, e.g.
-    "comdlg32=d" to run it as on a system without that DLL."""
+    "comdlg32=d" to run it as on a system without that DLL. locale: the
+    program's locale, which sets Wine's ANSI code page ("C.UTF-8" gives
+    1252, a Western Windows); Japanese (932) when not given."""
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
     e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
     if dll_overrides:
         e["FENWISP_DLLOVERRIDES"] = dll_overrides
+    if locale:
+        e["FENWISP_LOCALE"] = locale
     return e
 
 
-def wine(*args, timeout=30):
-    """Runs a Windows program to its end; returns its output (Shift-JIS decoded)."""
+def wine(*args, timeout=30, encoding="cp932"):
+    """Runs a Windows program to its end; returns its output, decoded (Wine's
+    own tools print Shift-JIS under the Japanese locale)."""
     out = subprocess.run([WINE_ENV, *args], env=env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=timeout).stdout
-    return out.decode("cp932", errors="replace")
+    return out.decode(encoding, errors="replace")
 
 
 def to_windows_path(path):
@@ -79,14 +84,15 @@ class ShellRecorder:
     (Wine's browser setting) and files of the extension ".fwt" (an
     association) run a script that appends its argument to a log."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, extensions=(".fwt",)):
         self.log = os.path.join(folder, "opened.log")
         script = os.path.join(folder, "recorder.sh")
         with open(script, "w") as f:
             f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.log)
         os.chmod(script, 0o755)
         reg_add(r"HKCU\Software\Wine\WineBrowser", "Browsers", script)
-        reg_add(r"HKCR\.fwt", None, "fwtfile")
+        for extension in extensions:
+            reg_add("HKCR\\" + extension, None, "fwtfile")
         reg_add(r"HKCR\fwtfile\shell\open\command", None,
                 '"%s" "%%1"' % to_windows_path(script))
 
@@ -103,7 +109,7 @@ class ShellRecorder:
 
 def probe(*args):
     """fwprobe's key=value lines as a dict, or None when it found nothing."""
-    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args)
+    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args, encoding="utf-8")
     values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
     if "error" in values:
         return None
@@ -353,9 +359,16 @@ class Fenwisp:
         with open(self.ini_path, "wb") as f:
             f.write(text.replace("\n", "\r\n").encode("cp932"))
 
-    def read_ini_text(self):
+    def read_ini_bytes(self):
         with open(self.ini_path, "rb") as f:
-            return f.read().decode("cp932")
+            return f.read()
+
+    def read_ini_text(self):
+        """The settings file's text: Shift-JIS, or UTF-16LE after its byte-order mark."""
+        data = self.read_ini_bytes()
+        if data.startswith(b"\xff\xfe"):
+            return data[2:].decode("utf-16-le")
+        return data.decode("cp932")
 
     def ini(self):
         """{section: {key: value}} with section and key names upper-cased."""
@@ -369,8 +382,8 @@ class Fenwisp:
                 current[key.strip().upper()] = value.strip()
         return sections
 
-    def start(self, *args, wait_window=True, dll_overrides=None):
-        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(dll_overrides),
+    def start(self, *args, wait_window=True, dll_overrides=None, locale=None):
+        self.process = subprocess.Popen([WINE_ENV, self.exe, *args], env=env(dll_overrides, locale),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if wait_window:
             return self.wait_main()

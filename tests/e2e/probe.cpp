@@ -1,6 +1,7 @@
 // fwprobe: reads and pokes Fenwisp's windows from another process of the
 // same Wine session, through Win32, for the end-to-end tests. Prints
-// "key=value" lines; texts stay in the ANSI code page (Shift-JIS).
+// "key=value" lines in UTF-8, whatever the system's code page: texts are
+// read through the Unicode ("W") calls.
 //
 //   fwprobe main           the photo window: place, size, styles, colour key
 //   fwprobe modules        the DLLs loaded in the program's process
@@ -30,17 +31,38 @@
 //                          without /F does
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-HWND FindMainWindow() { return FindWindowA("FenwispForm", "MainForm"); }
-HWND FindAboutBox() { return FindWindowA("FenwispForm", "バージョン情報"); }
+std::string Utf8(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(n > 0 ? n - 1 : 0, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+  return text;
+}
+
+std::string WindowText(HWND w) {
+  wchar_t text[4096] = L"";
+  GetWindowTextW(w, text, 4096);
+  return Utf8(text);
+}
+
+std::string ClassOf(HWND w) {
+  wchar_t cls[256] = L"";
+  GetClassNameW(w, cls, 256);
+  return Utf8(cls);
+}
+
+HWND FindMainWindow() { return FindWindowW(L"FenwispForm", L"MainForm"); }
+HWND FindAboutBox() { return FindWindowW(L"FenwispForm", L"バージョン情報"); }
 
 HWND FindErrorBox() {
   // A dialog box captioned with the application title, of the program's process.
@@ -48,7 +70,7 @@ HWND FindErrorBox() {
   DWORD pid = 0;
   if (main) GetWindowThreadProcessId(main, &pid);
   HWND box = nullptr;
-  while ((box = FindWindowExA(nullptr, box, "#32770", "Fenwisp")) != nullptr) {
+  while ((box = FindWindowExW(nullptr, box, L"#32770", L"Fenwisp")) != nullptr) {
     DWORD box_pid = 0;
     GetWindowThreadProcessId(box, &box_pid);
     if (!pid || box_pid == pid) return box;
@@ -69,10 +91,9 @@ void PrintWindow(HWND w) {
   RECT r{}, c{};
   GetWindowRect(w, &r);
   GetClientRect(w, &c);
-  char title[256] = "";
-  GetWindowTextA(w, title, sizeof title);
+  const std::string title = WindowText(w);
   std::printf("hwnd=%lu\ntitle=%s\nvisible=%d\nleft=%ld\ntop=%ld\nwidth=%ld\nheight=%ld\n",
-              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(w)), title,
+              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(w)), title.c_str(),
               IsWindowVisible(w) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
   std::printf("client_width=%ld\nclient_height=%ld\nstyle=%08lx\nexstyle=%08lx\n", c.right,
               c.bottom, static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)),
@@ -108,9 +129,7 @@ BOOL CALLBACK PrintIfOfProcess(HWND w, LPARAM param) {
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
   if (pid != state->pid) return TRUE;
-  char cls[64] = "";
-  GetClassNameA(w, cls, sizeof cls);
-  std::printf("[window]\nclass=%s\n", cls);
+  std::printf("[window]\nclass=%s\n", ClassOf(w).c_str());
   PrintWindow(w);
   ++state->count;
   return TRUE;
@@ -127,11 +146,8 @@ BOOL CALLBACK CloseIfOfClass(HWND w, LPARAM param) {
   auto* state = reinterpret_cast<CloseState*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  char cls[64] = "", title[256] = "";
-  GetClassNameA(w, cls, sizeof cls);
-  GetWindowTextA(w, title, sizeof title);
-  if (pid == state->pid && std::strcmp(cls, state->cls) == 0 &&
-      (!state->title || std::strcmp(title, state->title) == 0)) {
+  if (pid == state->pid && ClassOf(w) == state->cls &&
+      (!state->title || WindowText(w) == state->title)) {
     PostMessageA(w, WM_CLOSE, 0, 0);
     ++state->count;
   }
@@ -140,13 +156,11 @@ BOOL CALLBACK CloseIfOfClass(HWND w, LPARAM param) {
 
 BOOL CALLBACK PrintControl(HWND w, LPARAM param) {
   int& index = *reinterpret_cast<int*>(param);
-  char cls[64] = "", text[256] = "";
-  GetClassNameA(w, cls, sizeof cls);
-  GetWindowTextA(w, text, sizeof text);
+  const std::string cls = ClassOf(w), text = WindowText(w);
   RECT r{};
   GetWindowRect(w, &r);
   MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  std::printf("control%d=%s|%s|%ld,%ld,%ld,%ld|%08lx\n", index, cls, text, r.left, r.top,
+  std::printf("control%d=%s|%s|%ld,%ld,%ld,%ld|%08lx\n", index, cls.c_str(), text.c_str(), r.left, r.top,
               r.right - r.left, r.bottom - r.top,
               static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)));
   ++index;
@@ -210,6 +224,19 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage");
   const std::string command = argv[1];
+  // The arguments as given, in UTF-8 and UTF-16: argv holds them in the
+  // ANSI code page, which may not hold them at all.
+  std::vector<std::wstring> wide_args;
+  std::vector<std::string> args;
+  {
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; i < count; ++i) {
+      wide_args.emplace_back(list[i]);
+      args.push_back(Utf8(list[i]));
+    }
+    LocalFree(list);
+  }
   if (command == "main") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
@@ -236,9 +263,7 @@ int main(int argc, char** argv) {
   } else if (command == "box") {
     HWND box = FindErrorBox();
     if (!box) return Fail("no box");
-    char text[4096] = "";
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    std::printf("text=%s\n", text);
+    std::printf("text=%s\n", WindowText(GetDlgItem(box, 0xFFFF)).c_str());
     const UINT icon_id = 0x0014;  // the dialog's icon control
     std::printf("has_icon=%d\n", GetDlgItem(box, icon_id) ? 1 : 0);
   } else if (command == "box-ok") {
@@ -278,7 +303,7 @@ int main(int argc, char** argv) {
   } else if (command == "menu") {
     // The open popup menu: its place and, where the system lets another
     // process read it, its items.
-    HWND menu_window = FindWindowA("#32768", nullptr);
+    HWND menu_window = FindWindowW(L"#32768", nullptr);
     if (!menu_window || !IsWindowVisible(menu_window)) return Fail("no menu");
     RECT r{};
     GetWindowRect(menu_window, &r);
@@ -287,26 +312,33 @@ int main(int argc, char** argv) {
     const int count = menu ? GetMenuItemCount(menu) : -1;
     std::printf("count=%d\n", count);
     for (int i = 0; i < count; ++i) {
-      char text[256] = "";
-      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      std::printf("item%d=%s\n", i, text);
+      wchar_t text[512] = L"";
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
+      std::printf("item%d=%s\n", i, Utf8(text).c_str());
     }
-  } else if (command == "dialog") {
+  } else if (command == "dialog" || (command == "dialog-name" && argc > 2)) {
     HWND main = FindMainWindow();
     DWORD pid = 0;
     if (main) GetWindowThreadProcessId(main, &pid);
     HWND dialog = nullptr;
-    while ((dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
+    while ((dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) != nullptr) {
       DWORD dialog_pid = 0;
       GetWindowThreadProcessId(dialog, &dialog_pid);
-      char title[256] = "";
-      GetWindowTextA(dialog, title, sizeof title);
-      if (dialog_pid == pid && IsWindowVisible(dialog) && std::strcmp(title, "Fenwisp") != 0) break;
+      if (dialog_pid == pid && IsWindowVisible(dialog) && WindowText(dialog) != "Fenwisp") break;
     }
     if (!dialog) return Fail("no dialog");
-    char title[256] = "";
-    GetWindowTextA(dialog, title, sizeof title);
-    std::printf("title=%s\nxid=%lu\n", title,
+    if (command == "dialog-name") {
+      // Types the file name into the dialog's name field, as the keyboard
+      // would: any text, whatever the keyboard can type.
+      const std::wstring& name = wide_args.at(2);
+      for (const int id : {0x47C, 0x480}) {  // cmb13, edt1: the name field
+        if (HWND field = GetDlgItem(dialog, id)) SetWindowTextW(field, name.c_str());
+      }
+      std::printf("typed=1\n");
+      std::fflush(stdout);
+      return 0;
+    }
+    std::printf("title=%s\nxid=%lu\n", WindowText(dialog).c_str(),
                 static_cast<unsigned long>(
                     reinterpret_cast<ULONG_PTR>(GetPropA(dialog, "__wine_x11_whole_window"))));
     HWND types = GetDlgItem(dialog, 0x470);  // the file-type box
@@ -318,23 +350,19 @@ int main(int argc, char** argv) {
       // across processes in Wine.
       wchar_t wide[256] = L"";
       SendMessageW(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
-      char text[512] = "";
-      WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-      std::printf("type%d=%s\n", i, text);
+      std::printf("type%d=%s\n", i, Utf8(wide).c_str());
     }
   } else if (command == "tooltip") {
     // The notification area's hints are shown by the shell's own tooltip
     // window, not by the program's.
     HWND tip = nullptr;
-    while ((tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr)) != nullptr) {
+    while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
       if (IsWindowVisible(tip)) break;
     }
     if (!tip) return Fail("no tooltip");
     wchar_t wide[256] = L"";
     SendMessageW(tip, WM_GETTEXT, sizeof wide / sizeof wide[0], reinterpret_cast<LPARAM>(wide));
-    char text[512] = "";
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    std::printf("text=%s\n", text);
+    std::printf("text=%s\n", Utf8(wide).c_str());
   } else if (command == "hold-hotkey" && argc > 2) {
     if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RETURN)) return Fail("taken");
     std::printf("held=1\n");
@@ -353,7 +381,7 @@ int main(int argc, char** argv) {
   } else if (command == "close-class" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
-    CloseState state{0, argv[2], argc > 3 ? argv[3] : nullptr, 0};
+    CloseState state{0, args.at(2).c_str(), argc > 3 ? args.at(3).c_str() : nullptr, 0};
     GetWindowThreadProcessId(w, &state.pid);
     EnumWindows(&CloseIfOfClass, reinterpret_cast<LPARAM>(&state));
     if (state.count == 0) return Fail("no such window");

@@ -42,7 +42,7 @@ class PhotoWindowTest(unittest.TestCase):
         self.assertEqual(out.get("taskbar"), "0")  # last window listed
         # Every window of the program, not just the last one listed.
         from fenwisp import wine, BUILD
-        text = wine(os.path.join(BUILD, "fwprobe.exe"), "windows")
+        text = wine(os.path.join(BUILD, "fwprobe.exe"), "windows", encoding="utf-8")
         self.assertNotIn("taskbar=1", text)
         self.assertIn("title=MainForm", text)
 

@@ -32,7 +32,7 @@ def cutout(x, y):
 
 
 def loaded_modules():
-    text = wine(os.path.join(BUILD, "fwprobe.exe"), "modules")
+    text = wine(os.path.join(BUILD, "fwprobe.exe"), "modules", encoding="utf-8")
     return [line.split("=", 1)[1].lower() for line in text.splitlines() if line.startswith("module=")]
 
 

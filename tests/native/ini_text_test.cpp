@@ -88,7 +88,9 @@ TEST(IniText, EditsTouchOnlyTheirOwnLines) {
     SCOPED_TRACE(line.text);
     EXPECT_EQ(line.edited, line.text == "Left=6" || line.text == "TOP=7" ||
                                line.text == "[TEMPMENU]" || line.text == "TEMP0=b.txt");
-    if (!line.edited) EXPECT_EQ(line.source, line.text);
+    if (!line.edited) {
+      EXPECT_EQ(line.source, line.text);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "win/application.h"
 #include "core/error.h"
 #include "test_support.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 namespace {
@@ -228,6 +229,186 @@ TEST_F(SettingsTest, EveryFailingStartStepGetsItsOwnErrorInOrder) {
             "ファイル " + dir_.File("missing\\Fenwisp.bmp") + " は開けません");
   EXPECT_EQ(form->ClientWidth(), 449);
   EXPECT_EQ(form->ClientHeight(), 397);
+}
+
+}  // namespace
+}  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+std::string ShiftJis(const std::string& utf8) {
+  const std::wstring wide = Wide(utf8);
+  std::string bytes(wide.size() * 2 + 1, '\0');
+  bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(
+      932, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+      static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+// A UTF-16LE file with its byte-order mark, as UTF-8.
+std::string FromUtf16File(const std::string& bytes) {
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  std::wstring wide;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    wide += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                 static_cast<unsigned char>(bytes[i + 1]) << 8);
+  }
+  return Utf8(wide);
+}
+
+// The program in a folder of the given name, its photo beside it.
+class UnicodeSettingsTest : public ::testing::Test {
+ protected:
+  explicit UnicodeSettingsTest(const std::string& folder = "写真 表ソ") : dir_(folder) {}
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(3, 2, [](int, int) { return 0x102030u; }));
+  }
+  FormPtr Start() {
+    FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
+    form->Create(App().Handle());
+    return form;
+  }
+  std::string Ini() { return ReadFile(dir_.File("Fenwisp.ini")); }
+
+  TempDir dir_;
+};
+
+TEST_F(UnicodeSettingsTest, WhileEveryValueFitsShiftJisTheFileIsShiftJis) {
+  auto form = Start();
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(form->PhotoFileName, dir_.File("Fenwisp.bmp"));
+  EXPECT_EQ(Ini(), ShiftJis("[PHOTO]\r\nFILENAME=" + dir_.File("Fenwisp.bmp") +
+                            "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"));
+}
+
+TEST_F(UnicodeSettingsTest, ATodaysFileIsReadUnchangedAndLeftByteForByte) {
+  // As an older program wrote it, with what a person may have added.
+  const std::string photo = dir_.File("表示ソフト.bmp");
+  const std::string entry = dir_.File("予定表.txt");
+  WriteFile(photo, test::MakeBmp24(5, 4, [](int, int) { return 0x405060u; }));
+  WriteFile(entry, "fenwisp");
+  const std::string bytes = ShiftJis(
+      "; メモ: 表示の設定\r\n"
+      "[PHOTO]\r\n"
+      "FILENAME=" + photo + "\r\n"
+      "[TEMPMENU]\r\n"
+      "TEMP0=" + entry + "\r\n"
+      "[WINDOW]\r\n"
+      "TRANSPARENT=1\r\n"
+      "LEFT=100\r\n"
+      "TOP=100\r\n"
+      "\r\n"
+      "[ほか]\r\n"
+      "キー=値\r\n");
+  WriteFile(dir_.File("Fenwisp.ini"), bytes);
+  auto form = Start();
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(form->PhotoFileName, photo);
+  EXPECT_EQ(form->ClientWidth(), 5);
+  ASSERT_EQ(form->TempMenuFiles.Count(), 1);
+  EXPECT_EQ(form->TempMenuFiles.Get(0), entry);
+  EXPECT_EQ(Ini(), bytes);
+  form.reset();
+  EXPECT_EQ(Ini(), bytes);
+}
+
+TEST_F(UnicodeSettingsTest, TheFirstValueOutsideShiftJisTurnsTheWholeFileToUtf16) {
+  const std::string bytes = ShiftJis(
+      "; メモ\r\n"
+      "[PHOTO]\r\n"
+      "FILENAME=" + dir_.File("Fenwisp.bmp") + "\r\n"
+      "[WINDOW]\r\n"
+      "TRANSPARENT=1\r\n"
+      "LEFT=100\r\n"
+      "TOP=100\r\n"
+      "UNKNOWN=表\r\n"
+      "[ほか]\r\n"
+      "キー=値\r\n");
+  WriteFile(dir_.File("Fenwisp.ini"), bytes);
+  const std::string cafe = dir_.File("café ☕.txt");
+  WriteFile(cafe, "fenwisp");
+  auto form = Start();
+  EXPECT_EQ(Ini(), bytes);  // nothing changed yet
+  SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop({cafe})), 0);
+
+  const std::string text = FromUtf16File(Ini());
+  for (const char* kept : {"; メモ\r\n", "[PHOTO]\r\n", "[WINDOW]\r\n", "TRANSPARENT=1\r\n",
+                           "LEFT=100\r\n", "TOP=100\r\n", "UNKNOWN=表\r\n", "[ほか]\r\n",
+                           "キー=値\r\n"}) {
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+  }
+  EXPECT_NE(text.find("FILENAME=" + dir_.File("Fenwisp.bmp") + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[TEMPMENU]\r\nTEMP0=" + cafe + "\r\n"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(dir_.File("Fenwisp.ini.new")), "");  // the file it came through is gone
+  EXPECT_TRUE(test::CollectedErrors().empty());
+
+  // From now on the file stays UTF-16, written through the profile functions.
+  const auto choose = [&form](MenuItem& item) {
+    if (item.auto_check) item.checked = !item.checked;
+    item.on_click(item);
+  };
+  choose(form->MnuOpacity25);
+  EXPECT_NE(FromUtf16File(Ini()).find("OPACITY=25"), std::string::npos);
+  form.reset();
+  auto again = Start();
+  ASSERT_EQ(again->TempMenuFiles.Count(), 1);
+  EXPECT_EQ(again->TempMenuFiles.Get(0), cafe);
+  EXPECT_EQ(again->OpacityPercent(), 25);
+  EXPECT_EQ(Ini().substr(0, 2), "\xFF\xFE");
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+TEST_F(UnicodeSettingsTest, AFileThatIsThereButCannotBeOpenedIsNamedWholeAndNotWrittenOver) {
+  const std::string photo = dir_.File("☕ 写真.bmp");
+  WriteFile(photo, test::MakeBmp24(3, 2, [](int, int) { return 0u; }));
+  WriteFile(dir_.File("Fenwisp.ini"), "[WINDOW]\r\nLEFT=5\r\n");
+  // Both held open by another program that lets nobody in.
+  const auto hold = [](const std::string& path) {
+    return CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  };
+  const HANDLE ini_held = hold(dir_.File("Fenwisp.ini"));
+  const HANDLE photo_held = hold(photo);
+  ASSERT_NE(ini_held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(photo_held, INVALID_HANDLE_VALUE);
+  FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
+  form->Create(App().Handle());
+  ASSERT_EQ(test::CollectedErrors().size(), 1u);
+  EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " に書き込めません");
+  try {
+    form->LoadPhoto(photo);
+    ADD_FAILURE() << "the photo loaded";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "ファイル " + photo + " は開けません");
+  }
+  test::CollectedErrors().clear();
+  form.reset();  // the save at the end fails as well
+  ASSERT_EQ(test::CollectedErrors().size(), 1u);
+  CloseHandle(ini_held);
+  CloseHandle(photo_held);
+  EXPECT_EQ(Ini(), "[WINDOW]\r\nLEFT=5\r\n");  // never written over
+}
+
+class UnicodeFolderSettingsTest : public UnicodeSettingsTest {
+ protected:
+  UnicodeFolderSettingsTest() : UnicodeSettingsTest("Café ☕ 表示") {}
+};
+
+TEST_F(UnicodeFolderSettingsTest, AProgramInAFolderOutsideShiftJisKeepsItsSettingsInUtf16) {
+  auto form = Start();
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(form->ClientWidth(), 3);  // the photo beside it was found
+  EXPECT_EQ(FromUtf16File(Ini()), "[PHOTO]\r\nFILENAME=" + dir_.File("Fenwisp.bmp") +
+                                      "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
+  form->SetLeft(321);
+  form.reset();
+  auto again = Start();
+  EXPECT_EQ(again->Left(), 321);
+  EXPECT_EQ(again->PhotoFileName, dir_.File("Fenwisp.bmp"));
 }
 
 }  // namespace

@@ -257,3 +257,52 @@ TEST_F(TempMenuTest, GdiObjectsDoNotGrowOverAThousandDropsAndRebuilds) {
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+// Names with characters from outside Shift-JIS (é, ☕, 한, 这) and with
+// 表 and ソ, whose second byte in Shift-JIS is the byte of "\".
+TEST_F(TempMenuTest, DroppedNamesOfAnyLanguageAreListedOpenedSavedAndReadBack) {
+  test::OpenRecorder recorder(".fwtmtest", dir_);
+  const std::string folder = dir_.File("Café ☕ 表示");
+  test::MakeFolder(folder);
+  const std::vector<std::string> names = {"café.fwtmtest", "☕ cup.fwtmtest", "한글.fwtmtest",
+                                          "这个.fwtmtest", "表ソ.fwtmtest"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(folder + "\\" + name);
+    test::WriteFile(paths.back(), "fenwisp");
+  }
+  Start();
+  Drop(paths);
+
+  // Newest first: the last path of the drop is entry 0.
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), names.size() + 1 + kFixedItems);
+  const std::vector<DWORD> icon = ShellIconPixels(paths[0]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const std::size_t entry = names.size() - 1 - i;
+    EXPECT_EQ(items[entry].caption, names[i]);
+    EXPECT_TRUE(items[entry].has_image);
+    EXPECT_EQ(MenuPixels(form_->ImlIcons, Entry(static_cast<int>(entry)).image_index), icon);
+    Entry(static_cast<int>(entry)).on_click(Entry(static_cast<int>(entry)));
+    const std::string recorded = recorder.WaitRecorded(static_cast<int>(i) + 1);
+    EXPECT_NE(recorded.find(paths[i] + "\n"), std::string::npos) << recorded;
+  }
+
+  // Saved at the drop, and read back whole at the next start.
+  form_->Destroy();
+  form_.reset();
+  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_->Create(App().Handle());
+  ASSERT_EQ(form_->TempMenuFiles.Count(), static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(form_->TempMenuFiles.Get(names.size() - 1 - i), paths[i]);
+  }
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+}  // namespace
+}  // namespace fenwisp
