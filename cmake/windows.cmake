@@ -115,6 +115,11 @@ set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200)
 add_executable(fwprobe tests/e2e/probe.cpp)
 target_link_libraries(fwprobe PRIVATE fenwisp_core user32 gdi32)
 set_target_properties(fwprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The hook library fwprobe has the system load into Fenwisp's process.
+add_library(fwprobehook SHARED tests/e2e/probe_hook.cpp)
+set_target_properties(fwprobehook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(fwprobehook PRIVATE -static -static-libgcc -static-libstdc++)
+add_dependencies(fwprobe fwprobehook)
 
 # End-to-end: the real Fenwisp.exe under Wine on the X display, driven with
 # xdotool. One ctest entry per file, run one at a time (one screen).

@@ -14,6 +14,8 @@
 //                          button, and each control's class, text, place
 //                          in the client area and style
 //   fwprobe menu           the open popup menu: place and items
+//   fwprobe menu-items     the open popup menu's items as Fenwisp's own
+//                          process reads them, and its ANSI code page
 //   fwprobe dialog         the open-file dialog: caption, file types, X window
 //   fwprobe tooltip        the text of the tooltip showing now, of any program
 //   fwprobe hold-hotkey S  holds Ctrl+Alt+Enter for S seconds, as another
@@ -316,6 +318,40 @@ int main(int argc, char** argv) {
       GetMenuStringW(menu, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
       std::printf("item%d=%s\n", i, Utf8(text).c_str());
     }
+  } else if (command == "menu-items") {
+    // The open menu's items, read inside Fenwisp's process by
+    // fwprobehook.dll (another process cannot read them), with that
+    // process's ANSI code page.
+    HWND main = FindMainWindow();
+    if (!main) return Fail("no main window");
+    const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+    wchar_t dll[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, dll, MAX_PATH);
+    *(wcsrchr(dll, L'\\') + 1) = L'\0';
+    lstrcatW(dll, L"fwprobehook.dll");
+    HMODULE module = LoadLibraryW(dll);
+    auto* proc = module ? reinterpret_cast<HOOKPROC>(GetProcAddress(module, "ProbeGetMessage")) : nullptr;
+    if (!proc) return Fail("no hook dll");
+    wchar_t out[MAX_PATH + 32] = L"";
+    GetTempPathW(MAX_PATH, out);
+    lstrcatW(out, L"FenwispProbeMenu.txt");
+    DeleteFileW(out);
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, proc, module, thread);
+    if (!hook) return Fail("no hook");
+    std::string text;
+    for (int i = 0; i < 50 && text.empty(); ++i) {
+      PostThreadMessageW(thread, WM_APP + 0x3F0, 0, 0);
+      Sleep(100);
+      HANDLE file = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) continue;
+      char buffer[8192];
+      DWORD read = 0;
+      if (ReadFile(file, buffer, sizeof buffer, &read, nullptr)) text.assign(buffer, read);
+      CloseHandle(file);
+    }
+    UnhookWindowsHookEx(hook);
+    if (text.empty()) return Fail("no answer");
+    std::fputs(text.c_str(), stdout);
   } else if (command == "dialog" || (command == "dialog-name" && argc > 2)) {
     HWND main = FindMainWindow();
     DWORD pid = 0;

@@ -14,6 +14,16 @@ from fenwisp import (BUILD, SAMPLE, Fenwisp, Screen, ShellRecorder, drop_files,
                      wait_for, write_bmp, write_png, xdotool)
 
 INSIDE = (160, 145)  # a pixel of a photo of at least 80 x 60 at (100, 100)
+KEY = (0, 200, 120)
+PHOTO = (200, 30, 40)
+
+
+def two_colours(width, height):
+    """A block of PHOTO on a KEY background that shows through: right-clicks
+    at INSIDE reach the photo."""
+    return lambda x, y: PHOTO if 20 <= x < width - 20 and 20 <= y < height - 20 else KEY
+
+
 MENU = ["画像の変更(&C)", "背景の透過(&T)", "ウインドウを隠す(&H)", "不透明度(&O)",
         "マウスを透過(&M)", "", "Fenwispについて(&A)", "", "終了(&X)"]
 
@@ -26,7 +36,9 @@ def bmp_size(path):
 
 
 def menu_items():
-    menu = wait_for(lambda: probe("menu"), 10, what="the menu")
+    """The open menu's captions, as the program's own process reads them."""
+    wait_for(lambda: probe("menu"), 10, what="the menu")
+    menu = probe("menu-items")
     return [menu.get("item%d" % i, "") for i in range(int(menu["count"]))]
 
 
@@ -82,7 +94,8 @@ class UnicodeTest(unittest.TestCase):
 
     def test_a_photo_named_with_an_emoji_is_chosen_in_the_dialog_and_shown_again_after_a_restart(self):
         app = self.fenwisp("photo-name")
-        write_png(app.path("写真 ☕.png"), 96, 72, lambda x, y: (200, 30, 40, 255))
+        write_bmp(app.path("Fenwisp.bmp"), 120, 90, two_colours(120, 90))
+        write_png(app.path("写真 ☕.png"), 96, 72, lambda x, y: two_colours(96, 72)(x, y) + (255,))
         app.start()
         self.open_menu()
         xdotool("key", "c")  # 画像の変更(&C)
@@ -102,7 +115,7 @@ class UnicodeTest(unittest.TestCase):
 
     def test_dropped_files_of_any_language_are_listed_opened_and_the_file_turns_to_utf16(self):
         app = self.fenwisp("drops")
-        write_bmp(app.path("Fenwisp.bmp"), 120, 90, lambda x, y: (200, 30, 40))
+        write_bmp(app.path("Fenwisp.bmp"), 120, 90, two_colours(120, 90))
         recorder = ShellRecorder(app.dir, extensions=(".txt",))
         self.addCleanup(reg_add, r"HKCR\.txt", None, "txtfile")
         # A file as a person may have edited it: a comment and a key of their own.
@@ -146,9 +159,10 @@ class UnicodeTest(unittest.TestCase):
 
     def test_on_a_western_windows_the_menu_reads_in_japanese(self):
         app = self.fenwisp("western")
-        write_bmp(app.path("Fenwisp.bmp"), 120, 90, lambda x, y: (200, 30, 40))
+        write_bmp(app.path("Fenwisp.bmp"), 120, 90, two_colours(120, 90))
         app.start(locale="C.UTF-8")  # ANSI code page 1252
         items = self.open_menu()
+        self.assertEqual(probe("menu-items")["acp"], "1252")
         self.assertEqual(items, MENU)
         time.sleep(0.5)
         menu = probe("menu")
@@ -166,7 +180,7 @@ class UnicodeTest(unittest.TestCase):
         app = self.fenwisp("older", photo=None)
         os.makedirs(app.path("写真"))
         photo = app.path("写真/表示ソフト.bmp")
-        write_bmp(photo, 110, 80, lambda x, y: (200, 30, 40))
+        write_bmp(photo, 110, 80, two_colours(110, 80))
         entry = app.path("写真/予定表.txt")
         open(entry, "w").close()
         text = ("[PHOTO]\nFILENAME=%s\n[TEMPMENU]\nTEMP0=%s\n"
