@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr char kClass[] = "FenwispBareStart";
+constexpr wchar_t kClass[] = L"FenwispBareStart";
 constexpr UINT kMsgTrayNotify = WM_APP + 1;
 
 void RemoveIcon(HWND window) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
   data.hWnd = window;
-  Shell_NotifyIconA(NIM_DELETE, &data);
+  Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -45,24 +45,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)  /* IDC_HAND */);
   wc.lpszClassName = kClass;
   RegisterClassExW(&wc);
 
-  HWND window = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass,
-                                "BareStart", WS_POPUP, 100, 100, 120, 90, nullptr, nullptr,
+  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass,
+                                L"BareStart", WS_POPUP, 100, 100, 120, 90, nullptr, nullptr,
                                 instance, nullptr);
   if (!window) return 1;
   SetLayeredWindowAttributes(window, RGB(0, 0, 0), 255, LWA_COLORKEY);
 
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
   data.hWnd = window;
   data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
   data.uCallbackMessage = kMsgTrayNotify;
-  data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  lstrcpynA(data.szTip, "BareStart", sizeof data.szTip);
-  Shell_NotifyIconA(NIM_ADD, &data);
+  data.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)  /* IDI_APPLICATION */);
+  lstrcpynW(data.szTip, L"BareStart", ARRAYSIZE(data.szTip));
+  Shell_NotifyIconW(NIM_ADD, &data);
 
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
