@@ -29,7 +29,8 @@ from Xlib import X, display
 
 def wine_env(build):
     e = dict(os.environ)
-    e.update(WINEPREFIX=os.path.join(build, "wineprefix"), WINEARCH="win32",
+    arch = "win64" if os.path.basename(os.path.normpath(build)) == "win64" else "win32"
+    e.update(WINEPREFIX=os.path.join(build, "wineprefix"), WINEARCH=arch,
              WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="ja_JP.UTF-8")
     return e
 

@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     *(wcsrchr(dll, L'\\') + 1) = L'\0';
     lstrcatW(dll, L"fwprobehook.dll");
     HMODULE module = LoadLibraryW(dll);
-    auto* proc = module ? reinterpret_cast<HOOKPROC>(GetProcAddress(module, "ProbeGetMessage")) : nullptr;
+    auto* proc = module ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, "ProbeGetMessage"))) : nullptr;
     if (!proc) return Fail("no hook dll");
     wchar_t out[MAX_PATH + 32] = L"";
     GetTempPathW(MAX_PATH, out);
