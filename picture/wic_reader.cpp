@@ -10,15 +10,12 @@
 #include "core/bmp_reader.h"
 #include "win/com.h"
 #include "core/decoded_rows.h"
+#include "picture/band.h"
+#include "win/dib.h"
 
 namespace fenwisp::wic {
 
 namespace {
-
-// Rows converted at a time: a quarter of a megabyte for a 4000-pixel-wide
-// photo, small enough to be checked for transparency (and turned upright)
-// while it is still in the cache.
-constexpr int kBandRows = 16;
 
 // Where decoders report the orientation tag: in a JPEG's Exif block, in a
 // TIFF's first directory, and the system's own name for it (which newer
@@ -45,20 +42,6 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
     if (tag != 0) return rows::NormalOrientation(tag);
   }
   return 1;
-}
-
-UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  pixels = static_cast<std::uint32_t*>(bits);
-  return dib;
 }
 
 }  // namespace
@@ -105,7 +88,7 @@ Status Read(const std::string& path, Picture& out) {
   const bool swapped = rows::SwapsSides(orientation);
 
   std::uint32_t* pixels = nullptr;
-  UniqueBitmap dib = MakeDibSection(swapped ? height : width, swapped ? width : height, pixels);
+  UniqueBitmap dib = MakeDib32Section(swapped ? height : width, swapped ? width : height, pixels);
   if (!dib || !pixels) return Status::kOutOfResources;
   std::unique_ptr<std::uint32_t[]> band;
   if (orientation != 1) {
