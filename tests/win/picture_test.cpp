@@ -196,7 +196,7 @@ class PictureWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());  // no photo yet: one error
     test::CollectedErrors().clear();
   }

@@ -61,7 +61,7 @@ class TempMenuTest : public ::testing::Test {
       ini += "TEMP" + std::to_string(i) + "=" + saved[i] + "\r\n";
     }
     test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
   }
 
