@@ -88,6 +88,9 @@ class TMainForm : public Form {
   std::string PhotoFileName;
   TempMenuList TempMenuFiles;
   bool MovePending = false;
+  // The About box that "バージョン情報(&V)" shows (V1Click), made by the entry;
+  // not owned.
+  Form* AboutBox = nullptr;
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;

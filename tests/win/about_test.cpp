@@ -287,7 +287,7 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   photo.Create(App().Handle());
   test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
-  AboutDialog = &box;
+  photo.AboutBox = &box;
   MenuWatch::seen = false;
   {
     MenuWatch watch(&box);
@@ -307,7 +307,6 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
     SendMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   }
   EXPECT_TRUE(MenuWatch::seen);
-  AboutDialog = nullptr;
   box.Destroy();
   photo.Destroy();
 }
