@@ -16,6 +16,9 @@ constexpr char kOpenError[] = "ファイル %s は開けません";
 constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
 // A sound photo that a 32-bit process has no room for: not a broken file.
 constexpr char kOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+// The system's imaging component cannot be used: a fault of the system, as
+// a system DLL that cannot be loaded is, and not of the picture.
+constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 
 bool IsOutOfMemory(DWORD error) {
   return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
@@ -136,6 +139,7 @@ void Bitmap::LoadWithImagingComponent(const std::string& path) {
     case wic::Status::kOk: break;
     case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
+    case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
   bitmap_ = std::move(picture.dib);
   width_ = picture.width;

@@ -54,12 +54,13 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
 // decoder holds itself, the load takes the picture once, and one band.
 Status Read(const std::string& path, Picture& out) {
   WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0) {
     return Status::kUnreadable;
   }
   ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
-    return Status::kUnreadable;
+  if (!EnsureCom() ||
+      FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
+    return Status::kNoImagingComponent;
   }
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
