@@ -31,7 +31,7 @@ int ImageList::AddIcon(HICON icon) {
       if (pixels[i] & 0xFFFFFF) pixels[i] |= 0xFF000000u;
     }
   }
-  images_.push_back(Image{std::move(copy), std::move(bitmap)});
+  images_.push_back(Image{std::move(copy), std::make_shared<const UniqueBitmap>(std::move(bitmap))});
   return Count() - 1;
 }
 
@@ -39,9 +39,8 @@ void ImageList::Delete(int index) {
   if (index >= 0 && index < Count()) images_.erase(images_.begin() + index);
 }
 
-HBITMAP ImageList::MenuBitmap(int index) const {
-  return index >= 0 && index < Count() ? images_[static_cast<std::size_t>(index)].bitmap.get()
-                                       : nullptr;
+std::shared_ptr<const UniqueBitmap> ImageList::MenuBitmap(int index) const {
+  return index >= 0 && index < Count() ? images_[static_cast<std::size_t>(index)].bitmap : nullptr;
 }
 
 }  // namespace fenwisp
