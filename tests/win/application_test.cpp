@@ -55,7 +55,7 @@ class EndingForm : public Form {
 };
 
 TEST(FormEnd, FormDestroyRunsOnEveryWayAFormEnds) {
-  test::CollectedErrors();
+  test::CollectedErrors().clear();
   EndingForm::ended.clear();
   {
     test::ScopedForm<EndingForm> form("Destroy");
@@ -115,7 +115,7 @@ TEST(FormEnd, FormDestroyRunsOnEveryWayAFormEnds) {
   std::sort(ended.begin(), ended.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(ended, want);
-  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{});
 }
 
 // A form whose click handler fails, as a handler of the program might.
