@@ -10,16 +10,13 @@
 #include "core/bmp_reader.h"
 #include "win/com.h"
 #include "core/decoded_rows.h"
+#include "picture/band.h"
+#include "win/dib.h"
 #include "win/wide.h"
 
 namespace fenwisp::wic {
 
 namespace {
-
-// Rows converted at a time: a quarter of a megabyte for a 4000-pixel-wide
-// photo, small enough to be checked for transparency (and turned upright)
-// while it is still in the cache.
-constexpr int kBandRows = 16;
 
 // Where decoders report the orientation tag: in a JPEG's Exif block, in a
 // TIFF's first directory, and the system's own name for it (which newer
@@ -48,20 +45,6 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
   return 1;
 }
 
-UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  pixels = static_cast<std::uint32_t*>(bits);
-  return dib;
-}
-
 }  // namespace
 
 // The file is read through the component's own stream, not mapped here:
@@ -71,10 +54,10 @@ UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
 // picture passes through a band buffer on its way. So beyond what the
 // decoder holds itself, the load takes the picture once, and one band.
 Status Read(const std::string& path, Picture& out) {
-  if (!EnsureCom()) return Status::kUnreadable;
   ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
-    return Status::kUnreadable;
+  if (!EnsureCom() ||
+      FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
+    return Status::kNoImagingComponent;
   }
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -103,7 +86,7 @@ Status Read(const std::string& path, Picture& out) {
   const bool swapped = rows::SwapsSides(orientation);
 
   std::uint32_t* pixels = nullptr;
-  UniqueBitmap dib = MakeDibSection(swapped ? height : width, swapped ? width : height, pixels);
+  UniqueBitmap dib = MakeDib32Section(swapped ? height : width, swapped ? width : height, pixels);
   if (!dib || !pixels) return Status::kOutOfResources;
   std::unique_ptr<std::uint32_t[]> band;
   if (orientation != 1) {
