@@ -354,7 +354,9 @@ TEST_F(UnicodeSettingsTest, TheFirstValueOutsideShiftJisTurnsTheWholeFileToUtf16
     if (item.auto_check) item.checked = !item.checked;
     item.on_click(item);
   };
-  choose(form->MnuOpacity25);
+  for (MenuItem* choice : form->MnuOpacity.items) {
+    if (choice->tag == 25) choose(*choice);
+  }
   EXPECT_NE(FromUtf16File(Ini()).find("OPACITY=25"), std::string::npos);
   form.reset();
   auto again = Start();
