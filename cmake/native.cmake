@@ -25,7 +25,7 @@ endif()
 # libbenchmark-dev is installed: build/native/bmp_reader_bench
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND FENWISP_STB_INCLUDE_DIR)
-  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp)
+  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp tests/native/bmp_file_writer.cpp)
   target_include_directories(bmp_reader_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
   target_link_libraries(bmp_reader_bench PRIVATE fenwisp_core benchmark::benchmark m)
 endif()
