@@ -79,6 +79,7 @@ add_executable(win_tests
   tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp
   tests/win/version_test.cpp
+  tests/win/zoom_test.cpp
 )
 # Entering the program on a stack misaligned as 32-bit Windows may leave it
 # means something only in the 32-bit build: a 64-bit stack is always aligned.

@@ -88,36 +88,86 @@ BoxWeights Box(int src, int dst, bool even_taps) {
   return b;
 }
 
+// The weights of BoxWeights in pairs, as one multiply-add takes them: the
+// low 16 bits weigh the first pixel of a pair, the high 16 the second (an
+// odd last weight is paired with 0).
+std::vector<std::int32_t> PairedWeights(const BoxWeights& h) {
+  const int pairs = (h.taps + 1) / 2;
+  std::vector<std::int32_t> paired(h.start.size() * static_cast<std::size_t>(pairs));
+  for (std::size_t x = 0; x < h.start.size(); ++x) {
+    const std::int16_t* w = &h.weight[x * static_cast<std::size_t>(h.taps)];
+    for (int k = 0; k < h.taps; k += 2) {
+      const std::uint32_t second = k + 1 < h.taps ? static_cast<std::uint16_t>(w[k + 1]) : 0;
+      paired[x * static_cast<std::size_t>(pairs) + static_cast<std::size_t>(k / 2)] =
+          static_cast<std::int32_t>(static_cast<std::uint16_t>(w[k]) | second << 16);
+    }
+  }
+  return paired;
+}
+
+#if defined(__SSE2__)
+// One output pixel from `taps` source pixels from p on; Taps 0 means any
+// number (given at run time), else the loop is unrolled for it.
+template <int Taps>
+inline __m128i BoxPixel(const std::uint32_t* p, const std::int32_t* paired, int taps) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sum = zero;
+  const int n = Taps ? Taps : taps;
+  int k = 0;
+  for (; k + 1 < n; k += 2) {
+    // Two pixels as 16-bit channels, paired channel by channel, so one
+    // multiply-add weighs both.
+    __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
+    two = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(two, _mm_set1_epi32(paired[k / 2])));
+  }
+  if (k < n) {
+    __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[k])), zero);
+    one = _mm_unpacklo_epi16(one, zero);
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(one, _mm_set1_epi32(paired[k / 2] & 0xFFFF)));
+  }
+  return sum;
+}
+
+template <int Taps>
+void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
+              int dst_width, std::int16_t* out) {
+  const int pairs = (h.taps + 1) / 2;
+  const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
+  const std::int32_t* w = paired.data();
+  const int* start = h.start.data();
+  int x = 0;
+  for (; x + 1 < dst_width; x += 2, w += 2 * pairs) {
+    __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
+    __m128i b = BoxPixel<Taps>(row + start[x + 1], w + pairs, h.taps);
+    a = _mm_srai_epi32(_mm_add_epi32(a, round), kHorizontalBits);
+    b = _mm_srai_epi32(_mm_add_epi32(b, round), kHorizontalBits);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, b));
+  }
+  if (x < dst_width) {
+    __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
+    a = _mm_srai_epi32(_mm_add_epi32(a, round), kHorizontalBits);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, a));
+  }
+}
+#endif
+
 // One source row filtered horizontally: 4 channels per output pixel, with
 // kHorizontalBits fractional bits.
-void BoxRow(const std::uint32_t* row, const BoxWeights& h, int dst_width, std::int16_t* out) {
-  const int taps = h.taps;
-  const std::int16_t* w = h.weight.data();
+void BoxRow(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
+            int dst_width, std::int16_t* out) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
-  for (int x = 0; x < dst_width; ++x, w += taps) {
-    const std::uint32_t* p = row + h.start[static_cast<std::size_t>(x)];
-    __m128i sum = zero;
-    int k = 0;
-    for (; k + 1 < taps; k += 2) {
-      // Two pixels as 16-bit channels, then paired channel by channel, so
-      // one multiply-add weighs both.
-      __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
-      two = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-      const auto pair = static_cast<std::uint16_t>(w[k]) |
-                        (static_cast<std::uint32_t>(static_cast<std::uint16_t>(w[k + 1])) << 16);
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(two, _mm_set1_epi32(static_cast<int>(pair))));
-    }
-    if (k < taps) {
-      __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[k])), zero);
-      one = _mm_unpacklo_epi16(one, zero);
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(one, _mm_set1_epi32(static_cast<std::uint16_t>(w[k]))));
-    }
-    sum = _mm_srai_epi32(_mm_add_epi32(sum, round), kHorizontalBits);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(sum, sum));
+  switch (h.taps) {
+    case 2: return BoxRowOf<2>(row, h, paired, dst_width, out);
+    case 3: return BoxRowOf<3>(row, h, paired, dst_width, out);
+    case 4: return BoxRowOf<4>(row, h, paired, dst_width, out);
+    case 6: return BoxRowOf<6>(row, h, paired, dst_width, out);
+    default: return BoxRowOf<0>(row, h, paired, dst_width, out);
   }
 #else
+  (void)paired;
+  const int taps = h.taps;
+  const std::int16_t* w = h.weight.data();
   for (int x = 0; x < dst_width; ++x, w += taps) {
     const std::uint32_t* p = row + h.start[static_cast<std::size_t>(x)];
     for (int c = 0; c < 4; ++c) {
@@ -177,6 +227,7 @@ void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
             int dst_height, std::ptrdiff_t dst_stride) {
   const BoxWeights h = Box(src_width, dst_width, true);
   const BoxWeights v = Box(src_height, dst_height, false);
+  const std::vector<std::int32_t> paired = PairedWeights(h);
   const int channels = (4 * dst_width + 7) / 8 * 8;
   std::vector<std::int16_t> filtered(static_cast<std::size_t>(channels), 0);
   std::vector<std::int32_t> acc(static_cast<std::size_t>(channels));
@@ -188,7 +239,7 @@ void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
       if (w[k] == 0) continue;
       const int sy = v.start[static_cast<std::size_t>(y)] + k;
       if (sy != filtered_row) {
-        BoxRow(rows.Row(sy), h, dst_width, filtered.data());
+        BoxRow(rows.Row(sy), h, paired, dst_width, filtered.data());
         filtered_row = sy;
       }
       AddWeighted(filtered.data(), w[k], acc.data(), channels);

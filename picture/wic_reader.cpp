@@ -47,6 +47,8 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
   return 1;
 }
 
+}  // namespace
+
 UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -60,8 +62,6 @@ UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
   pixels = static_cast<std::uint32_t*>(bits);
   return dib;
 }
-
-}  // namespace
 
 // The file is read through the component's own stream, not mapped here:
 // that way its bytes are the decoder's business, read as it needs them.

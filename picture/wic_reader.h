@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "win/handles.h"
@@ -26,6 +27,10 @@ struct Picture {
   int height = 0;
   bool transparent = false;  // some pixel's alpha is below 255
 };
+
+// A top-down 32-bit DIB section of width x height; `pixels` gets its bits.
+// Null (and no pixels) when the system cannot make it.
+UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels);
 
 // Decodes the first frame of the picture file at `path` (ANSI), turned
 // upright where the decoder reports an orientation tag. The component reads
