@@ -82,15 +82,15 @@ TEST_F(ZoomTest, TheWindowIsThePhotoTimesTheScaleRoundedAtEveryStep) {
 }
 
 // At 100 % the key colour, as always; at every other scale the picture's
-// own pixels, the key colour turned transparent: the corner lets the mouse
-// through and the red block takes it, with the key on. Off, the whole
-// rectangle takes it.
+// own pixels, the key colour turned transparent (whether the corner then
+// lets the mouse through is the system's, seen on the screen by the
+// end-to-end tests: Wine's WindowFromPoint looks at no pixels). Off, the
+// picture is painted over the window's colour.
 TEST_F(ZoomTest, PerPixelAlphaAtEveryScaleButTheNaturalOneWhichKeepsTheKey) {
   Start(61, 47, KeyedPhoto);
   for (const int percent : kScaleLadder) {
     SCOPED_TRACE(percent);
     form_->Zoom(percent, POINT{0, 0});
-    const POINT corner{form_->Left(), form_->Top()};
     const POINT middle{form_->Left() + form_->ClientWidth() / 2, form_->Top() + form_->ClientHeight() / 2};
     if (percent == 100) {
       COLORREF key = 0;
@@ -102,62 +102,67 @@ TEST_F(ZoomTest, PerPixelAlphaAtEveryScaleButTheNaturalOneWhichKeepsTheKey) {
     } else {
       EXPECT_TRUE(PerPixelAlpha());
     }
-    EXPECT_FALSE(Hits(corner));
     EXPECT_TRUE(Hits(middle));
   }
   form_->Zoom(50, TMainForm::kKeepCentre);
   form_->MnuTransparent.checked = false;
   form_->MnuTransparentClick();
-  EXPECT_TRUE(Hits(POINT{form_->Left(), form_->Top()}));
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags));
+  EXPECT_EQ(flags, DWORD{LWA_ALPHA});
+  EXPECT_EQ(Client().cx, 31);
   form_->MnuTransparent.checked = true;
   form_->MnuTransparentClick();
-  EXPECT_FALSE(Hits(POINT{form_->Left(), form_->Top()}));
   EXPECT_TRUE(PerPixelAlpha());
 }
 
 TEST_F(ZoomTest, AWheelNotchStepsAroundThePhotoPixelUnderThePointer) {
   Start(61, 47, KeyedPhoto);
   const POINT pointer{200 + 30, 150 + 20};  // over photo pixel (30, 20)
-  // Where in the photo the pointer is, in photo pixels.
-  const auto under = [&] {
-    return POINT{(pointer.x - form_->Left()) * 61 / form_->ClientWidth(),
-                 (pointer.y - form_->Top()) * 47 / form_->ClientHeight()};
+  // Where the middle of that photo pixel is on the screen now, in
+  // hundredths of a screen pixel.
+  const auto place = [&] {
+    return POINT{form_->Left() * 100 + 3050 * form_->ClientWidth() / 61,
+                 form_->Top() * 100 + 2050 * form_->ClientHeight() / 47};
   };
   const struct {
     int delta;
     int want;
-  } turns[] = {{120, 125}, {120, 150}, {240, 300}, {-120, 200}, {-360, 75}, {-120, 67}, {-480, 20}};
+  } turns[] = {{120, 125}, {120, 150}, {240, 300}, {-120, 200}, {-360, 100}, {-120, 75}, {-480, 25}};
   for (const auto& t : turns) {
     SCOPED_TRACE(t.want);
     Wheel(t.delta, pointer);
     EXPECT_EQ(form_->ScalePercent(), t.want);
-    EXPECT_LE(std::abs(under().x - 30), 1);
-    EXPECT_LE(std::abs(under().y - 20), 1);
+    // Within a pixel of the pointer (whose own middle is at +50).
+    EXPECT_LE(std::abs(place().x - (pointer.x * 100 + 50)), 100);
+    EXPECT_LE(std::abs(place().y - (pointer.y * 100 + 50)), 100);
   }
-  EXPECT_NE(Ini().find("SCALE=20\r\n"), std::string::npos);  // saved at once
+  EXPECT_NE(Ini().find("SCALE=25\r\n"), std::string::npos);  // saved at once
 
   // Parts of a notch add up.
   Wheel(40, pointer);
   Wheel(40, pointer);
-  EXPECT_EQ(form_->ScalePercent(), 20);
-  Wheel(40, pointer);
   EXPECT_EQ(form_->ScalePercent(), 25);
+  Wheel(40, pointer);
+  EXPECT_EQ(form_->ScalePercent(), 33);
 
   // With the pointer off the photo, or the mouse let through, no zoom.
   Wheel(120, POINT{form_->Left() - 5, form_->Top()});
-  EXPECT_EQ(form_->ScalePercent(), 25);
+  EXPECT_EQ(form_->ScalePercent(), 33);
   form_->SetPhotoClickThrough(true);
   Wheel(120, POINT{form_->Left() + 1, form_->Top() + 1});
-  EXPECT_EQ(form_->ScalePercent(), 25);
+  EXPECT_EQ(form_->ScalePercent(), 33);
 }
 
 TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
   Start(61, 47, KeyedPhoto);
   const auto centre2 = [&] { return POINT{2 * form_->Left() + form_->ClientWidth(), 2 * form_->Top() + form_->ClientHeight()}; };
-  const POINT before = centre2();
   for (std::size_t i = 0; i < form_->MnuScales.size(); ++i) {
     MenuItem& choice = form_->MnuScales[i];
     SCOPED_TRACE(choice.caption);
+    const POINT before = centre2();
     choice.on_click(choice);
     EXPECT_EQ(form_->ScalePercent(), choice.tag);
     EXPECT_LE(std::abs(centre2().x - before.x), 1);  // within half a pixel
