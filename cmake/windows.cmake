@@ -141,3 +141,9 @@ target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
 set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 include(cmake/package.cmake)
+
+# Benchmark, run by hand under Wine (scripts/bench.sh): a wheel notch to the
+# new picture on screen, for a 4000 x 3000 JPEG.
+add_executable(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
+target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
+set_target_properties(zoom_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
