@@ -79,6 +79,7 @@ add_executable(win_tests
   tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp
   tests/win/version_test.cpp
+  tests/win/zoom_test.cpp
 )
 # Entering the program on a stack misaligned as 32-bit Windows may leave it
 # means something only in the 32-bit build: a 64-bit stack is always aligned.
@@ -140,3 +141,9 @@ target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
 set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 include(cmake/package.cmake)
+
+# Benchmark, run by hand under Wine (scripts/bench.sh): a wheel notch to the
+# new picture on screen, for a 4000 x 3000 JPEG.
+add_executable(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
+target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
+set_target_properties(zoom_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

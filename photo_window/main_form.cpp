@@ -52,6 +52,16 @@ TMainForm::TMainForm(std::string program_path)
     item.on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
     MnuOpacity.items.push_back(&item);
   }
+  MnuScale.caption = "表示倍率(&Z)";
+  for (std::size_t i = 0; i < MnuScales.size(); ++i) {
+    MenuItem& choice = MnuScales[i];
+    choice.caption = std::to_string(kScaleChoices[i]) + "%";
+    choice.radio = true;
+    choice.checked = kScaleChoices[i] == scale_percent_;
+    choice.tag = kScaleChoices[i];
+    choice.on_click = [this](MenuItem& sender) { MnuScaleClick(sender); };
+    MnuScale.items.push_back(&choice);
+  }
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
@@ -63,8 +73,8 @@ TMainForm::TMainForm(std::string program_path)
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide,  &MnuOpacity, &MnuClickThrough,
-                          &MnuBar03,       &MnuAbout,       &MnuBar01, &MnuExit};
+  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide,  &MnuOpacity, &MnuScale,
+                          &MnuClickThrough, &MnuBar03,     &MnuAbout, &MnuBar01,   &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);

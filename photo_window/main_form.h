@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <array>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "win/open_dialog.h"
 #include "win/popup_menu.h"
 #include "win/tray_icon.h"
+#include "photo_window/zoom_rules.h"
 #include "temp_menu/list_rules.h"
 
 namespace fenwisp {
@@ -50,6 +52,24 @@ class TMainForm : public Form {
   // notification-area icon's hint.
   void SetPhotoClickThrough(bool on);
 
+  // The photo's scale (photo_window/zoom.cpp). The radio item chosen
+  // carries its scale in percent as its tag; the photo's centre stays.
+  void MnuScaleClick(const MenuItem& sender);
+  int ScalePercent() const { return scale_percent_; }
+  // The scale the next picture is shown at (settings, before the photo).
+  void SetScalePercent(int percent);
+  // Shows `picture` at the photo's scale and fits the window to it, its
+  // top-left corner staying: at 100 % the picture itself, over its key
+  // colour or its own outline; at any other scale a resampled copy, shown
+  // with per-pixel alpha while the key is on. A scale the picture cannot
+  // take within the limits falls to the nearest smaller step that fits.
+  void ShowPicture(const Bitmap& picture);
+  // Shows the photo at `percent` (one that fits), keeping the window's
+  // client point `anchor` over the same place of the photo, or with
+  // kKeepCentre its centre; saves the settings.
+  void Zoom(int percent, POINT anchor);
+  static constexpr POINT kKeepCentre{-1, -1};
+
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
   void MnuHideClick();
@@ -74,6 +94,8 @@ class TMainForm : public Form {
   MenuItem MnuOpacity;
   MenuItem MnuOpacityChoice[std::size(kOpacityChoices)];  // in the order of the choices
   MenuItem MnuClickThrough;
+  MenuItem MnuScale;
+  std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -104,6 +126,7 @@ class TMainForm : public Form {
   void FormMouseMove(ShiftState shift, int x, int y) override;
   void FormMouseUp(MouseButton button, ShiftState shift, int x, int y) override;
   void FormClick() override;
+  void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
   void WMEndSession(bool ending);
@@ -118,6 +141,12 @@ class TMainForm : public Form {
   std::string program_path_;
   POINT press_point_{};
   int opacity_percent_ = 100;
+  int scale_percent_ = kNaturalScale;
+  WheelNotches wheel_;
+  // The photo at its scale: a top-down 32-bit DIB section, premultiplied;
+  // none at 100 %, where the photo itself is shown.
+  UniqueBitmap shown_;
+  bool shown_alpha_ = false;  // some of its pixels are less than opaque
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

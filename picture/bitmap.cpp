@@ -4,7 +4,7 @@
 
 #include "core/bmp_reader.h"
 #include "core/error.h"
-#include "picture/band.h"
+#include "core/band.h"
 #include "picture/wic_reader.h"
 #include "win/dib.h"
 

@@ -42,6 +42,13 @@ class Bitmap {
   // picture is blended over what the DC already holds.
   void Draw(HDC dc, int x, int y) const;
 
+  // The picture resampled to width x height (core/resample.h) into a new
+  // top-down 32-bit DIB section with premultiplied alpha, read from this
+  // one a band at a time. With `keyed`, the pixels of an opaque picture
+  // whose colour is `key` become transparent first; a transparent picture
+  // keeps its own alpha. Null when the system cannot make the bitmap.
+  UniqueBitmap Resampled(int width, int height, bool keyed, COLORREF key) const;
+
  private:
   void LoadWithImagingComponent(const std::string& path);
 

@@ -12,7 +12,7 @@ FENWISP_PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils xcompmgr
-  locales fonts-ipafont-gothic python3 python3-xlib procps
+  locales fonts-ipafont-gothic python3 python3-xlib python3-pil procps
 )
 
 fenwisp_setup() {

@@ -1,5 +1,5 @@
 // The settings file beside the program: window position, colour key,
-// opacity and click-through, photo path and the temp menu list.
+// opacity, click-through and scale, photo path and the temp menu list.
 #include "photo_window/main_form.h"
 #include "win/ansi.h"
 #include "win/ini_file.h"
@@ -20,6 +20,7 @@ void TMainForm::LoadSettings() {
   SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
   SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
   SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
+  SetScalePercent(ReadScaleSetting(window_value(kKeyScale)));
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
@@ -63,6 +64,11 @@ void TMainForm::SaveSettings() {
     ini.WriteBool(kSectionWindow, kKeyClickThrough, ClickThrough());
   } else {
     ini.DeleteKey(kSectionWindow, kKeyClickThrough);
+  }
+  if (ScalePercent() != kDefaultScale) {
+    ini.WriteInteger(kSectionWindow, kKeyScale, ScalePercent());
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyScale);
   }
 }
 

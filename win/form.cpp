@@ -443,6 +443,9 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       FormMouseMove(shift, x, y);
       return 0;
+    case WM_MOUSEWHEEL:
+      FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y);
+      return 0;
     case WM_LBUTTONUP: {
       RECT client;
       GetClientRect(window_, &client);

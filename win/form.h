@@ -158,6 +158,10 @@ class Form {
   virtual void FormMouseDown(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
   virtual void FormMouseMove(ShiftState, int /*x*/, int /*y*/) {}
   virtual void FormMouseUp(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from
+  // the user) with the pointer at screen point (x, y). The wheel comes to
+  // the window with the keyboard focus, wherever the pointer is.
+  virtual void FormMouseWheel(int /*delta*/, ShiftState, int /*screen_x*/, int /*screen_y*/) {}
   // Left button released over the window after being pressed there, with
   // the mouse captured all the while (a system move takes the capture away).
   virtual void FormClick() {}
