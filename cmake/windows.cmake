@@ -94,39 +94,44 @@ set(FENWISP_WINE_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env.sh)
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${FENWISP_WINE_ARCH})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
 
-# One ctest entry per test suite of win_tests, the suites read from the
-# sources (TEST, TEST_F, TEST_P and typed tests, with their instantiations'
-# prefixes). They run in Wine's own desktop window on their display (the
-# --desktop of wine-test.sh): there, hiding a window is immediate, where on
-# a bare X display Wine waits 2 s for a window manager that never answers.
-# win_other_suites runs whatever those filters leave out, so no test is
-# skipped for a name this reading missed.
+# One ctest entry per test file of win_tests, win_<file>, running the test
+# suites of that file (the first names of its TEST, TEST_F, TEST_P and typed
+# tests; a suite split over files runs with the first). One file's suites
+# share a process, which pays Wine's start once. They run in Wine's own
+# desktop window on their display (the --desktop of wine-test.sh): there,
+# hiding a window is immediate, where on a bare X display Wine waits 2 s for
+# a window manager that never answers. win_other_suites runs whatever those
+# filters leave out, so no test is skipped for a name this reading missed.
 set(FENWISP_WIN_SUITE_SOURCES ${FENWISP_WIN_TEST_SOURCES})
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   list(APPEND FENWISP_WIN_SUITE_SOURCES ${CMAKE_SOURCE_DIR}/tests/win/stack_alignment_test.cpp)
 endif()
-set(FENWISP_WIN_SUITES)
+set(suites_taken "")
+set(covered "")
+set(FENWISP_WIN_FILE_TESTS "")
 foreach(source ${FENWISP_WIN_SUITE_SOURCES})
   file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z0-9_]+")
+  set(filter "")
   foreach(line ${lines})
     string(REGEX REPLACE "^[A-Z_]+\\([ \t]*([A-Za-z0-9_]+).*" "\\1" suite "${line}")
-    list(APPEND FENWISP_WIN_SUITES ${suite})
+    if(NOT suite IN_LIST suites_taken)
+      list(APPEND suites_taken ${suite})
+      string(APPEND filter "${suite}.*:${suite}/*:*/${suite}.*:")
+    endif()
   endforeach()
-endforeach()
-list(REMOVE_DUPLICATES FENWISP_WIN_SUITES)
-set(covered "")
-foreach(suite ${FENWISP_WIN_SUITES})
-  set(filter "${suite}.*:${suite}/*:*/${suite}.*")
-  string(APPEND covered "${filter}:")
-  add_test(NAME win_${suite}
-    COMMAND ${FENWISP_WINE_TEST} win_${suite} --desktop --
-            ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=${filter})
+  if(filter)
+    get_filename_component(file_name ${source} NAME_WE)
+    string(APPEND covered "${filter}")
+    add_test(NAME win_${file_name}
+      COMMAND ${FENWISP_WINE_TEST} win_${file_name} --desktop --
+              ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=${filter})
+    list(APPEND FENWISP_WIN_FILE_TESTS win_${file_name})
+  endif()
 endforeach()
 add_test(NAME win_other_suites
   COMMAND ${FENWISP_WINE_TEST} win_other_suites --desktop --
           ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=-${covered})
-list(TRANSFORM FENWISP_WIN_SUITES PREPEND win_ OUTPUT_VARIABLE FENWISP_WIN_SUITE_TESTS)
-set_tests_properties(${FENWISP_WIN_SUITE_TESTS} win_other_suites PROPERTIES
+set_tests_properties(${FENWISP_WIN_FILE_TESTS} win_other_suites PROPERTIES
   FIXTURES_REQUIRED wine_prefix TIMEOUT 900)
 
 # Probe used by the end-to-end tests: reads the program's windows in-process
