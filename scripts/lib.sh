@@ -60,15 +60,29 @@ fenwisp_build() {  # preset [target...]
   fi
 }
 
-# The build's own Wine prefix, made once (scripts/wine-prefix.sh), with its
-# wineserver kept running and its session started: for running a program by
-# hand. Tests run in copies of it (scripts/wine-test.sh).
+# Copies the build's clean Wine prefix, build/ARCH/wineprefix-clean (made
+# once by scripts/wine-prefix.sh), to DEST: the system's program files (some
+# 700 MB, which Wine only reads) as hard links to the clean prefix's,
+# everything else (registry, .ini and .inf files, settings) as files of its
+# own. A fraction of a second.
+fenwisp_copy_prefix() {  # arch dest
+  local clean="$FENWISP_ROOT/build/$1/wineprefix-clean" dest=$2
+  rm -rf "$dest"
+  mkdir -p "$(dirname "$dest")"
+  cp -a --link "$clean" "$dest"
+  (cd "$clean" && find . -type f ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|ax\|tlb\|com\|ds\|msstyles\|ttf\|ttc\|fon\|nls\)' -print0 |
+    xargs -0 cp -p --parents --remove-destination -t "$dest")
+}
+
+# The build's own Wine prefix, build/ARCH/wineprefix, for running programs
+# by hand (tests run in copies of the clean one, scripts/wine-test.sh): made
+# once, with its wineserver kept running and its session started.
 fenwisp_prefix() {  # arch
   "$FENWISP_ROOT/scripts/wine-prefix.sh" "$1"
   FENWISP_ARCH=$1 WINEPREFIX="$FENWISP_ROOT/build/$1/wineprefix" wineserver -p 2>/dev/null || true
   # Start the session's services and desktop now, detached from this
-  # terminal: started later by a test program, they would inherit its output
-  # pipe and keep ctest waiting for them after the test has ended.
+  # terminal: started later by a program, they would inherit its output
+  # pipe and keep whoever reads it waiting after the program has ended.
   FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot </dev/null >/dev/null 2>&1 || true
 }
 

@@ -4,7 +4,7 @@
 #   wine-test.sh ARCH NAME [--desktop] -- COMMAND [ARGS...]
 # The display is a new Xvfb (it picks a free number itself, so tests started
 # together never take the same one); the prefix is a copy of the build's
-# initialised prefix (build/ARCH/wineprefix, made by wine-prefix.sh) at
+# clean prefix (build/ARCH/wineprefix-clean, made by wine-prefix.sh) at
 # build/ARCH/prefixes/NAME, removed after a pass and kept after a failure.
 # --desktop runs the test's Windows programs in Wine's own desktop window on
 # that display (see README, "Tests").
@@ -26,10 +26,9 @@ done
 shift  # --
 
 build="$here/build/$arch"
-template="$build/wineprefix"
 prefix="$build/prefixes/$name"
-if [ ! -f "$template/system.reg" ]; then
-  echo "wine-test.sh: no initialised prefix at $template (scripts/wine-prefix.sh $arch makes it)" >&2
+if [ ! -f "$build/wineprefix-clean/system.reg" ]; then
+  echo "wine-test.sh: no clean prefix at $build/wineprefix-clean (scripts/wine-prefix.sh $arch makes it)" >&2
   exit 2
 fi
 
@@ -41,14 +40,7 @@ cleanup() {
 trap cleanup EXIT
 fenwisp_start_xvfb || exit 2
 
-# The copy: the system's program files (some 700 MB, never written to) as
-# hard links to the template's, everything else (registry, .ini and .inf
-# files, settings) as files of its own. A fraction of a second.
-rm -rf "$prefix"
-mkdir -p "$build/prefixes"
-cp -a --link "$template" "$prefix"
-(cd "$template" && find . -type f ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|ax\|tlb\|com\|ds\|msstyles\|ttf\|ttc\|fon\|nls\)' -print0 |
-  xargs -0 cp -p --parents --remove-destination -t "$prefix")
+fenwisp_copy_prefix "$arch" "$prefix"
 if [ $desktop = 1 ]; then
   # Wine's desktop window for every program of the prefix (what
   # `winecfg` calls an emulated desktop), the size of the display; written
