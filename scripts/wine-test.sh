@@ -54,6 +54,10 @@ started=1
 # program of the session, the session's services included: none of them can
 # outlive the test or keep its output open.
 wineserver -p 2>/dev/null
+# The session's services and desktop, started before the test as a user's
+# session is before the user starts a program, so the test's own waits are
+# for its programs, not for Wine's start. Detached from the test's output.
+"$here/scripts/wine-env.sh" wineboot </dev/null >/dev/null 2>&1
 
 "$@"
 rc=$?
