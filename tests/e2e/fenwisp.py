@@ -51,7 +51,8 @@ def env(dll_overrides=None):
     "comdlg32=d" to run it as on a system without that DLL."""
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
-    e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
+    # The test's own prefix when scripts/wine-test.sh runs it, else the build's.
+    e.setdefault("WINEPREFIX", os.path.join(BUILD, "wineprefix"))
     if dll_overrides:
         e["FENWISP_DLLOVERRIDES"] = dll_overrides
     return e
