@@ -6,10 +6,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "photo_window/placement_rules.h"
 #include "picture/bitmap.h"
 #include "win/form.h"
 #include "win/image_list.h"
@@ -19,6 +21,9 @@
 #include "temp_menu/list_rules.h"
 
 namespace fenwisp {
+
+// Every monitor of the desktop with its work area.
+std::vector<MonitorArea> DisplayMonitors();
 
 class TMainForm : public Form {
  public:
@@ -48,6 +53,21 @@ class TMainForm : public Form {
   // notification-area icon's hint.
   void SetPhotoClickThrough(bool on);
 
+  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
+  // value names this program and Windows has not switched it off.
+  bool StartsWithWindows() const;
+  void SetStartsWithWindows(bool on);
+  // The Run value for this program: its path in double quotes.
+  std::string StartupCommand() const;
+  void MnuStartupClick();
+  // At start: takes over a value that names a program no longer there.
+  void FollowMovedStartupEntry();
+
+  // Never lost off-screen (photo_window/placement.cpp).
+  void MnuBackOnScreenClick();
+  // Where the monitors come from: the desktop's by default.
+  void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
+
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
   void MnuHideClick();
@@ -75,6 +95,8 @@ class TMainForm : public Form {
   MenuItem MnuOpacity50;
   MenuItem MnuOpacity25;
   MenuItem MnuClickThrough;
+  MenuItem MnuStartup;
+  MenuItem MnuBackOnScreen;
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -110,12 +132,17 @@ class TMainForm : public Form {
   void WMHotKey();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
+  // The displays changed: a photo out of reach moves into view.
+  void KeepInView();
+  ScreenRect PhotoRect() const;
+  void MoveTo(const ScreenPoint& place);
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
   POINT press_point_{};
   int opacity_percent_ = 100;
+  std::function<std::vector<MonitorArea>()> monitors_ = &DisplayMonitors;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

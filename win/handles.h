@@ -42,6 +42,7 @@ inline void DeleteGdiObject(HGDIOBJ h) { DeleteObject(h); }
 inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
 inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
+inline void CloseKey(HKEY h) { RegCloseKey(h); }
 }  // namespace detail
 
 using UniqueBitmap = Unique<HBITMAP, &detail::DeleteGdiObject>;
@@ -49,6 +50,7 @@ using UniqueFont = Unique<HFONT, &detail::DeleteGdiObject>;
 using UniqueMenu = Unique<HMENU, &detail::DestroyMenuHandle>;
 using UniqueIcon = Unique<HICON, &detail::DestroyIconHandle>;
 using UniqueMemoryDc = Unique<HDC, &detail::DeleteMemoryDc>;
+using UniqueKey = Unique<HKEY, &detail::CloseKey>;
 
 // CreateFile returns INVALID_HANDLE_VALUE, not 0, when it fails.
 class UniqueFile {
