@@ -72,9 +72,11 @@ add_executable(win_tests
   tests/win/com_test.cpp
   tests/win/picture_files.cpp
   tests/win/picture_test.cpp
+  tests/win/placement_test.cpp
   tests/win/see_through_test.cpp
   tests/win/settings_test.cpp
   tests/win/shell_test.cpp
+  tests/win/startup_test.cpp
   tests/win/system_library_test.cpp
   tests/win/temp_menu_test.cpp
   tests/win/test_support.cpp

@@ -45,6 +45,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"ウインドウを隠す(&H)", false, false},
       {"不透明度(&O)", false, false},
       {"マウスを透過(&M)", false, false},
+      {"スタートアップに登録(&S)", false, false},
+      {"画面内に戻す(&R)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
       {"", true, false},
@@ -59,7 +61,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[6].submenu,
+  EXPECT_EQ(test::g_seen.items[8].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.

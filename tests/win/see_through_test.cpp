@@ -95,7 +95,7 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
       }
       // One mark in the submenu, on the choice.
       const auto items = OpenMenu();
-      ASSERT_EQ(items.size(), 9u);
+      ASSERT_EQ(items.size(), 11u);
       for (const auto& choice : items[kOpacityItem].subitems) {
         EXPECT_EQ(choice.checked, choice.caption == ((*form_).*c.item).caption) << choice.caption;
       }
