@@ -134,10 +134,10 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_DISPLAYCHANGE:
-      KeepInView();
+      WMDisplayChange();
       return Form::Dispatch(message, wparam, lparam);
     case WM_SETTINGCHANGE:
-      if (wparam == SPI_SETWORKAREA) KeepInView();
+      WMSettingChange(static_cast<UINT>(wparam));
       return Form::Dispatch(message, wparam, lparam);
     case WM_CAPTURECHANGED:
       WMCaptureChanged();

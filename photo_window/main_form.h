@@ -132,7 +132,10 @@ class TMainForm : public Form {
   void WMHotKey();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
-  // The displays changed: a photo out of reach moves into view.
+  // The displays or the work area changed (photo_window/placement.cpp).
+  void WMDisplayChange();
+  void WMSettingChange(UINT action);
+  // A photo out of reach moves into view.
   void KeepInView();
   ScreenRect PhotoRect() const;
   void MoveTo(const ScreenPoint& place);

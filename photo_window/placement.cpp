@@ -48,6 +48,13 @@ void TMainForm::KeepInView() {
   if (const auto place = RescuedPlace(PhotoRect(), monitors_())) MoveTo(*place);
 }
 
+void TMainForm::WMDisplayChange() { KeepInView(); }
+
+// The taskbar moved, grew or hid itself.
+void TMainForm::WMSettingChange(UINT action) {
+  if (action == SPI_SETWORKAREA) KeepInView();
+}
+
 void TMainForm::MnuBackOnScreenClick() {
   MoveTo(BroughtBackPlace(PhotoRect(), monitors_()));
   ShowOnTop(true);
