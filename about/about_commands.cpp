@@ -1,6 +1,5 @@
 // The photo menu's "Fenwispについて(&A)" submenu: the maker's version-check
 // page and the About box.
-#include "about/about_dialog.h"
 #include "about/version.h"
 #include "photo_window/main_form.h"
 #include "win/shell.h"
@@ -9,6 +8,9 @@ namespace fenwisp {
 
 void TMainForm::MnuHomePageClick() { OpenItem(GetWebPageAddress()); }
 
-void TMainForm::V1Click() { AboutDialog->ShowModal(); }
+// Without a box (a photo window made on its own) the item does nothing.
+void TMainForm::V1Click() {
+  if (AboutBox) AboutBox->ShowModal();
+}
 
 }  // namespace fenwisp

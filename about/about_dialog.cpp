@@ -5,8 +5,6 @@
 
 namespace fenwisp {
 
-TAboutDialog* AboutDialog = nullptr;
-
 namespace {
 
 // The notice line: what the program is.

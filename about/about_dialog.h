@@ -39,7 +39,4 @@ class TAboutDialog : public Form {
   std::string program_path_;
 };
 
-// The About box of the running program, made by the entry.
-extern TAboutDialog* AboutDialog;
-
 }  // namespace fenwisp

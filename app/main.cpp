@@ -9,19 +9,13 @@
 #include "win/application.h"
 #include "win/com.h"
 
-namespace fenwisp {
-
-TMainForm* MainForm = nullptr;
-
-}  // namespace fenwisp
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace fenwisp;
   try {
     App().SetTitle(kApplicationTitle);
     App().Initialize();
-    MainForm = App().CreateForm<TMainForm>(ProgramPath());
-    AboutDialog = App().CreateForm<TAboutDialog>(ProgramPath());
+    TMainForm* photo = App().CreateForm<TMainForm>(ProgramPath());
+    photo->AboutBox = App().CreateForm<TAboutDialog>(ProgramPath());
     App().ShowOwnWindow(SW_HIDE);
     App().Run();
   } catch (...) {

@@ -1,5 +1,7 @@
 #include "photo_window/main_form.h"
 
+#include <iterator>
+
 #include "photo_window/constants.h"
 #include "win/application.h"
 #include "win/shell.h"
@@ -37,23 +39,18 @@ TMainForm::TMainForm(std::string program_path)
   MnuHide.caption = kCaptionHide;
   MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
   MnuOpacity.caption = "不透明度(&O)";
-  const struct {
-    MenuItem* item;
-    const char* caption;
-    int percent;
-  } opacities[] = {
-      {&MnuOpacity100, "100%(&1)", 100},
-      {&MnuOpacity75, "75%(&7)", 75},
-      {&MnuOpacity50, "50%(&5)", 50},
-      {&MnuOpacity25, "25%(&2)", 25},
-  };
-  for (const auto& o : opacities) {
-    o.item->caption = o.caption;
-    o.item->radio = true;
-    o.item->checked = o.percent == opacity_percent_;
-    o.item->tag = o.percent;
-    o.item->on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
-    MnuOpacity.items.push_back(o.item);
+  // One radio item per choice the settings accept, captioned "75%(&7)": the
+  // percent, its first digit the access key.
+  for (std::size_t i = 0; i < std::size(kOpacityChoices); ++i) {
+    const int percent = kOpacityChoices[i];
+    const std::string digits = std::to_string(percent);
+    MenuItem& item = MnuOpacityChoice[i];
+    item.caption = digits + "%(&" + digits.front() + ")";
+    item.radio = true;
+    item.checked = percent == opacity_percent_;
+    item.tag = percent;
+    item.on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
+    MnuOpacity.items.push_back(&item);
   }
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;

@@ -7,12 +7,14 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "photo_window/placement_rules.h"
 #include "picture/bitmap.h"
+#include "settings/setting_rules.h"
 #include "win/form.h"
 #include "win/image_list.h"
 #include "win/open_dialog.h"
@@ -90,10 +92,7 @@ class TMainForm : public Form {
   MenuItem MnuTransparent;
   MenuItem MnuHide;
   MenuItem MnuOpacity;
-  MenuItem MnuOpacity100;
-  MenuItem MnuOpacity75;
-  MenuItem MnuOpacity50;
-  MenuItem MnuOpacity25;
+  MenuItem MnuOpacityChoice[std::size(kOpacityChoices)];  // in the order of the choices
   MenuItem MnuClickThrough;
   MenuItem MnuStartup;
   MenuItem MnuBackOnScreen;
@@ -111,6 +110,9 @@ class TMainForm : public Form {
   std::string PhotoFileName;
   TempMenuList TempMenuFiles;
   bool MovePending = false;
+  // The About box that "バージョン情報(&V)" shows (V1Click), made by the entry;
+  // not owned.
+  Form* AboutBox = nullptr;
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;

@@ -4,7 +4,9 @@
 
 #include "core/bmp_reader.h"
 #include "core/error.h"
+#include "picture/band.h"
 #include "picture/wic_reader.h"
+#include "win/dib.h"
 
 namespace fenwisp {
 
@@ -14,6 +16,9 @@ constexpr char kOpenError[] = "ファイル %s は開けません";
 constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
 // A sound photo that a 32-bit process has no room for: not a broken file.
 constexpr char kOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+// The system's imaging component cannot be used: a fault of the system, as
+// a system DLL that cannot be loaded is, and not of the picture.
+constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 
 bool IsOutOfMemory(DWORD error) {
   return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
@@ -29,11 +34,6 @@ const char* ReaderError(bmp::Status status) {
 // Larger files cannot hold a picture a 32-bit process can show.
 constexpr LONGLONG kMaxFileSize = 1ll << 30;
 
-// Rows decoded at a time: a quarter of a megabyte for a 4000-pixel-wide
-// photo, so the band stays in the cache on its way to the device bitmap.
-constexpr int kBandRows = 16;
-
-using UniqueHandle = Unique<HANDLE, &CloseHandle>;
 inline void UnmapView(const void* view) { UnmapViewOfFile(view); }
 using UniqueView = Unique<const void*, &UnmapView>;
 
@@ -46,7 +46,7 @@ class MappedFile {
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
   bool Open(LONGLONG& size) {
     LARGE_INTEGER s{};
-    if (!file_.valid() || !GetFileSizeEx(file_.get(), &s)) return false;
+    if (!file_ || !GetFileSizeEx(file_.get(), &s)) return false;
     size = s.QuadPart;
     return true;
   }
@@ -68,17 +68,6 @@ class MappedFile {
   UniqueHandle mapping_;
   UniqueView view_;  // released before the mapping and the file
 };
-
-BITMAPINFO Dib32(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // negative: top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
 
 }  // namespace
 
@@ -121,8 +110,8 @@ void Bitmap::LoadFromFile(const std::string& path) {
   UniqueBitmap ddb(CreateCompatibleBitmap(screen.get(), info.width, info.height));
   if (!ddb) throw Error(kOutOfMemory);
   bool device_failed = false;
-  const BITMAPINFO bottom_up = Dib32(info.width, info.height);
-  const BITMAPINFO top_down = Dib32(info.width, -info.height);
+  const BITMAPINFO bottom_up = Dib32Header(info.width, info.height);
+  const BITMAPINFO top_down = Dib32Header(info.width, -info.height);
   const bmp::Status status = bmp::DecodeBands(
       bytes, length, kBandRows,
       [&](const void* rows, int top, int count, bool is_bottom_up) {
@@ -150,6 +139,7 @@ void Bitmap::LoadWithImagingComponent(const std::string& path) {
     case wic::Status::kOk: break;
     case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
+    case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
   bitmap_ = std::move(picture.dib);
   width_ = picture.width;

@@ -20,8 +20,9 @@ class Bitmap {
   // component (its first frame, turned upright where it reports an
   // orientation). A file that cannot be opened raises "ファイル <path> は開けません";
   // one that is neither a sound bitmap nor a picture the system can read
-  // raises "ビットマップイメージが不正です"; an empty file gives an empty
-  // picture. On an error the picture is left as it was.
+  // raises "ビットマップイメージが不正です"; when the system cannot read
+  // pictures at all (no imaging component), "システムの画像読み込み機能 (WIC)
+  // を使えません"; an empty file gives an empty picture. On an error the picture is left as it was.
   void LoadFromFile(const std::string& path);
 
   int Width() const { return width_; }

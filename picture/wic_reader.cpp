@@ -10,15 +10,12 @@
 #include "core/bmp_reader.h"
 #include "win/com.h"
 #include "core/decoded_rows.h"
+#include "picture/band.h"
+#include "win/dib.h"
 
 namespace fenwisp::wic {
 
 namespace {
-
-// Rows converted at a time: a quarter of a megabyte for a 4000-pixel-wide
-// photo, small enough to be checked for transparency (and turned upright)
-// while it is still in the cache.
-constexpr int kBandRows = 16;
 
 // Where decoders report the orientation tag: in a JPEG's Exif block, in a
 // TIFF's first directory, and the system's own name for it (which newer
@@ -47,20 +44,6 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
   return 1;
 }
 
-UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  UniqueBitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  pixels = static_cast<std::uint32_t*>(bits);
-  return dib;
-}
-
 }  // namespace
 
 // The file is read through the component's own stream, not mapped here:
@@ -71,12 +54,13 @@ UniqueBitmap MakeDibSection(int width, int height, std::uint32_t*& pixels) {
 // decoder holds itself, the load takes the picture once, and one band.
 Status Read(const std::string& path, Picture& out) {
   WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0) {
     return Status::kUnreadable;
   }
   ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
-    return Status::kUnreadable;
+  if (!EnsureCom() ||
+      FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
+    return Status::kNoImagingComponent;
   }
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
@@ -105,7 +89,7 @@ Status Read(const std::string& path, Picture& out) {
   const bool swapped = rows::SwapsSides(orientation);
 
   std::uint32_t* pixels = nullptr;
-  UniqueBitmap dib = MakeDibSection(swapped ? height : width, swapped ? width : height, pixels);
+  UniqueBitmap dib = MakeDib32Section(swapped ? height : width, swapped ? width : height, pixels);
   if (!dib || !pixels) return Status::kOutOfResources;
   std::unique_ptr<std::uint32_t[]> band;
   if (orientation != 1) {

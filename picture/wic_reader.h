@@ -16,6 +16,10 @@ enum class Status {
   kOk,
   kUnreadable,      // no decoder takes it, or the decoder failed on it
   kOutOfResources,  // too large to hold, or no bitmap could be made for it
+  // The system cannot read pictures at all here: COM cannot be entered on
+  // this thread, or the imaging component's factory cannot be made. No
+  // fault of the picture's.
+  kNoImagingComponent,
 };
 
 struct Picture {

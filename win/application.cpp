@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/error_text.h"
+#include "win/window_thunk.h"
 
 namespace fenwisp {
 
@@ -13,19 +14,6 @@ namespace {
 constexpr char kApplicationClass[] = "FenwispApplication";
 // What a failed allocation anywhere says, in place of the library's text.
 constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
-
-// The application's hidden window. Closed from outside (taskkill without
-// /F, a session tool sends WM_CLOSE to every top-level window), it ends the
-// program as the Exit command does; left to DefWindowProc it would die
-// alone and take the forms it owns with it, the process running on.
-LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wparam,
-                                       LPARAM lparam) noexcept {
-  if (message == WM_CLOSE) {
-    App().CloseMainForm();
-    return 0;
-  }
-  return DefWindowProcA(window, message, wparam, lparam);
-}
 
 }  // namespace
 
@@ -38,7 +26,7 @@ void Application::Initialize() {
   if (window_) return;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &ApplicationWindowProc;
+  wc.lpfnWndProc = &WindowThunk<Application>;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
   wc.lpszClassName = kApplicationClass;
@@ -46,8 +34,22 @@ void Application::Initialize() {
   // Zero-sized and never shown; it only owns the forms.
   window_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                            nullptr, nullptr, wc.hInstance, nullptr);
+                            nullptr, nullptr, wc.hInstance, this);
   if (!window_) throw Error("CreateWindowEx failed");
+}
+
+// Closed from outside (taskkill without /F, a session tool sends WM_CLOSE to
+// every top-level window), the hidden window ends the program as the Exit
+// command does; left to DefWindowProc it would die alone and take the forms
+// it owns with it, the process running on.
+LRESULT Application::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      CloseMainForm();
+      return 0;
+    default:
+      return DefWindowProcA(window_, message, wparam, lparam);
+  }
 }
 
 void Application::SetTitle(const std::string& title) {

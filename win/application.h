@@ -62,6 +62,10 @@ class Application {
   std::function<void(const std::string& message)> on_exception;
 
  private:
+  template <class T>
+  friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+
   std::string title_;
   HWND window_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;

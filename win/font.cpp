@@ -1,25 +1,14 @@
 #include "win/font.h"
 
 #include "core/error.h"
+#include "win/system_library.h"
 
 namespace fenwisp {
 
 int ScaleToDpi(int value, int dpi) { return MulDiv(value, dpi, kDesignDpi); }
 
-namespace {
-
-// Functions of Windows 10 1607 and later, looked up once: the program
-// still starts on systems without them.
-template <class F>
-F* User32Function(const char* name) {
-  return reinterpret_cast<F*>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-}
-
-}  // namespace
-
 int DpiOfWindow(HWND window) {
-  static auto* const get_dpi = User32Function<UINT WINAPI(HWND)>("GetDpiForWindow");
+  auto* const get_dpi = user32::GetDpiForWindow.Find();
   if (get_dpi && window) {
     if (const UINT dpi = get_dpi(window)) return static_cast<int>(dpi);
   }
@@ -28,8 +17,7 @@ int DpiOfWindow(HWND window) {
 }
 
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD ex_style, int dpi) {
-  static auto* const adjust =
-      User32Function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  auto* const adjust = user32::AdjustWindowRectExForDpi.Find();
   if (!adjust || !adjust(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi))) {
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);
   }

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cstdlib>
+
 #include "win/application.h"
 #include "win/button.h"
 #include "win/control.h"
@@ -87,10 +89,12 @@ class OtherWindowsDisabled {
 Form::Form(FormDesign design)
     : design_(std::move(design)), color_key_(design_.color_key), key_color_(design_.key_color) {}
 
+// The window must be gone by now, destroyed through Destroy or Close while
+// the whole form existed: here the derived form is gone already, so its
+// FormDestroy could no longer run (the photo would neither save nor take
+// its icon away). Checked in every build, as a fault of the program.
 Form::~Form() {
-  // The derived form's controls are gone by now: route nothing to them.
-  controls_.clear();
-  if (window_) DestroyWindow(window_);
+  if (window_) std::abort();
 }
 
 void Form::Create(HWND owner) {

@@ -76,7 +76,10 @@ class Form {
   // is not made), runs FormCreate, and shows the window if it is designed
   // visible. An error from FormCreate goes to the error box; start-up goes on.
   void Create(HWND owner);
-  // Destroys the window; FormDestroy runs while it still exists.
+  // Destroys the window; FormDestroy runs while it still exists. Every way
+  // a form ends comes here or to its WM_DESTROY (the application's end
+  // after Close or WM_CLOSE, the owner's end): a form's window must be gone
+  // before the form itself goes.
   void Destroy();
 
   HWND Handle() const { return window_; }

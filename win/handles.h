@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace fenwisp {
 
-template <class H, auto Free>
+// `Invalid` is the value that holds nothing: null for most handles,
+// INVALID_HANDLE_VALUE for what CreateFile returns.
+template <class H, auto Free, auto Invalid = H{}>
 class Unique {
  public:
   Unique() = default;
@@ -23,26 +26,33 @@ class Unique {
   ~Unique() { reset(); }
 
   H get() const { return handle_; }
-  explicit operator bool() const { return handle_ != H{}; }
-  H release() { return std::exchange(handle_, H{}); }
-  void reset(H handle = H{}) {
-    if (handle_ != H{}) Free(handle_);
+  explicit operator bool() const { return handle_ != Empty(); }
+  H release() { return std::exchange(handle_, Empty()); }
+  void reset(H handle = Empty()) {
+    if (handle_ != Empty()) Free(handle_);
     handle_ = handle;
   }
 
  private:
-  H handle_{};
+  // A function, not a constant: INVALID_HANDLE_VALUE is a cast that cannot
+  // be a template argument, so it comes as a function that returns it.
+  static H Empty() {
+    if constexpr (std::is_invocable_v<decltype(Invalid)>) {
+      return Invalid();
+    } else {
+      return Invalid;
+    }
+  }
+
+  H handle_ = Empty();
 };
 
 namespace detail {
-inline void CloseFile(HANDLE h) {
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-}
+inline HANDLE InvalidFile() { return INVALID_HANDLE_VALUE; }
 inline void DeleteGdiObject(HGDIOBJ h) { DeleteObject(h); }
 inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
 inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
-inline void CloseKey(HKEY h) { RegCloseKey(h); }
 }  // namespace detail
 
 using UniqueBitmap = Unique<HBITMAP, &detail::DeleteGdiObject>;
@@ -50,21 +60,12 @@ using UniqueFont = Unique<HFONT, &detail::DeleteGdiObject>;
 using UniqueMenu = Unique<HMENU, &detail::DestroyMenuHandle>;
 using UniqueIcon = Unique<HICON, &detail::DestroyIconHandle>;
 using UniqueMemoryDc = Unique<HDC, &detail::DeleteMemoryDc>;
-using UniqueKey = Unique<HKEY, &detail::CloseKey>;
+using UniqueKey = Unique<HKEY, &RegCloseKey>;
 
-// CreateFile returns INVALID_HANDLE_VALUE, not 0, when it fails.
-class UniqueFile {
- public:
-  explicit UniqueFile(HANDLE h) : handle_(h) {}
-  UniqueFile(const UniqueFile&) = delete;
-  UniqueFile& operator=(const UniqueFile&) = delete;
-  ~UniqueFile() { detail::CloseFile(handle_); }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+// A kernel object: a file mapping, a process, an event (null when none).
+using UniqueHandle = Unique<HANDLE, &CloseHandle>;
+// CreateFile returns INVALID_HANDLE_VALUE, not null, when it fails.
+using UniqueFile = Unique<HANDLE, &CloseHandle, &detail::InvalidFile>;
 
 // Selects an object into a DC for a scope and puts the old one back.
 class SelectGuard {

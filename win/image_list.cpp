@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "win/dib.h"
+
 namespace fenwisp {
 
 int ImageList::AddIcon(HICON icon) {
@@ -11,14 +13,8 @@ int ImageList::AddIcon(HICON icon) {
 
   // A top-down 32-bit section; DrawIconEx fills it with the icon over a
   // transparent background, which menus draw with alpha.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  std::uint32_t* pixels = nullptr;
+  UniqueBitmap bitmap = MakeDib32Section(width_, height_, pixels);
   if (!bitmap) return -1;
   {
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
@@ -27,7 +23,6 @@ int ImageList::AddIcon(HICON icon) {
   }
   GdiFlush();
   // Icons without an alpha channel leave alpha at 0: make drawn pixels opaque.
-  auto* pixels = static_cast<std::uint32_t*>(bits);
   const int count = width_ * height_;
   bool has_alpha = false;
   for (int i = 0; i < count && !has_alpha; ++i) has_alpha = (pixels[i] >> 24) != 0;
@@ -36,7 +31,7 @@ int ImageList::AddIcon(HICON icon) {
       if (pixels[i] & 0xFFFFFF) pixels[i] |= 0xFF000000u;
     }
   }
-  images_.push_back(Image{std::move(copy), std::move(bitmap)});
+  images_.push_back(Image{std::move(copy), std::make_shared<const UniqueBitmap>(std::move(bitmap))});
   return Count() - 1;
 }
 
@@ -44,9 +39,8 @@ void ImageList::Delete(int index) {
   if (index >= 0 && index < Count()) images_.erase(images_.begin() + index);
 }
 
-HBITMAP ImageList::MenuBitmap(int index) const {
-  return index >= 0 && index < Count() ? images_[static_cast<std::size_t>(index)].bitmap.get()
-                                       : nullptr;
+std::shared_ptr<const UniqueBitmap> ImageList::MenuBitmap(int index) const {
+  return index >= 0 && index < Count() ? images_[static_cast<std::size_t>(index)].bitmap : nullptr;
 }
 
 }  // namespace fenwisp

@@ -1,9 +1,13 @@
 // A list of small icons, kept as copies, each also rendered once into a
 // 32-bit bitmap with alpha that a menu item can show beside its caption.
+// A menu that is open holds a share of the bitmaps it shows, so deleting an
+// image meanwhile (the temp menu rebuilt by a drop) never leaves the open
+// menu painting a freed bitmap: the bitmap goes when the menu closes.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "win/handles.h"
@@ -19,13 +23,14 @@ class ImageList {
   int AddIcon(HICON icon);
   void Delete(int index);
   int Count() const { return static_cast<int>(images_.size()); }
-  // The menu bitmap of an image (owned by the list), or null.
-  HBITMAP MenuBitmap(int index) const;
+  // The menu bitmap of an image, shared with the list, or null; the handle
+  // stays valid while the share is held.
+  std::shared_ptr<const UniqueBitmap> MenuBitmap(int index) const;
 
  private:
   struct Image {
     UniqueIcon icon;
-    UniqueBitmap bitmap;
+    std::shared_ptr<const UniqueBitmap> bitmap;
   };
   int width_;
   int height_;

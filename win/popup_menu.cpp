@@ -1,5 +1,7 @@
 #include "win/popup_menu.h"
 
+#include <memory>
+
 #include "win/handles.h"
 #include "win/image_list.h"
 
@@ -13,10 +15,16 @@ void PopupMenu::Remove(int index) { items_.erase(items_.begin() + index); }
 
 namespace {
 
-// Builds a Win32 menu from items; commands are 1 + the item's position in
-// `commands`, so the chosen one is found again without ids on the items.
-HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
-                std::vector<MenuItem*>& commands) {
+// What an open menu uses: its commands, by id - 1, so the chosen one is
+// found again without ids on the items; and a share of every image it
+// shows, so none is freed while the menu can paint it.
+struct InUse {
+  std::vector<MenuItem*> commands;
+  std::vector<std::shared_ptr<const UniqueBitmap>> images;
+};
+
+// Builds a Win32 menu from items.
+HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, InUse& in_use) {
   HMENU menu = CreatePopupMenu();
   // An item's image shares the column of the check mark: no item has both,
   // and a separate image column would push every caption to the right.
@@ -36,16 +44,17 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
       info.fType = item->radio ? MFT_RADIOCHECK : MFT_STRING;
       info.dwTypeData = const_cast<char*>(item->caption.c_str());
       info.fState = item->checked ? MFS_CHECKED : MFS_UNCHECKED;
-      commands.push_back(item);
-      info.wID = static_cast<UINT>(commands.size());
+      in_use.commands.push_back(item);
+      info.wID = static_cast<UINT>(in_use.commands.size());
       if (!item->items.empty()) {
         info.fMask |= MIIM_SUBMENU;
-        info.hSubMenu = BuildMenu(item->items, images, commands);
+        info.hSubMenu = BuildMenu(item->items, images, in_use);
       }
       if (images && item->image_index >= 0) {
-        if (HBITMAP bitmap = images->MenuBitmap(item->image_index)) {
+        if (auto bitmap = images->MenuBitmap(item->image_index)) {
           info.fMask |= MIIM_BITMAP;
-          info.hbmpItem = bitmap;
+          info.hbmpItem = bitmap->get();
+          in_use.images.push_back(std::move(bitmap));
         }
       }
     }
@@ -58,14 +67,14 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images,
 
 void PopupMenu::Popup(int x, int y) {
   if (on_popup) on_popup();
-  std::vector<MenuItem*> commands;
-  UniqueMenu menu(BuildMenu(items_, images_, commands));
+  InUse in_use;
+  UniqueMenu menu(BuildMenu(items_, images_, in_use));
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
       menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, owner_, nullptr));
   // Lets the menu's own closing messages run before the command does.
   PostMessageA(owner_, WM_NULL, 0, 0);
-  if (chosen == 0 || chosen > commands.size()) return;
-  MenuItem& item = *commands[chosen - 1];
+  if (chosen == 0 || chosen > in_use.commands.size()) return;
+  MenuItem& item = *in_use.commands[chosen - 1];
   if (item.auto_check) item.checked = !item.checked;
   if (item.on_click) item.on_click(item);
 }

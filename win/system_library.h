@@ -11,7 +11,11 @@
 // The first call loads the DLL from the system folder and looks the function
 // up; later calls go straight through the pointer. When either fails the call
 // throws an Error whose message names the DLL or the function, which the
-// message loop shows in the error box like any other failure.
+// message loop shows in the error box like any other failure. A function the
+// program can do without (one of a newer Windows) is looked up with Find,
+// which gives null instead:
+//
+//   if (auto* get_dpi = user32::GetDpiForWindow.Find()) dpi = get_dpi(window);
 #pragma once
 
 #include <windows.h>
@@ -37,9 +41,12 @@ class SystemLibrary {
   // The exported function's address; loads the DLL first if need be. Throws
   // Error when the DLL cannot be loaded or does not export the function.
   FARPROC Address(const char* function);
+  // The same, or null when the DLL or the function is missing.
+  FARPROC FindAddress(const char* function) noexcept;
 
  private:
   HMODULE Module();
+  HMODULE LoadModule() noexcept;
 
   const char* file_name_;
   std::atomic<HMODULE> module_{nullptr};
@@ -74,10 +81,22 @@ class SystemFunction<R WINAPI(A...)> {
     return pointer;
   }
 
+  // The function, or null when the DLL or the function is missing; looked
+  // up once either way.
+  Pointer Find() noexcept {
+    if (!looked_up_.load(std::memory_order_acquire)) {
+      pointer_.store(reinterpret_cast<Pointer>(reinterpret_cast<void*>(library_.FindAddress(name_))),
+                     std::memory_order_release);
+      looked_up_.store(true, std::memory_order_release);
+    }
+    return pointer_.load(std::memory_order_acquire);
+  }
+
  private:
   SystemLibrary& library_;
   const char* name_;
   std::atomic<Pointer> pointer_{nullptr};
+  std::atomic<bool> looked_up_{false};
 };
 
 // The DLLs and functions used after start-up, if at all. Constant-initialised:
@@ -103,5 +122,14 @@ inline SystemFunction<decltype(::GetFileVersionInfoA)> GetFileVersionInfoA{
     Library, "GetFileVersionInfoA"};
 inline SystemFunction<decltype(::VerQueryValueA)> VerQueryValueA{Library, "VerQueryValueA"};
 }  // namespace version
+
+// Functions of Windows 10 1607 and later: the program still runs without
+// them, so they are only ever looked up with Find.
+namespace user32 {
+inline SystemLibrary Library{"user32.dll"};
+inline SystemFunction<decltype(::GetDpiForWindow)> GetDpiForWindow{Library, "GetDpiForWindow"};
+inline SystemFunction<decltype(::AdjustWindowRectExForDpi)> AdjustWindowRectExForDpi{
+    Library, "AdjustWindowRectExForDpi"};
+}  // namespace user32
 
 }  // namespace fenwisp

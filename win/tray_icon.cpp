@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kTrayClass[] = "FenwispTrayIcon";
 constexpr char kCreateError[] = "Cannot Create System Shell Notification Icon";
-// The message through which the shell reports mouse events over the icon.
-constexpr UINT kMsgTrayNotify = WM_APP + 1;
 
 // The icon's data as the shell takes it; `flags` says which members count.
 NOTIFYICONDATAA IconData(HWND window, HICON icon, const std::string& hint, UINT flags) {
@@ -89,36 +87,48 @@ void TrayIcon::OpenMenu() {
 }
 
 LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == kMsgTrayNotify) {
-    // The shell reports clicks even while the window is disabled, which it
-    // is while a modal form is up: the icon then takes no clicks, as the
-    // program's other windows take none.
-    if (!IsWindowEnabled(window_)) return 0;
-    switch (static_cast<UINT>(lparam)) {
-      case WM_LBUTTONUP:
-        if (on_click) on_click();
-        break;
-      case WM_RBUTTONUP:
-        OpenMenu();
-        break;
-      default:
-        break;
-    }
-    return 0;
-  }
+  // Registered at run time, so it cannot be a case of the switch.
   if (message == taskbar_created_ && taskbar_created_ != 0) {
-    // The shell restarted: put the icon back, or a hidden photo could be
-    // reached only through the hot key.
-    shown_ = false;
-    Add();
+    TaskbarCreated();
     return 0;
   }
-  if (message == WM_ENDSESSION && wparam) Remove();
-  if (message == WM_CLOSE) {
-    if (on_close) on_close();
-    return 0;
+  switch (message) {
+    case kMsgTrayNotify:
+      TrayNotify(static_cast<UINT>(lparam));
+      return 0;
+    case WM_ENDSESSION:
+      if (wparam) Remove();
+      return 0;
+    case WM_CLOSE:
+      if (on_close) on_close();
+      return 0;
+    default:
+      return DefWindowProcA(window_, message, wparam, lparam);
   }
-  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+// The shell reports clicks even while the window is disabled, which it is
+// while a modal form is up: the icon then takes no clicks, as the program's
+// other windows take none.
+void TrayIcon::TrayNotify(UINT mouse_message) {
+  if (!IsWindowEnabled(window_)) return;
+  switch (mouse_message) {
+    case WM_LBUTTONUP:
+      if (on_click) on_click();
+      break;
+    case WM_RBUTTONUP:
+      OpenMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+// The shell restarted: put the icon back, or a hidden photo could be
+// reached only through the hot key.
+void TrayIcon::TaskbarCreated() {
+  shown_ = false;
+  Add();
 }
 
 }  // namespace fenwisp

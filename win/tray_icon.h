@@ -11,6 +11,10 @@ namespace fenwisp {
 
 class PopupMenu;
 
+// The message through which the shell reports mouse events over the icon to
+// its window; the mouse message is in LPARAM.
+inline constexpr UINT kMsgTrayNotify = WM_APP + 1;
+
 class TrayIcon {
  public:
   TrayIcon() = default;
@@ -45,6 +49,8 @@ class TrayIcon {
   template <class T>
   friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  void TrayNotify(UINT mouse_message);
+  void TaskbarCreated();
   bool Add();
   void OpenMenu();
 

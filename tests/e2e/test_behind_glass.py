@@ -15,7 +15,8 @@ import unittest
 from Xlib import display
 
 from fenwisp import (Fenwisp, Screen, ShellRecorder, WineBackdrop, focus_follows_pointer,
-                     no_other_fenwisp, probe, wait_for, write_bmp, write_png, xdotool)
+                     no_other_fenwisp, probe, version_check_address, wait_for, write_bmp, write_png,
+                     xdotool)
 from test_menu_tray import close_menu, menu_open, press_hot_key
 
 KEY = (0, 200, 120)        # the bitmap's corner colour
@@ -24,7 +25,6 @@ BEHIND = (30, 60, 220)     # a window behind the photo
 INSIDE = (160, 145)        # a drawn pixel of the 120 x 90 photo at (100, 100)
 CORNER = (105, 105)        # a key-colour pixel of it
 TRAY_ICON = (12, 31)       # first icon of Wine's own notification-area window
-ADDRESS = "https://quillmere.example/cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=1.0.0.0"
 WS_EX_TRANSPARENT = 0x20
 
 
@@ -214,7 +214,7 @@ class BehindGlassTest(unittest.TestCase):
         self.assertNotIn("CLICKTHROUGH", self.app.ini()["WINDOW"])
         self.assertEqual(tray_hint(), "Fenwisp")
         xdotool("mousemove", *INSIDE, "click", 1)
-        self.assertEqual(self.recorder.wait_opened(), [ADDRESS])
+        self.assertEqual(self.recorder.wait_opened(), [version_check_address()])
         self.assertEqual(self.behind.buttons(), [])
 
     def test_both_come_back_after_a_restart_and_the_hot_keys_menu_ends_click_through(self):

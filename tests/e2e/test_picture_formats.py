@@ -121,6 +121,19 @@ class PictureFormatsTest(unittest.TestCase):
         self.assert_outline(offset)
         self.assertEqual(probe("main")["attributes"], "0")
 
+    def test_a_system_without_the_imaging_component_says_so_rather_than_blame_the_picture(self):
+        self.app = Fenwisp("no-wic", photo=None)
+        write_png(self.app.path("cutout.png"), 120, 90, cutout)
+        self.app.write_ini("[PHOTO]\nFILENAME=%s\n" % to_windows_path(self.app.path("cutout.png")))
+        self.app.start(wait_window=False, dll_overrides="windowscodecs=d")
+        self.assertEqual(self.app.wait_box()["text"], "システムの画像読み込み機能 (WIC) を使えません.")
+        self.app.box_ok()
+        # The window comes up without a photo, and the program ends as usual.
+        main = self.app.wait_main()
+        self.assertEqual((main["client_width"], main["client_height"]), ("449", "397"))
+        self.app.stop()
+        self.assertEqual(self.app.process.returncode, 0)
+
     def test_a_jpeg_has_its_corner_colour_see_through_as_a_bitmap_does(self):
         def jpeg(path):
             # Flat colour in blocks of 32: away from the photo's edge the

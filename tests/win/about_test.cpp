@@ -47,7 +47,7 @@ TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
-    TAboutDialog box(BesideTests(c.program));
+    test::ScopedForm<TAboutDialog> box(BesideTests(c.program));
     box.Create(App().Handle());
     EXPECT_EQ(box.LblVersion.Caption(), c.label);
     char shown[256] = "";
@@ -63,7 +63,7 @@ TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
 }
 
 TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButton) {
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
   const HWND w = box.Handle();
   EXPECT_FALSE(IsWindowVisible(w));
@@ -87,7 +87,7 @@ TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButto
 }
 
 TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
   const struct {
     const char* name;
@@ -189,9 +189,9 @@ class Witness : public Form {
 };
 
 TEST_F(AboutBoxTest, ShownModallyUntilOkEnterOrTheCloseButtonWithTheOtherWindowsDisabled) {
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
-  Witness witness(box);
+  test::ScopedForm<Witness> witness(box);
   witness.Create(App().Handle());
   const HWND ok = box.Button1.Handle();
   const HWND w = box.Handle();
@@ -234,7 +234,7 @@ TEST_F(AboutBoxTest, ShownModallyUntilOkEnterOrTheCloseButtonWithTheOtherWindows
 }
 
 TEST_F(AboutBoxTest, TheEndOfTheProgramEndsTheModalLoopAndReachesTheOuterOne) {
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
   PostQuitMessage(7);
   EXPECT_EQ(box.ShowModal(), kModalNone);
@@ -283,18 +283,17 @@ class MenuWatch {
 TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   test::TempDir dir;
   test::WriteFile(dir.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
-  TMainForm photo(dir.File("Fenwisp.exe"));
+  test::ScopedForm<TMainForm> photo(dir.File("Fenwisp.exe"));
   photo.Create(App().Handle());
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
-  AboutDialog = &box;
+  photo.AboutBox = &box;
   MenuWatch::seen = false;
   {
     MenuWatch watch(&box);
-    const UINT tray_notify = WM_APP + 1;
     PostMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
-    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_RBUTTONUP);
-    PostMessageA(photo.TrayIcon.Handle(), tray_notify, 0, WM_LBUTTONUP);  // would hide the photo
+    PostMessageA(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
+    PostMessageA(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);  // would hide the photo
     photo.V1Click();
   }
   EXPECT_FALSE(MenuWatch::seen);
@@ -308,7 +307,6 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
     SendMessageA(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   }
   EXPECT_TRUE(MenuWatch::seen);
-  AboutDialog = nullptr;
   box.Destroy();
   photo.Destroy();
 }

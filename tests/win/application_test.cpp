@@ -2,6 +2,8 @@
 // handler reach the error box and the loop goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "photo_window/main_form.h"
@@ -17,7 +19,7 @@ using test::HasTaskbarButton;
 TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   test::CollectedErrors();
   test::TempDir dir;
-  TMainForm form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
   form.Create(App().Handle());
   test::PumpMessages();
   const HWND w = form.Handle();
@@ -37,6 +39,85 @@ TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   form.Destroy();
 }
 
+// A form that notes, in its own FormDestroy, the name it holds: a note
+// shows the handler ran while the whole form, derived part and all, still
+// existed.
+class EndingForm : public Form {
+ public:
+  explicit EndingForm(std::string name) : Form(FormDesign{}), name_(std::move(name)) {}
+  static inline std::vector<std::string> ended;
+
+ protected:
+  void FormDestroy() override { ended.push_back(name_); }
+
+ private:
+  std::string name_;
+};
+
+TEST(FormEnd, FormDestroyRunsOnEveryWayAFormEnds) {
+  test::CollectedErrors().clear();
+  EndingForm::ended.clear();
+  {
+    test::ScopedForm<EndingForm> form("Destroy");
+    form.Create(App().Handle());
+    form.Destroy();
+  }
+  {
+    test::ScopedForm<EndingForm> form("DestroyWindow from outside");
+    form.Create(App().Handle());
+    DestroyWindow(form.Handle());
+    EXPECT_EQ(form.Handle(), nullptr);
+  }
+  {
+    // Owned windows go with their owner.
+    test::ScopedForm<EndingForm> owner("owner");
+    owner.Create(App().Handle());
+    test::ScopedForm<EndingForm> form("the owner's end");
+    form.Create(owner.Handle());
+    owner.Destroy();
+    EXPECT_EQ(form.Handle(), nullptr);
+  }
+  {
+    test::ScopedForm<EndingForm> form("left to its scope");
+    form.Create(App().Handle());
+  }
+  // The application's own forms, the first the main form: closing it, or
+  // WM_CLOSE from outside to it or to the application's window, ends the
+  // loop, and the application destroys every form.
+  const struct {
+    const char* way;
+    void (*end)(Form& main, Form& other);
+  } ways[] = {
+      {"Close", [](Form& main, Form&) { main.Close(); }},
+      {"WM_CLOSE to the main form",
+       [](Form& main, Form&) { PostMessageA(main.Handle(), WM_CLOSE, 0, 0); }},
+      {"WM_CLOSE to another form",
+       [](Form&, Form& other) { PostMessageA(other.Handle(), WM_CLOSE, 0, 0); }},
+      {"WM_CLOSE to the application",
+       [](Form&, Form&) { PostMessageA(App().Handle(), WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    ASSERT_EQ(App().MainForm(), nullptr);
+    Form* main = App().CreateForm<EndingForm>(std::string("main: ") + w.way);
+    Form* other = App().CreateForm<EndingForm>(std::string("other: ") + w.way);
+    w.end(*main, *other);
+    App().Run();
+  }
+  // Each once; the order (an owner and the form it owns) is the system's.
+  std::vector<std::string> want = {
+      "Destroy", "DestroyWindow from outside", "the owner's end", "owner", "left to its scope",
+      "other: Close", "main: Close",
+      "other: WM_CLOSE to the main form", "main: WM_CLOSE to the main form",
+      "other: WM_CLOSE to another form", "main: WM_CLOSE to another form",
+      "other: WM_CLOSE to the application", "main: WM_CLOSE to the application"};
+  std::vector<std::string> ended = EndingForm::ended;
+  std::sort(ended.begin(), ended.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ended, want);
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{});
+}
+
 // A form whose click handler fails, as a handler of the program might.
 class FailingForm : public Form {
  public:
@@ -54,7 +135,7 @@ class FailingForm : public Form {
 TEST(Application, AnErrorEscapingAHandlerIsShownAndTheNextMessageRuns) {
   auto& errors = test::CollectedErrors();
   errors.clear();
-  FailingForm form;
+  test::ScopedForm<FailingForm> form;
   form.Create(App().Handle());
   SendMessageA(form.Handle(), WM_CHAR, 'e', 0);
   SendMessageA(form.Handle(), WM_CHAR, 'x', 0);
@@ -104,7 +185,7 @@ TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ClickCounter form;
+    test::ScopedForm<ClickCounter> form;
     form.Create(App().Handle());
     for (const UINT m : c.messages) {
       SendMessageA(form.Handle(), m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON,
@@ -121,7 +202,7 @@ TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
 TEST(PhotoDrag, APendingMoveEndsWithTheReleaseOrTheCapture) {
   test::CollectedErrors();
   test::TempDir dir;
-  TMainForm form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
   form.Create(App().Handle());
   test::CollectedErrors().clear();
   const LPARAM at = MAKELPARAM(10, 10);

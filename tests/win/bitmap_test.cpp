@@ -21,7 +21,7 @@ class PhotoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = new TMainForm(dir_.File("Fenwisp.exe"));
+    form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());  // no photo yet: one error, 449 x 397
     test::CollectedErrors().clear();
   }

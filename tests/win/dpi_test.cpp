@@ -56,7 +56,7 @@ TEST(Dpi, ThePhotoKeepsItsSizeInDevicePixelsOnAMonitorOfAnotherScale) {
   test::CollectedErrors().clear();
   test::TempDir dir;
   test::WriteFile(dir.File("Fenwisp.bmp"), test::MakeBmp24(61, 47, [](int, int) { return 0x336699u; }));
-  auto form = std::make_unique<TMainForm>(dir.File("Fenwisp.exe"));
+  auto form = std::make_unique<test::ScopedForm<TMainForm>>(dir.File("Fenwisp.exe"));
   form->Create(App().Handle());
   for (const int dpi : {144, 192, 96}) {
     SCOPED_TRACE(dpi);
@@ -73,7 +73,7 @@ TEST(Dpi, ThePhotoKeepsItsSizeInDevicePixelsOnAMonitorOfAnotherScale) {
 
 TEST(Dpi, TheAboutBoxScalesWithItsMonitorAndBack) {
   test::CollectedErrors().clear();
-  TAboutDialog box(BesideTests("version_ja.exe"));
+  test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
   ASSERT_EQ(box.Dpi(), 96);  // the test prefix runs at 96 DPI
 

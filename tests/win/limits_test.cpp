@@ -49,7 +49,7 @@ class LimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     test::WriteFile(dir_.File("good.bmp"), test::MakeBmp24(4, 3, [](int, int) { return 0x00FF00u; }));
     form_->LoadPhoto(dir_.File("good.bmp"));

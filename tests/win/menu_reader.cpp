@@ -44,7 +44,23 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
+std::string g_keys;
+
+// Runs inside the menu's own message loop, which takes the thread's
+// keyboard messages whatever window they are for.
+void CALLBACK TypeIntoOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND window = FindWindowA("#32768", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  KillTimer(nullptr, id);
+  for (const char key : g_keys) PostMessageA(window, WM_CHAR, static_cast<WPARAM>(key), 0);
+}
+
 }  // namespace
+
+void ChooseInNextMenu(const std::string& keys) {
+  g_keys = keys;
+  SetTimer(nullptr, 0, 30, &TypeIntoOpenMenu);
+}
 
 void ReadNextMenu() {
   g_seen = SeenMenu{};

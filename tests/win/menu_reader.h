@@ -1,6 +1,7 @@
 // Reads a popup menu while it is open, in-process: the items as the system
 // holds them (captions, separators, marks, images, submenus), then closes
-// it. Menus cannot be read from another process under Wine.
+// it; or chooses an item of it by its access keys. Menus cannot be read
+// from another process under Wine.
 #pragma once
 
 #include <windows.h>
@@ -31,5 +32,10 @@ extern SeenMenu g_seen;
 
 // Arms the reader; whatever opens the menu next is read and closed.
 void ReadNextMenu();
+
+// Arms a chooser: whatever opens the menu next is given these keys, as a
+// person types the items' access keys ("o7": the "不透明度(&O)" submenu, then
+// its "75%(&7)"); the menu then runs the chosen item's command itself.
+void ChooseInNextMenu(const std::string& keys);
 
 }  // namespace fenwisp::test

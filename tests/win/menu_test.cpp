@@ -19,7 +19,7 @@ class MenuTest : public ::testing::Test {
   void SetUp() override {
     test::CollectedErrors().clear();
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
   }
@@ -133,16 +133,15 @@ TEST_F(MenuTest, EscapeHidesOtherKeysDoNothing) {
 TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   const HWND tray = form_->TrayIcon.Handle();
   ASSERT_TRUE(form_->TrayIcon.Shown());
-  const UINT notify = WM_APP + 1;
-  SendMessageA(tray, notify, 0, WM_LBUTTONDOWN);  // presses do nothing
+  SendMessageA(tray, kMsgTrayNotify, 0, WM_LBUTTONDOWN);  // presses do nothing
   EXPECT_TRUE(form_->Visible());
-  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  SendMessageA(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_FALSE(form_->Visible());
   test::ReadNextMenu();
-  SendMessageA(tray, notify, 0, WM_RBUTTONUP);
+  SendMessageA(tray, kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[2].caption, "ウインドウを表示する(&V)");
-  SendMessageA(tray, notify, 0, WM_LBUTTONUP);
+  SendMessageA(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }
 
@@ -173,7 +172,7 @@ class RefusedForm : public Form {
 
 TEST(FormCreation, AComponentThatCannotBeMadeEndsTheCreationWithoutAFormDestroy) {
   test::CollectedErrors();
-  RefusedForm form;
+  test::ScopedForm<RefusedForm> form;
   try {
     form.Create(App().Handle());
     ADD_FAILURE() << "no error";
@@ -192,7 +191,7 @@ namespace {
 
 TEST(PhotoDialog, OffersBitmapsAllFilesAndEveryPictureKindWithBitmapsFirst) {
   test::TempDir dir;
-  TMainForm form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
   form.OpdPhoto.file_name = "C:\\photos\\cat.bmp";
   OpenFileNameCall call;
   PrepareOpenFileName(form.OpdPhoto, nullptr, call);
@@ -227,7 +226,7 @@ class DropTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
   }
   void TearDown() override { form_->Destroy(); }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
@@ -196,7 +197,7 @@ class PictureWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());  // no photo yet: one error
     test::CollectedErrors().clear();
   }
@@ -340,6 +341,30 @@ TEST_F(PictureWindowTest, AFileNoDecoderReadsFailsAsABadBitmapAndKeepsTheCutOut)
     EXPECT_TRUE(form_->Photo.Transparent());
     EXPECT_FALSE(LayeredAttributes());  // still its own outline
   }
+}
+
+// COM is entered on the window thread only. Read on a thread that never
+// entered it, a sound picture fails as the system fault it is, never as a
+// broken picture; on the window thread it reads.
+TEST(PictureFile, WithoutCOMOnTheThreadTheFailureIsTheSystemsNotThePictures) {
+  TempDir dir;
+  const std::string path = dir.File("cutout.png");
+  WriteFile(path, test::EncodePng(test::MakePixels(3, 2, Cutout), true));
+  ASSERT_TRUE(EnsureCom());
+  std::optional<std::string> message;
+  std::thread([&] {
+    Bitmap picture;
+    try {
+      picture.LoadFromFile(path);
+    } catch (const Error& e) {
+      message = e.Message();
+    }
+  }).join();
+  EXPECT_EQ(message, "システムの画像読み込み機能 (WIC) を使えません");
+
+  Bitmap picture;
+  picture.LoadFromFile(path);
+  EXPECT_EQ(picture.Width(), 3);
 }
 
 TEST_F(PictureWindowTest, TheContentDecidesNotTheName) {

@@ -7,6 +7,7 @@
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
+#include "menu_reader.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -121,7 +122,8 @@ TEST_F(PlacementTest, BackOnScreenBringsThePhotoWholeOntoTheNearestWorkAreaAndTo
       monitors_ = c.monitors;
       PlaceAt(c.at.x, c.at.y);
       if (hidden) form_->Hide();
-      form_->MnuBackOnScreenClick();
+      test::ChooseInNextMenu("r");  // 画面内に戻す(&R)
+      form_->PumPopupMenu.Popup(10, 10);
       EXPECT_EQ(Place(), c.want);
       EXPECT_TRUE(form_->Visible());
       EXPECT_TRUE(GetWindowLongA(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);

@@ -26,7 +26,7 @@ class SeeThroughTest : public ::testing::Test {
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int x, int y) {
                       return x >= 10 && x < 50 && y >= 10 && y < 30 ? 0xC81E28u : 0x00C878u;
                     }));
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     SetWindowPos(form_->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -45,11 +45,11 @@ class SeeThroughTest : public ::testing::Test {
   }
   DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongA(form_->Handle(), GWL_EXSTYLE)); }
 
-  // As choosing the item does: an auto-check item toggles its own mark
-  // before its click runs.
-  void Choose(MenuItem& item) {
-    if (item.auto_check) item.checked = !item.checked;
-    item.on_click(item);
+  // Opens the photo's menu and chooses an item by its access keys, as a
+  // person does: the menu itself marks the item and runs its command.
+  void Choose(const std::string& keys) {
+    test::ChooseInNextMenu(keys);
+    form_->PumPopupMenu.Popup(10, 10);
   }
 
   std::vector<test::SeenItem> OpenMenu() {
@@ -67,20 +67,20 @@ class SeeThroughTest : public ::testing::Test {
 
 TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
   const struct {
-    MenuItem TMainForm::*item;
+    const char* keys;
     int percent;
     BYTE alpha;
   } choices[] = {
-      {&TMainForm::MnuOpacity75, 75, 191},
-      {&TMainForm::MnuOpacity50, 50, 128},
-      {&TMainForm::MnuOpacity25, 25, 64},
-      {&TMainForm::MnuOpacity100, 100, 255},
+      {"o7", 75, 191},
+      {"o5", 50, 128},
+      {"o2", 25, 64},
+      {"o1", 100, 255},
   };
   for (const bool key : {true, false}) {
-    if (!key) Choose(form_->MnuTransparent);
+    if (!key) Choose("t");
     for (const auto& c : choices) {
       SCOPED_TRACE(std::to_string(c.percent) + (key ? "% over the key" : "% whole rectangle"));
-      Choose((*form_).*c.item);
+      Choose(c.keys);
       const Attributes a = Layered();
       // Without LWA_ALPHA the window is opaque, whatever alpha it holds.
       if (a.flags & LWA_ALPHA) {
@@ -97,7 +97,8 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
       const auto items = OpenMenu();
       ASSERT_EQ(items.size(), 11u);
       for (const auto& choice : items[kOpacityItem].subitems) {
-        EXPECT_EQ(choice.checked, choice.caption == ((*form_).*c.item).caption) << choice.caption;
+        EXPECT_EQ(choice.checked, choice.caption == std::to_string(c.percent) + "%(&" + c.keys[1] + ")")
+            << choice.caption;
       }
       // Saved at once.
       const std::string line = "OPACITY=" + std::to_string(c.percent) + "\r\n";
@@ -111,7 +112,7 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
   EXPECT_EQ(WindowFromPoint(inside), form_->Handle());
   EXPECT_EQ(form_->TrayIcon.Hint(), "Fenwisp");
 
-  Choose(form_->MnuClickThrough);
+  Choose("m");
   EXPECT_TRUE(ExStyle() & WS_EX_TRANSPARENT);
   EXPECT_TRUE(ExStyle() & WS_EX_LAYERED);
   EXPECT_TRUE(ExStyle() & WS_EX_TOPMOST);
@@ -123,12 +124,12 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
 
   // The icon's menu, the way back, shows the mark.
   test::ReadNextMenu();
-  SendMessageA(form_->TrayIcon.Handle(), WM_APP + 1, 0, WM_RBUTTONUP);
+  SendMessageA(form_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[kClickThroughItem].caption, "マウスを透過(&M)");
   EXPECT_TRUE(test::g_seen.items[kClickThroughItem].checked);
 
-  Choose(form_->MnuClickThrough);
+  Choose("m");
   EXPECT_FALSE(ExStyle() & WS_EX_TRANSPARENT);
   EXPECT_EQ(WindowFromPoint(inside), form_->Handle());
   EXPECT_EQ(form_->TrayIcon.Hint(), "Fenwisp");
@@ -137,12 +138,12 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
 }
 
 TEST_F(SeeThroughTest, BothSurviveSwitchingTheKeyAndChangingToACutOutAndBack) {
-  Choose(form_->MnuClickThrough);
-  Choose(form_->MnuOpacity50);
-  Choose(form_->MnuTransparent);  // key off
+  Choose("m");
+  Choose("o5");
+  Choose("t");  // key off
   EXPECT_TRUE(ExStyle() & WS_EX_TRANSPARENT);
   EXPECT_EQ(Layered().alpha, 128);
-  Choose(form_->MnuTransparent);  // key on
+  Choose("t");  // key on
 
   // A cut-out, opaque on its right half, is drawn from its own picture: the
   // window is made layered afresh, and must stay click-through.
@@ -157,9 +158,9 @@ TEST_F(SeeThroughTest, BothSurviveSwitchingTheKeyAndChangingToACutOutAndBack) {
   EXPECT_TRUE(ExStyle() & WS_EX_TRANSPARENT);
   EXPECT_TRUE(ExStyle() & WS_EX_LAYERED);
   EXPECT_NE(WindowFromPoint(opaque), form_->Handle());
-  Choose(form_->MnuClickThrough);
+  Choose("m");
   EXPECT_EQ(WindowFromPoint(opaque), form_->Handle());
-  Choose(form_->MnuClickThrough);
+  Choose("m");
 
   // Back to a bitmap: drawn from attributes again, at the same opacity.
   test::WriteFile(dir_.File("other.bmp"), test::MakeBmp24(8, 8, [](int, int) { return 0x102030u; }));

@@ -7,6 +7,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "core/error.h"
+#include "menu_reader.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -34,7 +35,7 @@ class SettingsTest : public ::testing::Test {
 
   // Starts a photo window as the program does, for a program in the folder.
   FormPtr Start() {
-    FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
+    FormPtr form(new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe")));
     form->Create(App().Handle());
     return form;
   }
@@ -133,14 +134,15 @@ TEST_F(SettingsTest, OpacityAndClickThroughAreReadAsNumbersAndOnlyOfferedValuesC
 TEST_F(SettingsTest, OpacityAndClickThroughAreKeptOnlyWhileTheyDifferFromTheDefault) {
   auto form = Start();
   const std::string first = Ini();
-  const auto choose = [&form](MenuItem& item) {
-    if (item.auto_check) item.checked = !item.checked;
-    item.on_click(item);
+  // From the photo's menu, by the items' access keys.
+  const auto choose = [&form](const std::string& keys) {
+    test::ChooseInNextMenu(keys);
+    form->PumPopupMenu.Popup(10, 10);
   };
-  choose(form->MnuOpacity25);
-  choose(form->MnuClickThrough);
+  choose("o2");
+  choose("m");
   EXPECT_EQ(Ini(), first + "OPACITY=25\r\nCLICKTHROUGH=1\r\n");  // [WINDOW] is the last section
-  choose(form->MnuOpacity75);
+  choose("o7");
   EXPECT_EQ(Ini(), first + "OPACITY=75\r\nCLICKTHROUGH=1\r\n");
 
   // A restart reads both back.
@@ -150,8 +152,8 @@ TEST_F(SettingsTest, OpacityAndClickThroughAreKeptOnlyWhileTheyDifferFromTheDefa
   EXPECT_TRUE(form->ClickThrough());
 
   // Back to the defaults: the keys go, and the file is the first start's again.
-  choose(form->MnuOpacity100);
-  choose(form->MnuClickThrough);
+  choose("o1");
+  choose("m");
   EXPECT_EQ(Ini(), first);
   form.reset();
   EXPECT_EQ(Ini(), first);
@@ -220,7 +222,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndThePhotoStillShows) {
 
 TEST_F(SettingsTest, EveryFailingStartStepGetsItsOwnErrorInOrder) {
   // A program in a folder that does not exist: no settings file, no photo.
-  FormPtr form(new TMainForm(dir_.File("missing\\Fenwisp.exe")));
+  FormPtr form(new test::ScopedForm<TMainForm>(dir_.File("missing\\Fenwisp.exe")));
   form->Create(App().Handle());
   ASSERT_EQ(test::CollectedErrors().size(), 2u);
   EXPECT_EQ(test::CollectedErrors()[0], dir_.File("missing\\Fenwisp.ini") + " に書き込めません");

@@ -62,7 +62,7 @@ LRESULT CALLBACK DecodeEntry(HWND, UINT, WPARAM wparam, LPARAM lparam) {
 TEST(StackAlignment, LoadingAndPaintingWorkOnAStackWindowsMisaligns) {
   test::CollectedErrors().clear();
   test::TempDir dir;
-  auto form = std::make_unique<TMainForm>(dir.File("Fenwisp.exe"));
+  auto form = std::make_unique<test::ScopedForm<TMainForm>>(dir.File("Fenwisp.exe"));
   form->Create(App().Handle());
   test::CollectedErrors().clear();  // no photo beside it: that error is not ours here
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(form->Handle(), GWLP_WNDPROC));

@@ -115,10 +115,10 @@ class StartupTest : public ::testing::Test {
     return test::g_seen.items[kStartupItem].checked;
   }
 
-  // As choosing the item does: the mark toggles, then the click runs.
+  // Chooses スタートアップに登録(&S) in the menu, by its access key.
   void Choose() {
-    form_->MnuStartup.checked = !form_->MnuStartup.checked;
-    form_->MnuStartupClick();
+    test::ChooseInNextMenu("s");
+    form_->PumPopupMenu.Popup(10, 10);
   }
 
   // Another copy of the program that is there.

@@ -60,5 +60,22 @@ TEST(SystemLibrary, LoadsAtTheFirstCallAndCallsThrough) {
   EXPECT_NE(GetModuleHandleA("lz32.dll"), nullptr);
 }
 
+// For a function the program can do without: null, never an error, when
+// the DLL or the function is missing; the function itself when it is there.
+TEST(SystemLibrary, FindGivesNullForAMissingOptionalFunction) {
+  SystemLibrary missing_library{"fenwisp-none.dll"};
+  SystemFunction<decltype(::VerQueryValueA)> in_missing_library{missing_library, "VerQueryValueA"};
+  EXPECT_EQ(in_missing_library.Find(), nullptr);
+  EXPECT_EQ(in_missing_library.Find(), nullptr);
+
+  SystemLibrary library{"version.dll"};
+  SystemFunction<decltype(::VerQueryValueA)> missing_function{library, "FenwispNoSuchFunction"};
+  EXPECT_EQ(missing_function.Find(), nullptr);
+
+  SystemFunction<decltype(::VerQueryValueA)> present{library, "VerQueryValueA"};
+  EXPECT_EQ(reinterpret_cast<void*>(present.Find()),
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("version.dll"), "VerQueryValueA")));
+}
+
 }  // namespace
 }  // namespace fenwisp

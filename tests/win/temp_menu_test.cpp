@@ -3,12 +3,14 @@
 // and the drops that rebuild them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
+#include "win/dib.h"
 #include "win/image_list.h"
 #include "win/shell.h"
 #include "menu_reader.h"
@@ -23,16 +25,11 @@ constexpr int kFixedItems = 9;
 // The 32-bit pixels a menu shows for an image of the list.
 std::vector<DWORD> MenuPixels(const ImageList& images, int index) {
   std::vector<DWORD> pixels(16 * 16);
-  HBITMAP bitmap = images.MenuBitmap(index);
+  const auto bitmap = images.MenuBitmap(index);
   if (!bitmap) return {};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 16;
-  info.bmiHeader.biHeight = -16;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = Dib32Header(16, -16);
   HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bitmap, 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
+  GetDIBits(dc, bitmap->get(), 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, dc);
   return pixels;
 }
@@ -42,6 +39,16 @@ std::vector<DWORD> ShellIconPixels(const std::string& path) {
   ImageList images(16, 16);
   const UniqueIcon icon = GetSmallShellIcon(path);
   return MenuPixels(images, images.AddIcon(icon.get()));
+}
+
+// Runs inside the menu's own loop once the menu is open, then closes it.
+std::function<void(HMENU open_menu)> g_while_open;
+void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND window = FindWindowA("#32768", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  KillTimer(nullptr, id);
+  g_while_open(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
+  EndMenu();
 }
 
 class TempMenuTest : public ::testing::Test {
@@ -61,7 +68,7 @@ class TempMenuTest : public ::testing::Test {
       ini += "TEMP" + std::to_string(i) + "=" + saved[i] + "\r\n";
     }
     test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
   }
 
@@ -142,6 +149,36 @@ TEST_F(TempMenuTest, ARebuildAfterARebuildLeavesExactlyOneSet) {
   EXPECT_EQ(items[4].caption, kChangePhoto);
   ASSERT_EQ(form_->ImlIcons.Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Entry(i).image_index, i);
+}
+
+// A drop while the menu is open rebuilds the entries and deletes the list's
+// images; the open menu still shows the old ones, which must live on until
+// it closes.
+TEST_F(TempMenuTest, ADropWhileTheMenuIsOpenFreesNoImageTheOpenMenuShows) {
+  Start();
+  const std::string a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  Drop({a});
+  std::vector<DWORD> kinds;  // of each image the open menu shows, after the drop
+  g_while_open = [&](HMENU open_menu) {
+    Drop({b});
+    for (int i = 0; i < GetMenuItemCount(open_menu); ++i) {
+      MENUITEMINFOA info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_BITMAP;
+      GetMenuItemInfoA(open_menu, static_cast<UINT>(i), TRUE, &info);
+      if (info.hbmpItem) kinds.push_back(GetObjectType(info.hbmpItem));
+    }
+  };
+  SetTimer(nullptr, 0, 30, &RunWhileOpen);
+  form_->PumPopupMenu.Popup(200, 200);
+  EXPECT_EQ(kinds, std::vector<DWORD>{OBJ_BITMAP});  // the one entry it opened with
+
+  // The next menu shows the new entries, each with its image.
+  const auto items = OpenMenu();
+  ASSERT_EQ(items.size(), 2u + 1 + kFixedItems);
+  EXPECT_TRUE(items[0].has_image);
+  EXPECT_TRUE(items[1].has_image);
+  EXPECT_EQ(form_->ImlIcons.Count(), 2);
 }
 
 TEST_F(TempMenuTest, AShortcutShowsItsFinalTargetsIcon) {

@@ -91,4 +91,14 @@ SIZE TextExtent(HWND control);
 // GdiSharedHandleTable.
 int LiveGdiObjects();
 
+// A form of a test, ended through its own Destroy when it goes out of scope
+// (or is deleted), as the application ends its forms: its FormDestroy runs
+// while the whole form still exists, however the test ends.
+template <class T>
+class ScopedForm : public T {
+ public:
+  using T::T;
+  ~ScopedForm() override { T::Destroy(); }
+};
+
 }  // namespace fenwisp::test
