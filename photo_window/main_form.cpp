@@ -65,6 +65,11 @@ TMainForm::TMainForm(std::string program_path)
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
+  MnuStartup.caption = "スタートアップに登録(&S)";
+  MnuStartup.auto_check = true;
+  MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
+  MnuBackOnScreen.caption = "画面内に戻す(&R)";
+  MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -73,8 +78,9 @@ TMainForm::TMainForm(std::string program_path)
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide,  &MnuOpacity, &MnuScale,
-                          &MnuClickThrough, &MnuBar03,     &MnuAbout, &MnuBar01,   &MnuExit};
+  PumPopupMenu.Items() = {&MnuChangePhoto,  &MnuTransparent, &MnuHide,         &MnuOpacity,
+                          &MnuScale,        &MnuClickThrough, &MnuStartup,    &MnuBackOnScreen,
+                          &MnuBar03,        &MnuAbout,       &MnuBar01,        &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
@@ -112,6 +118,7 @@ void TMainForm::FormCreate() {
     }
   };
   step([this] { LoadSettings(); });
+  step([this] { FollowMovedStartupEntry(); });
   step([this] { LoadPhoto(PhotoFileName); });
   step([this] { BuildTempMenu(); });
 }
@@ -134,6 +141,12 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_DISPLAYCHANGE:
+      WMDisplayChange();
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_SETTINGCHANGE:
+      WMSettingChange(static_cast<UINT>(wparam));
+      return Form::Dispatch(message, wparam, lparam);
     case WM_CAPTURECHANGED:
       WMCaptureChanged();
       return Form::Dispatch(message, wparam, lparam);

@@ -7,11 +7,13 @@
 #include <shellapi.h>
 
 #include <array>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "photo_window/placement_rules.h"
 #include "picture/bitmap.h"
 #include "settings/setting_rules.h"
 #include "win/form.h"
@@ -23,6 +25,9 @@
 #include "temp_menu/list_rules.h"
 
 namespace fenwisp {
+
+// Every monitor of the desktop with its work area.
+std::vector<MonitorArea> DisplayMonitors();
 
 class TMainForm : public Form {
  public:
@@ -69,6 +74,20 @@ class TMainForm : public Form {
   // kKeepCentre its centre; saves the settings.
   void Zoom(int percent, POINT anchor);
   static constexpr POINT kKeepCentre{-1, -1};
+  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
+  // value names this program and Windows has not switched it off.
+  bool StartsWithWindows() const;
+  void SetStartsWithWindows(bool on);
+  // The Run value for this program: its path in double quotes.
+  std::string StartupCommand() const;
+  void MnuStartupClick();
+  // At start: takes over a value that names a program no longer there.
+  void FollowMovedStartupEntry();
+
+  // Never lost off-screen (photo_window/placement.cpp).
+  void MnuBackOnScreenClick();
+  // Where the monitors come from: the desktop's by default.
+  void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
 
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
@@ -96,6 +115,8 @@ class TMainForm : public Form {
   MenuItem MnuClickThrough;
   MenuItem MnuScale;
   std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
+  MenuItem MnuStartup;
+  MenuItem MnuBackOnScreen;
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -135,6 +156,13 @@ class TMainForm : public Form {
   void WMHotKey();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
+  // The displays or the work area changed (photo_window/placement.cpp).
+  void WMDisplayChange();
+  void WMSettingChange(UINT action);
+  // A photo out of reach moves into view.
+  void KeepInView();
+  ScreenRect PhotoRect() const;
+  void MoveTo(const ScreenPoint& place);
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 
@@ -147,6 +175,7 @@ class TMainForm : public Form {
   // none at 100 %, where the photo itself is shown.
   UniqueBitmap shown_;
   bool shown_alpha_ = false;  // some of its pixels are less than opaque
+  std::function<std::vector<MonitorArea>()> monitors_ = &DisplayMonitors;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

@@ -46,6 +46,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"不透明度(&O)", false, false},
       {"表示倍率(&Z)", false, false},
       {"マウスを透過(&M)", false, false},
+      {"スタートアップに登録(&S)", false, false},
+      {"画面内に戻す(&R)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
       {"", true, false},
@@ -60,7 +62,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[7].submenu,
+  EXPECT_EQ(test::g_seen.items[9].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
