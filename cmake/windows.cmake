@@ -63,8 +63,10 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # emulator sets up the build's own prefix and the Japanese code page).
 add_executable(win_tests
   tests/win/about_test.cpp
+  tests/win/animation_test.cpp
   tests/win/application_test.cpp
   tests/win/dpi_test.cpp
+  tests/win/gif_files.cpp
   tests/win/limits_test.cpp
   tests/win/menu_reader.cpp
   tests/win/menu_test.cpp

@@ -58,6 +58,9 @@ TMainForm::TMainForm(std::string program_path)
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
+  MnuStopAnimation.caption = "アニメーションを止める(&P)";
+  MnuStopAnimation.auto_check = true;
+  MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -127,6 +130,12 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_TIMER:
+      WMTimer();
+      return 0;
+    case WM_SHOWWINDOW:
+      WMShowWindow(wparam != 0);
+      return Form::Dispatch(message, wparam, lparam);
     case WM_CAPTURECHANGED:
       WMCaptureChanged();
       return Form::Dispatch(message, wparam, lparam);

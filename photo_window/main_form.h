@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "photo_window/animation_rules.h"
 #include "picture/bitmap.h"
 #include "win/form.h"
 #include "win/image_list.h"
@@ -48,6 +49,10 @@ class TMainForm : public Form {
   // notification-area icon's hint.
   void SetPhotoClickThrough(bool on);
 
+  // The photo's animation (photo_window/animation.cpp).
+  void MnuStopAnimationClick();
+  bool AnimationStopped() const { return animation_stopped_; }
+
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
   void MnuHideClick();
@@ -75,6 +80,7 @@ class TMainForm : public Form {
   MenuItem MnuOpacity50;
   MenuItem MnuOpacity25;
   MenuItem MnuClickThrough;
+  MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -110,12 +116,22 @@ class TMainForm : public Form {
   void WMHotKey();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
+  // The animation (photo_window/animation.cpp).
+  void StartAnimation();
+  void PlayAnimation(bool on_screen);
+  void WMTimer();
+  void WMShowWindow(bool shown);
+  void ShowPhotoFrame();
+  void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
   POINT press_point_{};
   int opacity_percent_ = 100;
+  // The animated photo's frame times; null for a still photo.
+  std::unique_ptr<AnimationClock> animation_clock_;
+  bool animation_stopped_ = false;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

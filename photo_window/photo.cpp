@@ -23,6 +23,7 @@ void TMainForm::LoadPhoto(const std::string& path) {
   // is see-through too.
   if (!Photo.Empty() && !Photo.Transparent()) SetTransparentColorValue(Photo.Pixel(0, 0));
   Invalidate();
+  StartAnimation();
 }
 
 // Over the background colour: a transparent picture, shown whole while the

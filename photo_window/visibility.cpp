@@ -21,7 +21,10 @@ void TMainForm::MnuHideClick() {
 
 void TMainForm::TrayIconClick() { MnuHideClick(); }
 
-void TMainForm::PumPopupMenuPopup() { MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow; }
+void TMainForm::PumPopupMenuPopup() {
+  MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow;
+  ShowAnimationItem();
+}
 
 void TMainForm::FormKeyPress(char key) {
   if (key == 27 && Visible()) Hide();

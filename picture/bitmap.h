@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "picture/gif_animation.h"
 #include "win/handles.h"
 
 namespace fenwisp {
@@ -18,7 +20,7 @@ class Bitmap {
   // Reads a picture file. The content decides, not the name: a file that
   // begins with "BM" is a bitmap; anything else goes to the imaging
   // component (its first frame, turned upright where it reports an
-  // orientation). A file that cannot be opened raises "ファイル <path> は開けません";
+  // orientation; a GIF of more than one frame is an animation). A file that cannot be opened raises "ファイル <path> は開けません";
   // one that is neither a sound bitmap nor a picture the system can read
   // raises "ビットマップイメージが不正です"; an empty file gives an empty
   // picture. On an error the picture is left as it was.
@@ -32,7 +34,12 @@ class Bitmap {
   // premultiplied alpha, the form a layered window's own outline takes.
   // Bitmaps never are, whatever their fourth byte holds.
   bool Transparent() const { return transparent_; }
-  HBITMAP Handle() const { return bitmap_.get(); }
+  HBITMAP Handle() const { return animation_ ? animation_->Canvas() : bitmap_.get(); }
+
+  // An animated GIF: Handle() is its canvas, which shows one frame at a
+  // time (and is Transparent() when the first frame is). Null for any other
+  // picture.
+  GifAnimation* Animation() const { return animation_.get(); }
 
   // The colour of a pixel as the display holds it; CLR_INVALID when the
   // picture is empty or the point is outside it.
@@ -42,9 +49,10 @@ class Bitmap {
   void Draw(HDC dc, int x, int y) const;
 
  private:
-  void LoadWithImagingComponent(const std::string& path);
+  void LoadWithImagingComponent(const std::string& path, bool gif);
 
   UniqueBitmap bitmap_;  // a DDB for a bitmap file, a DIB section otherwise
+  std::unique_ptr<GifAnimation> animation_;  // instead, for an animation
   int width_ = 0;
   int height_ = 0;
   bool transparent_ = false;

@@ -1,5 +1,5 @@
 // The settings file beside the program: window position, colour key,
-// opacity and click-through, photo path and the temp menu list.
+// opacity, click-through and a stopped animation, photo path and the temp menu list.
 #include "photo_window/main_form.h"
 #include "win/ansi.h"
 #include "win/ini_file.h"
@@ -20,6 +20,8 @@ void TMainForm::LoadSettings() {
   SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
   SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
   SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
+  animation_stopped_ = !ReadFlagSetting(window_value(kKeyAnimation), true);
+  MnuStopAnimation.checked = animation_stopped_;
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
@@ -63,6 +65,11 @@ void TMainForm::SaveSettings() {
     ini.WriteBool(kSectionWindow, kKeyClickThrough, ClickThrough());
   } else {
     ini.DeleteKey(kSectionWindow, kKeyClickThrough);
+  }
+  if (animation_stopped_) {
+    ini.WriteBool(kSectionWindow, kKeyAnimation, false);
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyAnimation);
   }
 }
 
