@@ -5,15 +5,27 @@
 #include <algorithm>
 
 #include "core/bmp_reader.h"
+#include "core/gif_blocks.h"
 #include "win/com.h"
 
 namespace fenwisp {
 
 struct GifAnimation::Wic {
   ComPtr<IWICImagingFactory> factory;
+  // The whole frames of a file cut off in a frame, which the stream reads.
+  std::vector<std::uint8_t> whole_frames;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICPalette> palette;
+
+  // A decoder for a GIF of more than one frame in `stream`.
+  bool OpenDecoder(UINT& frames) {
+    GUID container{};
+    return SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                      decoder.out())) &&
+           SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatGif &&
+           SUCCEEDED(decoder->GetFrameCount(&frames)) && frames >= 2;
+  }
 };
 
 namespace {
@@ -51,6 +63,24 @@ std::vector<std::uint8_t> ReadBytes(IWICMetadataQueryReader* query, const wchar_
   return bytes;
 }
 
+// The whole frames of a GIF file that is cut off in a frame, with the
+// trailer put back: what the imaging component is then given. Empty when the
+// file is whole, or has fewer than two whole frames.
+std::vector<std::uint8_t> ReadWholeFrames(const wchar_t* path) {
+  UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  LARGE_INTEGER size{};
+  std::vector<std::uint8_t> bytes;
+  if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (1 << 30)) return bytes;
+  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr)) read = 0;
+  const gif::WholeFrames whole = gif::FindWholeFrames(bytes.data(), read);
+  if (!whole.cut || whole.frames < 2) return {};
+  bytes.resize(whole.length + 1);
+  bytes[whole.length] = 0x3B;
+  return bytes;
+}
+
 // The loop count of the NETSCAPE2.0 application extension (or its twin
 // ANIMEXTS1.0): its data sub-block is 3 bytes, an identifier 1 and the
 // count, little-endian. The decoder reports the sub-block with its size
@@ -75,21 +105,31 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
     return nullptr;
   }
   auto wic = std::make_unique<Wic>();
-  GUID container{};
   UINT frames = 0;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
-      FAILED(wic->factory->CreateStream(wic->stream.out())) ||
-      FAILED(wic->stream->InitializeFromFilename(wide_path, GENERIC_READ)) ||
-      FAILED(wic->factory->CreateDecoderFromStream(wic->stream.get(), nullptr,
-                                                   WICDecodeMetadataCacheOnDemand, wic->decoder.out())) ||
-      FAILED(wic->decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatGif ||
-      FAILED(wic->decoder->GetFrameCount(&frames)) || frames < 2 ||
-      FAILED(wic->factory->CreatePalette(wic->palette.out()))) {
+      FAILED(wic->factory->CreatePalette(wic->palette.out())) ||
+      FAILED(wic->factory->CreateStream(wic->stream.out()))) {
     return nullptr;
+  }
+  bool cut = false;
+  if (FAILED(wic->stream->InitializeFromFilename(wide_path, GENERIC_READ)) || !wic->OpenDecoder(frames)) {
+    // A file cut off in a frame (a download that stopped) may be refused
+    // whole; Wine's decoder, which reads every frame at once, does. Its whole
+    // frames play, and the one that was cut ends the animation, as a frame
+    // that fails to decode does where frames are decoded one by one.
+    wic->whole_frames = ReadWholeFrames(wide_path);
+    if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
+        FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
+                                                 static_cast<DWORD>(wic->whole_frames.size()))) ||
+        !wic->OpenDecoder(frames)) {
+      return nullptr;
+    }
+    cut = true;
   }
   std::unique_ptr<GifAnimation> animation(new GifAnimation);
   animation->wic_ = std::move(wic);
-  animation->frame_count_ = static_cast<int>(frames);
+  // The frame that was cut counts: reaching it ends the animation.
+  animation->frame_count_ = static_cast<int>(frames) + (cut ? 1 : 0);
 
   ComPtr<IWICMetadataQueryReader> query;
   animation->wic_->decoder->GetMetadataQueryReader(query.out());

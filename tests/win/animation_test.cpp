@@ -84,7 +84,9 @@ TEST(GifAnimation, ComposesEachFrameAsItsOffsetDisposalAndTransparencySay) {
   EXPECT_EQ(picture.Handle(), animation->Canvas());
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
-    if (i > 0) ASSERT_TRUE(animation->DrawFrame(i));
+    if (i > 0) {
+      ASSERT_TRUE(animation->DrawFrame(i));
+    }
     EXPECT_EQ(animation->Frame(), i);
     EXPECT_EQ(Canvas(*animation), steps[i].want);
   }
@@ -274,6 +276,7 @@ TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError
   const std::string whole = ThreeColours(3, 0);
   // Cut in the middle of the last frame's pixels.
   Start(whole.substr(0, whole.size() - 40));
+  if (HasFatalFailure()) return;
   EXPECT_EQ(PlayFor(600), "01");
   EXPECT_FALSE(TimerWasRunning());
   EXPECT_TRUE(test::CollectedErrors().empty());
