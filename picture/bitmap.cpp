@@ -156,7 +156,10 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
       bitmap_.reset();
       width_ = animation->Width();
       height_ = animation->Height();
-      transparent_ = animation->CanvasTransparent();
+      // Any frame may have transparent pixels: an animation is shown with
+      // its own alpha, never keyed on a corner colour that later frames
+      // would share.
+      transparent_ = true;
       animation_ = std::move(animation);
       return;
     }
@@ -185,9 +188,7 @@ void Bitmap::Draw(HDC dc, int x, int y) const {
   if (!Handle()) return;
   UniqueMemoryDc source(CreateCompatibleDC(dc));
   SelectGuard select(source.get(), Handle());
-  // A later frame of an animation may be transparent where the first was
-  // not.
-  if (transparent_ || animation_) {
+  if (transparent_) {
     // gdi32's own export of AlphaBlend: no msimg32 to load for it.
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiAlphaBlend(dc, x, y, width_, height_, source.get(), 0, 0, width_, height_, blend);

@@ -29,7 +29,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  // Some pixel is less than opaque. Only a picture read by the imaging
+  // Some pixel is (or, in an animation, may be) less than opaque. Only a
+  // picture read by the imaging
   // component can be: Handle() is then a top-down 32-bit DIB section with
   // premultiplied alpha, the form a layered window's own outline takes.
   // Bitmaps never are, whatever their fourth byte holds.
@@ -37,8 +38,8 @@ class Bitmap {
   HBITMAP Handle() const { return animation_ ? animation_->Canvas() : bitmap_.get(); }
 
   // An animated GIF: Handle() is its canvas, which shows one frame at a
-  // time (and is Transparent() when the first frame is). Null for any other
-  // picture.
+  // time; it counts as Transparent(), whatever its first frame holds. Null
+  // for any other picture.
   GifAnimation* Animation() const { return animation_.get(); }
 
   // The colour of a pixel as the display holds it; CLR_INVALID when the

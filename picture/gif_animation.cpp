@@ -220,9 +220,4 @@ bool GifAnimation::DrawFrame(int index) {
   return true;
 }
 
-bool GifAnimation::CanvasTransparent() const {
-  const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  return std::any_of(pixels_, pixels_ + count, [](std::uint32_t p) { return (p >> 24) != 0xFF; });
-}
-
 }  // namespace fenwisp

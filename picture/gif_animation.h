@@ -42,8 +42,6 @@ class GifAnimation {
   // The frame on the canvas, and its delay in hundredths of a second.
   int Frame() const { return frame_; }
   int DelayHundredths() const { return delay_; }
-  // Some pixel of the canvas is less than opaque.
-  bool CanvasTransparent() const;
 
   // Composes frame `index`: 0 (a new loop) or the one after Frame(). False
   // when it cannot be read: the canvas keeps the last good frame.
