@@ -2,7 +2,8 @@
 # Prints the speed figures: the BMP reader against stb_image and memcpy
 # (native), then the photo window's whole load path against the system's own
 # BMP loader, for a PNG and a JPEG against the imaging component's own
-# decode, and start-up against a bare popup (all under Wine). Prints figures;
+# decode, an animated GIF's frame cost and CPU time, and start-up against a
+# bare popup (all under Wine). Prints figures;
 # fails only if a build does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -22,6 +23,10 @@ fenwisp_prefix "$arch"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
 echo "== loading a PNG and a JPEG, against the imaging component's own decode (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_picture_bench.exe"
+
+echo "== an animated GIF: one frame's cost, and CPU time against the picture still (Wine, $arch)"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/animation_bench.exe"
+/usr/bin/python3 scripts/bench_animation.py "build/$arch"
 
 echo "== start-up: launch to window mapped, Fenwisp against a bare popup (Wine, $arch)"
 /usr/bin/python3 scripts/bench_start.py "build/$arch"
