@@ -45,7 +45,8 @@ void TMainForm::PlayAnimation(bool on_screen) {
 // The next frame is due (or nearly: timers round to the system's tick).
 // A frame that cannot be read ends the animation on the last good one,
 // quietly: an error box at every loop would be worse than a still photo.
-void TMainForm::WMTimer() {
+void TMainForm::WMTimer(UINT_PTR id) {
+  if (id != kAnimationTimer) return;
   GifAnimation* animation = Photo.Animation();
   const int next = animation_clock_ ? animation_clock_->NextFrame() : -1;
   if (!animation || next < 0 || animation_stopped_) {

@@ -131,7 +131,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_TIMER:
-      WMTimer();
+      WMTimer(static_cast<UINT_PTR>(wparam));
       return 0;
     case WM_SHOWWINDOW:
       WMShowWindow(wparam != 0);

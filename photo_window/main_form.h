@@ -119,7 +119,7 @@ class TMainForm : public Form {
   // The animation (photo_window/animation.cpp).
   void StartAnimation();
   void PlayAnimation(bool on_screen);
-  void WMTimer();
+  void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
   void ShowPhotoFrame();
   void ShowAnimationItem();
