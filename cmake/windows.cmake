@@ -165,6 +165,12 @@ add_executable(load_picture_bench bench/load_picture_bench.cpp bench/bench_suppo
 target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# ... and the cost of one frame of an animated GIF, composed and shown.
+add_executable(animation_bench bench/animation_bench.cpp bench/bench_support.cpp tests/win/gif_files.cpp)
+target_include_directories(animation_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(animation_bench PRIVATE fenwisp_win psapi)
+set_target_properties(animation_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # Benchmark, run by hand (scripts/bench-start.sh): the floor for start-up, a
 # program that only shows a colour-keyed popup and a notification-area icon,
 # built with the same compiler and flags as Fenwisp.exe.

@@ -70,6 +70,9 @@ TMainForm::TMainForm(std::string program_path)
   MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
   MnuBackOnScreen.caption = "画面内に戻す(&R)";
   MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
+  MnuStopAnimation.caption = "アニメーションを止める(&P)";
+  MnuStopAnimation.auto_check = true;
+  MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -143,6 +146,12 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DISPLAYCHANGE:
       WMDisplayChange();
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_TIMER:
+      WMTimer(static_cast<UINT_PTR>(wparam));
+      return 0;
+    case WM_SHOWWINDOW:
+      WMShowWindow(wparam != 0);
       return Form::Dispatch(message, wparam, lparam);
     case WM_SETTINGCHANGE:
       WMSettingChange(static_cast<UINT>(wparam));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "photo_window/placement_rules.h"
+#include "photo_window/animation_rules.h"
 #include "picture/bitmap.h"
 #include "settings/setting_rules.h"
 #include "win/form.h"
@@ -88,6 +89,9 @@ class TMainForm : public Form {
   void MnuBackOnScreenClick();
   // Where the monitors come from: the desktop's by default.
   void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
+  // The photo's animation (photo_window/animation.cpp).
+  void MnuStopAnimationClick();
+  bool AnimationStopped() const { return animation_stopped_; }
 
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
@@ -117,6 +121,7 @@ class TMainForm : public Form {
   std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
   MenuItem MnuStartup;
   MenuItem MnuBackOnScreen;
+  MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -163,6 +168,13 @@ class TMainForm : public Form {
   void KeepInView();
   ScreenRect PhotoRect() const;
   void MoveTo(const ScreenPoint& place);
+  // The animation (photo_window/animation.cpp).
+  void StartAnimation();
+  void PlayAnimation(bool on_screen);
+  void WMTimer(UINT_PTR id);
+  void WMShowWindow(bool shown);
+  void ShowPhotoFrame();
+  void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 
@@ -176,6 +188,9 @@ class TMainForm : public Form {
   UniqueBitmap shown_;
   bool shown_alpha_ = false;  // some of its pixels are less than opaque
   std::function<std::vector<MonitorArea>()> monitors_ = &DisplayMonitors;
+  // The animated photo's frame times; null for a still photo.
+  std::unique_ptr<AnimationClock> animation_clock_;
+  bool animation_stopped_ = false;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

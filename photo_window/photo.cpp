@@ -14,6 +14,7 @@ void TMainForm::LoadPhoto(const std::string& path) {
   loaded.LoadFromFile(path);
   Photo = std::move(loaded);
   ShowPicture(Photo);
+  StartAnimation();
 }
 
 void TMainForm::MnuChangePhotoClick() {

@@ -26,6 +26,7 @@ void TMainForm::TrayIconClick() { MnuHideClick(); }
 void TMainForm::PumPopupMenuPopup() {
   MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow;
   MnuStartup.checked = StartsWithWindows();
+  ShowAnimationItem();
 }
 
 void TMainForm::FormKeyPress(char key) {

@@ -3,8 +3,9 @@
 # (native), resampling against stb_image_resize, Pillow and memcpy
 # (native), then the photo window's whole load path against the system's own
 # BMP loader, for a PNG and a JPEG against the imaging component's own
-# decode, a wheel notch to the new picture on screen, and start-up against
-# a bare popup (all under Wine). Prints figures;
+# decode, a wheel notch to the new picture on screen, an animated GIF's
+# frame cost and CPU time, and start-up against a bare popup (all under
+# Wine). Prints figures;
 # fails only if a build does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -33,6 +34,9 @@ echo "== a wheel notch to the new picture on screen (Wine, $arch)"
 photo="build/$arch/zoom-bench.jpg"
 convert -size 4000x3000 gradient:'#c04020-#2040c0' -quality 90 "jpeg:$photo"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/zoom_bench.exe" "$photo"
+echo "== an animated GIF: one frame's cost, and CPU time against the picture still (Wine, $arch)"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/animation_bench.exe"
+/usr/bin/python3 scripts/bench_animation.py "build/$arch"
 
 echo "== start-up: launch to window mapped, Fenwisp against a bare popup (Wine, $arch)"
 /usr/bin/python3 scripts/bench_start.py "build/$arch"

@@ -19,6 +19,8 @@ inline constexpr char kKeyFileName[] = "FILENAME";
 inline constexpr char kKeyOpacity[] = "OPACITY";
 inline constexpr char kKeyClickThrough[] = "CLICKTHROUGH";
 inline constexpr char kKeyScale[] = "SCALE";
+// "0" while the photo's animation is stopped; absent while it plays.
+inline constexpr char kKeyAnimation[] = "ANIMATION";
 
 inline constexpr int kDefaultLeft = 100;
 inline constexpr int kDefaultTop = 100;

@@ -1,5 +1,6 @@
 // The settings file beside the program: window position, colour key,
-// opacity, click-through and scale, photo path and the temp menu list.
+// opacity, click-through, scale and a stopped animation, photo path and the
+// temp menu list.
 #include "photo_window/main_form.h"
 #include "win/ansi.h"
 #include "win/ini_file.h"
@@ -21,6 +22,8 @@ void TMainForm::LoadSettings() {
   SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
   SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
   SetScalePercent(ReadScaleSetting(window_value(kKeyScale)));
+  animation_stopped_ = !ReadFlagSetting(window_value(kKeyAnimation), true);
+  MnuStopAnimation.checked = animation_stopped_;
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp", SystemLeadBytes()));
   // Entries whose file vanished are skipped; those found are renumbered
@@ -69,6 +72,11 @@ void TMainForm::SaveSettings() {
     ini.WriteInteger(kSectionWindow, kKeyScale, ScalePercent());
   } else {
     ini.DeleteKey(kSectionWindow, kKeyScale);
+  }
+  if (animation_stopped_) {
+    ini.WriteBool(kSectionWindow, kKeyAnimation, false);
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyAnimation);
   }
 }
 

@@ -274,6 +274,15 @@ void Form::SetOutlinePicture(HBITMAP picture) {
   ApplyLayering();
 }
 
+void Form::PictureChanged() {
+  if (!window_) return;
+  if (showing_outline_) {
+    ShowOutlinePicture();
+  } else {
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+}
+
 void Form::SetOpacity(BYTE alpha) {
   opacity_ = alpha;
   ApplyLayering();

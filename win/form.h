@@ -116,6 +116,9 @@ class Form {
   // WM_PAINT comes. Off, the window paints as usual. Null: back to the key
   // colour. Takes effect at once.
   void SetOutlinePicture(HBITMAP picture);
+  // The picture's pixels changed (a new frame): shown again, as the
+  // layered window's outline picture while it is one, else by a repaint.
+  void PictureChanged();
 
   // The whole window's opacity, 255 opaque, on top of whichever see-through
   // it uses (the key colour, or the outline picture's own alpha). Takes
