@@ -33,19 +33,11 @@
 
 #include "core/bmp_reader.h"
 
+#include "tests/native/bmp_file_writer.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "tests/native/stb_image_quiet.h"
 
 namespace {
 
@@ -53,16 +45,9 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr std::size_t kOutputBytes = std::size_t{kWidth} * kHeight * 4;
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+using fenwisp::bmp::test_files::Build;
+using fenwisp::bmp::test_files::Bytes;
+using fenwisp::bmp::test_files::FileFields;
 
 struct Rng {
   std::uint32_t s = 12345;
@@ -76,25 +61,15 @@ struct Rng {
 
 // A BITMAPINFOHEADER file, bottom-up, with `pixels` as its pixel data.
 Bytes File(int bits, std::uint32_t compression, const std::vector<std::uint32_t>& palette, const Bytes& pixels) {
-  Bytes b = {'B', 'M'};
-  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
-  Put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, 40);
-  Put32(b, kWidth);
-  Put32(b, kHeight);
-  Put16(b, 1);
-  Put16(b, static_cast<std::uint32_t>(bits));
-  Put32(b, compression);
-  Put32(b, static_cast<std::uint32_t>(pixels.size()));
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, static_cast<std::uint32_t>(palette.size()));
-  Put32(b, 0);
-  for (std::uint32_t c : palette) Put32(b, c);
-  b.insert(b.end(), pixels.begin(), pixels.end());
-  return b;
+  FileFields f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bits = static_cast<std::uint16_t>(bits);
+  f.compression = compression;
+  f.colours_used = static_cast<std::uint32_t>(palette.size());
+  f.palette = palette;
+  f.pixels = pixels;
+  return Build(f);
 }
 
 // A smooth gradient with noise: photo-like enough, and every byte differs.

@@ -15,6 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Static runtime: the exe needs no MinGW DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# ctest runs Windows test programs through Wine in the build's own prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR env FENWISP_ARCH=${FENWISP_WINE_ARCH}
-    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-env.sh)
+# ctest runs the Windows test programs under Wine through
+# scripts/wine-test.sh (cmake/windows.cmake), each in a prefix of its own.

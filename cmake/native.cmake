@@ -25,7 +25,15 @@ endif()
 # libbenchmark-dev is installed: build/native/bmp_reader_bench
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND FENWISP_STB_INCLUDE_DIR)
-  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp)
+  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp tests/native/bmp_file_writer.cpp)
   target_include_directories(bmp_reader_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
   target_link_libraries(bmp_reader_bench PRIVATE fenwisp_core benchmark::benchmark m)
+endif()
+
+# Resampling benchmark against stb_image_resize and memcpy (Pillow's figures
+# are passed in by scripts/bench.sh): build/native/resample_bench
+if(FENWISP_STB_INCLUDE_DIR)
+  add_executable(resample_bench bench/resample_bench.cpp)
+  target_include_directories(resample_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
+  target_link_libraries(resample_bench PRIVATE fenwisp_core m)
 endif()

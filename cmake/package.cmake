@@ -1,5 +1,5 @@
 # The release archive, as a Windows user gets the program:
-#   cmake --build --preset win32 --target package
+#   cmake --build --preset win32 --target release_archive  (or package)
 # makes build/win32/Fenwisp-<version>-win32.zip (and -win64 from the win64
 # preset) holding Fenwisp.exe, the sample photo Fenwisp.bmp and Readme.txt,
 # all at the top of the archive: unpack anywhere and run.
@@ -31,3 +31,14 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # Only the program's own files: the tests and tools install nothing.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Fenwisp;ALL;/")
 include(CPack)
+
+# The archive itself, made again only when what it holds changed: built with
+# everything else (and alone by `--target release_archive`).
+set(FENWISP_ARCHIVE ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
+add_custom_command(OUTPUT ${FENWISP_ARCHIVE}
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  DEPENDS Fenwisp ${FENWISP_README} ${CMAKE_SOURCE_DIR}/assets/Fenwisp.bmp
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Release archive ${CPACK_PACKAGE_FILE_NAME}.zip"
+  VERBATIM)
+add_custom_target(release_archive ALL DEPENDS ${FENWISP_ARCHIVE})

@@ -61,27 +61,12 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# One Windows-side test program; ctest runs it through Wine (the toolchain's
-# emulator sets up the build's own prefix and the Japanese code page).
-add_executable(win_tests
-  tests/win/about_test.cpp
-  tests/win/application_test.cpp
-  tests/win/dpi_test.cpp
-  tests/win/limits_test.cpp
-  tests/win/menu_reader.cpp
-  tests/win/menu_test.cpp
-  tests/win/bitmap_test.cpp
-  tests/win/com_test.cpp
-  tests/win/picture_files.cpp
-  tests/win/picture_test.cpp
-  tests/win/see_through_test.cpp
-  tests/win/settings_test.cpp
-  tests/win/shell_test.cpp
-  tests/win/system_library_test.cpp
-  tests/win/temp_menu_test.cpp
-  tests/win/test_support.cpp
-  tests/win/version_test.cpp
-)
+# One Windows-side test program of every tests/win/*.cpp but the helpers of
+# other targets below.
+file(GLOB FENWISP_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
+list(FILTER FENWISP_WIN_TEST_SOURCES EXCLUDE REGEX
+  "/(version_stub|planted_dll|stack_alignment_test)\\.cpp$")
+add_executable(win_tests ${FENWISP_WIN_TEST_SOURCES})
 # Entering the program on a stack misaligned as 32-bit Windows may leave it
 # means something only in the 32-bit build: a 64-bit stack is always aligned.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -107,8 +92,54 @@ add_executable(open_recorder WIN32 tests/win/open_recorder.cpp)
 target_link_libraries(open_recorder PRIVATE fenwisp_core)
 target_include_directories(open_recorder PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(win_tests version_ja version_en fwplanted open_recorder Fenwisp)
-add_test(NAME win_tests COMMAND win_tests)
-set_tests_properties(win_tests PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200)
+
+# Every Wine test runs through scripts/wine-test.sh: an Xvfb display and a
+# copy of the build's Wine prefix of its own, so ctest runs them side by side
+# (ctest -j). The prefix they copy is made first, by the fixture test.
+set(FENWISP_WINE_TEST ${CMAKE_SOURCE_DIR}/scripts/wine-test.sh ${FENWISP_WINE_ARCH})
+set(FENWISP_WINE_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env.sh)
+add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${FENWISP_WINE_ARCH})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
+
+# One ctest entry per test file of win_tests, win_<file>, running the test
+# suites of that file (the first names of its TEST, TEST_F, TEST_P and typed
+# tests; a suite split over files runs with the first). One file's suites
+# share a process, which pays Wine's start once. They run in Wine's own
+# desktop window on their display (the --desktop of wine-test.sh): there,
+# hiding a window is immediate, where on a bare X display Wine waits 2 s for
+# a window manager that never answers. win_other_suites runs whatever those
+# filters leave out, so no test is skipped for a name this reading missed.
+set(FENWISP_WIN_SUITE_SOURCES ${FENWISP_WIN_TEST_SOURCES})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  list(APPEND FENWISP_WIN_SUITE_SOURCES ${CMAKE_SOURCE_DIR}/tests/win/stack_alignment_test.cpp)
+endif()
+set(suites_taken "")
+set(covered "")
+set(FENWISP_WIN_FILE_TESTS "")
+foreach(source ${FENWISP_WIN_SUITE_SOURCES})
+  file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z0-9_]+")
+  set(filter "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[A-Z_]+\\([ \t]*([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+    if(NOT suite IN_LIST suites_taken)
+      list(APPEND suites_taken ${suite})
+      string(APPEND filter "${suite}.*:${suite}/*:*/${suite}.*:")
+    endif()
+  endforeach()
+  if(filter)
+    get_filename_component(file_name ${source} NAME_WE)
+    string(APPEND covered "${filter}")
+    add_test(NAME win_${file_name}
+      COMMAND ${FENWISP_WINE_TEST} win_${file_name} --desktop --
+              ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=${filter})
+    list(APPEND FENWISP_WIN_FILE_TESTS win_${file_name})
+  endif()
+endforeach()
+add_test(NAME win_other_suites
+  COMMAND ${FENWISP_WINE_TEST} win_other_suites --desktop --
+          ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=-${covered})
+set_tests_properties(${FENWISP_WIN_FILE_TESTS} win_other_suites PROPERTIES
+  FIXTURES_REQUIRED wine_prefix TIMEOUT 900)
 
 # Probe used by the end-to-end tests: reads the program's windows in-process
 # (through Win32, as any program of the session could) and prints them.
@@ -121,16 +152,18 @@ set_target_properties(fwprobehook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY 
 target_link_options(fwprobehook PRIVATE -static -static-libgcc -static-libstdc++)
 add_dependencies(fwprobe fwprobehook)
 
-# End-to-end: the real Fenwisp.exe under Wine on the X display, driven with
-# xdotool. One ctest entry per file, run one at a time (one screen).
+# End-to-end: the real Fenwisp.exe under Wine, driven with xdotool on a bare
+# X display (no window manager, no Wine desktop: the tests look at X windows,
+# their pixels and properties). One ctest entry per file, each on its own
+# display and prefix.
 file(GLOB FENWISP_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/test_*.py)
 foreach(test_file ${FENWISP_E2E_TESTS})
   get_filename_component(test_name ${test_file} NAME_WE)
   add_test(NAME e2e_${test_name}
-    COMMAND /usr/bin/python3 -m unittest -v ${test_name}
+    COMMAND ${FENWISP_WINE_TEST} e2e_${test_name} -- /usr/bin/python3 -m unittest -v ${test_name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
-  set_tests_properties(e2e_${test_name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
-    ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR};FENWISP_ARCH=${FENWISP_WINE_ARCH}")
+  set_tests_properties(e2e_${test_name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600
+    ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR}")
 endforeach()
 
 # Benchmark, run by hand under Wine (scripts/bench.sh): the photo window's
@@ -144,6 +177,12 @@ add_executable(load_picture_bench bench/load_picture_bench.cpp bench/bench_suppo
 target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
 set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# ... and the cost of one frame of an animated GIF, composed and shown.
+add_executable(animation_bench bench/animation_bench.cpp bench/bench_support.cpp tests/win/gif_files.cpp)
+target_include_directories(animation_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(animation_bench PRIVATE fenwisp_win psapi)
+set_target_properties(animation_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # Benchmark, run by hand (scripts/bench-start.sh): the floor for start-up, a
 # program that only shows a colour-keyed popup and a notification-area icon,
 # built with the same compiler and flags as Fenwisp.exe.
@@ -152,3 +191,9 @@ target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
 set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 include(cmake/package.cmake)
+
+# Benchmark, run by hand under Wine (scripts/bench.sh): a wheel notch to the
+# new picture on screen, for a 4000 x 3000 JPEG.
+add_executable(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
+target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
+set_target_properties(zoom_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -52,9 +52,27 @@ TMainForm::TMainForm(std::string program_path)
     item.on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
     MnuOpacity.items.push_back(&item);
   }
+  MnuScale.caption = "表示倍率(&Z)";
+  for (std::size_t i = 0; i < MnuScales.size(); ++i) {
+    MenuItem& choice = MnuScales[i];
+    choice.caption = std::to_string(kScaleChoices[i]) + "%";
+    choice.radio = true;
+    choice.checked = kScaleChoices[i] == scale_percent_;
+    choice.tag = kScaleChoices[i];
+    choice.on_click = [this](MenuItem& sender) { MnuScaleClick(sender); };
+    MnuScale.items.push_back(&choice);
+  }
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
+  MnuStartup.caption = "スタートアップに登録(&S)";
+  MnuStartup.auto_check = true;
+  MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
+  MnuBackOnScreen.caption = "画面内に戻す(&R)";
+  MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
+  MnuStopAnimation.caption = "アニメーションを止める(&P)";
+  MnuStopAnimation.auto_check = true;
+  MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -63,8 +81,9 @@ TMainForm::TMainForm(std::string program_path)
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  PumPopupMenu.Items() = {&MnuChangePhoto, &MnuTransparent, &MnuHide,  &MnuOpacity, &MnuClickThrough,
-                          &MnuBar03,       &MnuAbout,       &MnuBar01, &MnuExit};
+  PumPopupMenu.Items() = {&MnuChangePhoto,  &MnuTransparent, &MnuHide,         &MnuOpacity,
+                          &MnuScale,        &MnuClickThrough, &MnuStartup,    &MnuBackOnScreen,
+                          &MnuBar03,        &MnuAbout,       &MnuBar01,        &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
@@ -102,6 +121,7 @@ void TMainForm::FormCreate() {
     }
   };
   step([this] { LoadSettings(); });
+  step([this] { FollowMovedStartupEntry(); });
   step([this] { LoadPhoto(PhotoFileName); });
   step([this] { BuildTempMenu(); });
 }
@@ -124,6 +144,18 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       WMDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_DISPLAYCHANGE:
+      WMDisplayChange();
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_TIMER:
+      WMTimer(static_cast<UINT_PTR>(wparam));
+      return 0;
+    case WM_SHOWWINDOW:
+      WMShowWindow(wparam != 0);
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_SETTINGCHANGE:
+      WMSettingChange(static_cast<UINT>(wparam));
+      return Form::Dispatch(message, wparam, lparam);
     case WM_CAPTURECHANGED:
       WMCaptureChanged();
       return Form::Dispatch(message, wparam, lparam);

@@ -6,11 +6,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <array>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "photo_window/placement_rules.h"
+#include "photo_window/animation_rules.h"
 #include "picture/bitmap.h"
 #include "settings/setting_rules.h"
 #include "win/form.h"
@@ -18,9 +22,13 @@
 #include "win/open_dialog.h"
 #include "win/popup_menu.h"
 #include "win/tray_icon.h"
+#include "photo_window/zoom_rules.h"
 #include "temp_menu/list_rules.h"
 
 namespace fenwisp {
+
+// Every monitor of the desktop with its work area.
+std::vector<MonitorArea> DisplayMonitors();
 
 class TMainForm : public Form {
  public:
@@ -50,6 +58,41 @@ class TMainForm : public Form {
   // notification-area icon's hint.
   void SetPhotoClickThrough(bool on);
 
+  // The photo's scale (photo_window/zoom.cpp). The radio item chosen
+  // carries its scale in percent as its tag; the photo's centre stays.
+  void MnuScaleClick(const MenuItem& sender);
+  int ScalePercent() const { return scale_percent_; }
+  // The scale the next picture is shown at (settings, before the photo).
+  void SetScalePercent(int percent);
+  // Shows `picture` at the photo's scale and fits the window to it, its
+  // top-left corner staying: at 100 % the picture itself, over its key
+  // colour or its own outline; at any other scale a resampled copy, shown
+  // with per-pixel alpha while the key is on. A scale the picture cannot
+  // take within the limits falls to the nearest smaller step that fits.
+  void ShowPicture(const Bitmap& picture);
+  // Shows the photo at `percent` (one that fits), keeping the window's
+  // client point `anchor` over the same place of the photo, or with
+  // kKeepCentre its centre; saves the settings.
+  void Zoom(int percent, POINT anchor);
+  static constexpr POINT kKeepCentre{-1, -1};
+  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
+  // value names this program and Windows has not switched it off.
+  bool StartsWithWindows() const;
+  void SetStartsWithWindows(bool on);
+  // The Run value for this program: its path in double quotes.
+  std::string StartupCommand() const;
+  void MnuStartupClick();
+  // At start: takes over a value that names a program no longer there.
+  void FollowMovedStartupEntry();
+
+  // Never lost off-screen (photo_window/placement.cpp).
+  void MnuBackOnScreenClick();
+  // Where the monitors come from: the desktop's by default.
+  void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
+  // The photo's animation (photo_window/animation.cpp).
+  void MnuStopAnimationClick();
+  bool AnimationStopped() const { return animation_stopped_; }
+
   // Menu, visibility, notification-area icon and hot key
   // (photo_window/visibility.cpp).
   void MnuHideClick();
@@ -74,6 +117,11 @@ class TMainForm : public Form {
   MenuItem MnuOpacity;
   MenuItem MnuOpacityChoice[std::size(kOpacityChoices)];  // in the order of the choices
   MenuItem MnuClickThrough;
+  MenuItem MnuScale;
+  std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
+  MenuItem MnuStartup;
+  MenuItem MnuBackOnScreen;
+  MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
@@ -104,6 +152,7 @@ class TMainForm : public Form {
   void FormMouseMove(ShiftState shift, int x, int y) override;
   void FormMouseUp(MouseButton button, ShiftState shift, int x, int y) override;
   void FormClick() override;
+  void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
   void WMEndSession(bool ending);
@@ -112,12 +161,36 @@ class TMainForm : public Form {
   void WMHotKey();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
+  // The displays or the work area changed (photo_window/placement.cpp).
+  void WMDisplayChange();
+  void WMSettingChange(UINT action);
+  // A photo out of reach moves into view.
+  void KeepInView();
+  ScreenRect PhotoRect() const;
+  void MoveTo(const ScreenPoint& place);
+  // The animation (photo_window/animation.cpp).
+  void StartAnimation();
+  void PlayAnimation(bool on_screen);
+  void WMTimer(UINT_PTR id);
+  void WMShowWindow(bool shown);
+  void ShowPhotoFrame();
+  void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
   POINT press_point_{};
   int opacity_percent_ = 100;
+  int scale_percent_ = kNaturalScale;
+  WheelNotches wheel_;
+  // The photo at its scale: a top-down 32-bit DIB section, premultiplied;
+  // none at 100 %, where the photo itself is shown.
+  UniqueBitmap shown_;
+  bool shown_alpha_ = false;  // some of its pixels are less than opaque
+  std::function<std::vector<MonitorArea>()> monitors_ = &DisplayMonitors;
+  // The animated photo's frame times; null for a still photo.
+  std::unique_ptr<AnimationClock> animation_clock_;
+  bool animation_stopped_ = false;
   // How many entries the last BuildTempMenu inserted (0 after a clear).
   int temp_menu_count_ = 0;
   // Every temp menu item ever made, entries and separators: removed items

@@ -13,21 +13,9 @@ void TMainForm::LoadPhoto(const std::string& path) {
   Bitmap loaded;
   loaded.LoadFromFile(path);
   Photo = std::move(loaded);
-  // A picture with transparency of its own shows that outline while the key
-  // is on. Any other (every bitmap, a JPEG, a PNG that is opaque all over)
-  // takes its corner colour as the key.
-  SetOutlinePicture(Photo.Transparent() ? Photo.Handle() : nullptr);
-  SetClientSize(Photo.Width(), Photo.Height());
-  // The key is the corner as the display holds it, after the conversion:
-  // on a display with fewer colours, every colour mapped to the same value
-  // is see-through too.
-  if (!Photo.Empty() && !Photo.Transparent()) SetTransparentColorValue(Photo.Pixel(0, 0));
-  Invalidate();
+  ShowPicture(Photo);
+  StartAnimation();
 }
-
-// Over the background colour: a transparent picture, shown whole while the
-// key is off, blends with it.
-void TMainForm::FormPaint(HDC dc) { Photo.Draw(dc, 0, 0); }
 
 void TMainForm::MnuChangePhotoClick() {
   OpdPhoto.file_name = PhotoFileName;
@@ -39,6 +27,8 @@ void TMainForm::MnuChangePhotoClick() {
 // The item has already toggled its own mark.
 void TMainForm::MnuTransparentClick() {
   SetTransparentColor(MnuTransparent.checked);
+  // At another scale the key is part of the resampled picture.
+  if (scale_percent_ != kNaturalScale) ShowPicture(Photo);
   SaveSettings();
 }
 

@@ -21,7 +21,13 @@ void TMainForm::MnuHideClick() {
 
 void TMainForm::TrayIconClick() { MnuHideClick(); }
 
-void TMainForm::PumPopupMenuPopup() { MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow; }
+// The start-up check shows the registry as it is now: Task Manager, another
+// copy or the user may have changed it since the last look.
+void TMainForm::PumPopupMenuPopup() {
+  MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow;
+  MnuStartup.checked = StartsWithWindows();
+  ShowAnimationItem();
+}
 
 void TMainForm::FormKeyPress(char key) {
   if (key == 27 && Visible()) Hide();

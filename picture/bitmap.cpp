@@ -4,7 +4,7 @@
 
 #include "core/bmp_reader.h"
 #include "core/error.h"
-#include "picture/band.h"
+#include "core/band.h"
 #include "picture/wic_reader.h"
 #include "win/dib.h"
 #include "win/wide.h"
@@ -51,12 +51,13 @@ class MappedFile {
     size = s.QuadPart;
     return true;
   }
-  // Whether the file begins with "BM", the mark of a bitmap.
-  bool StartsWithBm() {
-    char mark[2] = {};
+  // The file's first three bytes, or as many as it has: "BM" marks a
+  // bitmap, "GIF" a GIF.
+  std::string Mark() {
+    char mark[3] = {};
     DWORD read = 0;
-    return ReadFile(file_.get(), mark, sizeof mark, &read, nullptr) && read == sizeof mark &&
-           mark[0] == 'B' && mark[1] == 'M';
+    if (!ReadFile(file_.get(), mark, sizeof mark, &read, nullptr)) return {};
+    return std::string(mark, read);
   }
   const std::uint8_t* Map() {
     mapping_.reset(CreateFileMappingW(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
@@ -83,14 +84,16 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
     bitmap_.reset();
+    animation_.reset();
     width_ = height_ = 0;
     transparent_ = false;
     return;
   }
   if (size > kMaxFileSize) throw Error(kOutOfMemory);
   // The content decides, not the name.
-  if (!file.StartsWithBm()) {
-    LoadWithImagingComponent(path);
+  const std::string mark = file.Mark();
+  if (mark.compare(0, 2, "BM") != 0) {
+    LoadWithImagingComponent(path, mark == "GIF");
     return;
   }
   const std::uint8_t* bytes = file.Map();
@@ -129,12 +132,28 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (status != bmp::Status::kOk) throw Error(ReaderError(status));
 
   bitmap_ = std::move(ddb);
+  animation_.reset();
   width_ = info.width;
   height_ = info.height;
   transparent_ = false;
 }
 
-void Bitmap::LoadWithImagingComponent(const std::string& path) {
+// A GIF of more than one frame is an animation, its first frame composed;
+// any other picture, a GIF of one frame included, is read as it always was.
+void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
+  if (gif) {
+    if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path)) {
+      bitmap_.reset();
+      width_ = animation->Width();
+      height_ = animation->Height();
+      // Any frame may have transparent pixels: an animation is shown with
+      // its own alpha, never keyed on a corner colour that later frames
+      // would share.
+      transparent_ = true;
+      animation_ = std::move(animation);
+      return;
+    }
+  }
   wic::Picture picture;
   switch (wic::Read(path, picture)) {
     case wic::Status::kOk: break;
@@ -143,22 +162,23 @@ void Bitmap::LoadWithImagingComponent(const std::string& path) {
     case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
   bitmap_ = std::move(picture.dib);
+  animation_.reset();
   width_ = picture.width;
   height_ = picture.height;
   transparent_ = picture.transparent;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
-  if (!bitmap_ || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  if (!Handle() || x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-  SelectGuard select(dc.get(), bitmap_.get());
+  SelectGuard select(dc.get(), Handle());
   return GetPixel(dc.get(), x, y);
 }
 
 void Bitmap::Draw(HDC dc, int x, int y) const {
-  if (!bitmap_) return;
+  if (!Handle()) return;
   UniqueMemoryDc source(CreateCompatibleDC(dc));
-  SelectGuard select(source.get(), bitmap_.get());
+  SelectGuard select(source.get(), Handle());
   if (transparent_) {
     // gdi32's own export of AlphaBlend: no msimg32 to load for it.
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "picture/gif_animation.h"
 #include "win/handles.h"
 
 namespace fenwisp {
@@ -18,7 +20,7 @@ class Bitmap {
   // Reads a picture file. The content decides, not the name: a file that
   // begins with "BM" is a bitmap; anything else goes to the imaging
   // component (its first frame, turned upright where it reports an
-  // orientation). A file that cannot be opened raises "ファイル <path> は開けません";
+  // orientation; a GIF of more than one frame is an animation). A file that cannot be opened raises "ファイル <path> は開けません";
   // one that is neither a sound bitmap nor a picture the system can read
   // raises "ビットマップイメージが不正です"; when the system cannot read
   // pictures at all (no imaging component), "システムの画像読み込み機能 (WIC)
@@ -28,12 +30,18 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  // Some pixel is less than opaque. Only a picture read by the imaging
+  // Some pixel is (or, in an animation, may be) less than opaque. Only a
+  // picture read by the imaging
   // component can be: Handle() is then a top-down 32-bit DIB section with
   // premultiplied alpha, the form a layered window's own outline takes.
   // Bitmaps never are, whatever their fourth byte holds.
   bool Transparent() const { return transparent_; }
-  HBITMAP Handle() const { return bitmap_.get(); }
+  HBITMAP Handle() const { return animation_ ? animation_->Canvas() : bitmap_.get(); }
+
+  // An animated GIF: Handle() is its canvas, which shows one frame at a
+  // time; it counts as Transparent(), whatever its first frame holds. Null
+  // for any other picture.
+  GifAnimation* Animation() const { return animation_.get(); }
 
   // The colour of a pixel as the display holds it; CLR_INVALID when the
   // picture is empty or the point is outside it.
@@ -42,10 +50,18 @@ class Bitmap {
   // picture is blended over what the DC already holds.
   void Draw(HDC dc, int x, int y) const;
 
+  // The picture resampled to width x height (core/resample.h) into a new
+  // top-down 32-bit DIB section with premultiplied alpha, read from this
+  // one a band at a time. With `keyed`, the pixels of an opaque picture
+  // whose colour is `key` become transparent first; a transparent picture
+  // keeps its own alpha. Null when the system cannot make the bitmap.
+  UniqueBitmap Resampled(int width, int height, bool keyed, COLORREF key) const;
+
  private:
-  void LoadWithImagingComponent(const std::string& path);
+  void LoadWithImagingComponent(const std::string& path, bool gif);
 
   UniqueBitmap bitmap_;  // a DDB for a bitmap file, a DIB section otherwise
+  std::unique_ptr<GifAnimation> animation_;  // instead, for an animation
   int width_ = 0;
   int height_ = 0;
   bool transparent_ = false;

@@ -10,7 +10,7 @@
 #include "core/bmp_reader.h"
 #include "win/com.h"
 #include "core/decoded_rows.h"
-#include "picture/band.h"
+#include "core/band.h"
 #include "win/dib.h"
 #include "win/wide.h"
 

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Prints the speed figures: the BMP reader against stb_image and memcpy
+# (native), resampling against stb_image_resize, Pillow and memcpy
 # (native), then the photo window's whole load path against the system's own
 # BMP loader, for a PNG and a JPEG against the imaging component's own
-# decode, and start-up against a bare popup (all under Wine). Prints figures;
+# decode, a wheel notch to the new picture on screen, an animated GIF's
+# frame cost and CPU time, and start-up against a bare popup (all under
+# Wine). Prints figures;
 # fails only if a build does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -13,6 +16,10 @@ echo "== BMP reader against stb_image and memcpy (native)"
 fenwisp_build native >/dev/null
 build/native/bmp_reader_bench
 
+echo "== resampling against stb_image_resize, Pillow and memcpy (native)"
+# shellcheck disable=SC2046
+build/native/resample_bench $(/usr/bin/python3 scripts/bench_pillow.py)
+
 arch=$(fenwisp_wine_arch)
 echo "== loading a photo, against the system's loader (Wine, $arch)"
 fenwisp_build "$arch" >/dev/null
@@ -22,6 +29,14 @@ fenwisp_prefix "$arch"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
 echo "== loading a PNG and a JPEG, against the imaging component's own decode (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_picture_bench.exe"
+
+echo "== a wheel notch to the new picture on screen (Wine, $arch)"
+photo="build/$arch/zoom-bench.jpg"
+convert -size 4000x3000 gradient:'#c04020-#2040c0' -quality 90 "jpeg:$photo"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/zoom_bench.exe" "$photo"
+echo "== an animated GIF: one frame's cost, and CPU time against the picture still (Wine, $arch)"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/animation_bench.exe"
+/usr/bin/python3 scripts/bench_animation.py "build/$arch"
 
 echo "== start-up: launch to window mapped, Fenwisp against a bare popup (Wine, $arch)"
 /usr/bin/python3 scripts/bench_start.py "build/$arch"

@@ -12,7 +12,7 @@ FENWISP_PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils xcompmgr
-  locales fonts-ipafont-gothic python3 python3-xlib procps
+  locales fonts-ipafont-gothic python3 python3-xlib python3-pil procps
 )
 
 fenwisp_setup() {
@@ -46,22 +46,43 @@ fenwisp_wine_arch() {
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo win32; else echo win64; fi
 }
 
-fenwisp_build() {  # preset
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+# Builds a preset, or only the given targets of it. Configures only a new
+# build folder: an existing one configures itself again when the build files
+# or the source folders change.
+fenwisp_build() {  # preset [target...]
+  local preset=$1
+  shift
+  [ -f "$FENWISP_ROOT/build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
 
-# A Wine prefix of the build's own, made once.
+# Copies the build's clean Wine prefix, build/ARCH/wineprefix-clean (made
+# once by scripts/wine-prefix.sh), to DEST: the system's program files (some
+# 700 MB, which Wine only reads) as hard links to the clean prefix's,
+# everything else (registry, .ini and .inf files, settings) as files of its
+# own. A fraction of a second.
+fenwisp_copy_prefix() {  # arch dest
+  local clean="$FENWISP_ROOT/build/$1/wineprefix-clean" dest=$2
+  rm -rf "$dest"
+  mkdir -p "$(dirname "$dest")"
+  cp -a --link "$clean" "$dest"
+  (cd "$clean" && find . -type f ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|ax\|tlb\|com\|ds\|msstyles\|ttf\|ttc\|fon\|nls\)' -print0 |
+    xargs -0 cp -p --parents --remove-destination -t "$dest")
+}
+
+# The build's own Wine prefix, build/ARCH/wineprefix, for running programs
+# by hand (tests run in copies of the clean one, scripts/wine-test.sh): made
+# once, with its wineserver kept running and its session started.
 fenwisp_prefix() {  # arch
-  local prefix="$FENWISP_ROOT/build/$1/wineprefix"
-  if [ ! -f "$prefix/system.reg" ]; then
-    echo "Creating the Wine prefix $prefix"
-    FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot -i >/dev/null 2>&1 || true
-  fi
-  FENWISP_ARCH=$1 WINEPREFIX=$prefix wineserver -p 2>/dev/null || true
+  "$FENWISP_ROOT/scripts/wine-prefix.sh" "$1"
+  FENWISP_ARCH=$1 WINEPREFIX="$FENWISP_ROOT/build/$1/wineprefix" wineserver -p 2>/dev/null || true
   # Start the session's services and desktop now, detached from this
-  # terminal: started later by a test program, they would inherit its output
-  # pipe and keep ctest waiting for them after the test has ended.
+  # terminal: started later by a program, they would inherit its output
+  # pipe and keep whoever reads it waiting after the program has ended.
   FENWISP_ARCH=$1 "$FENWISP_ROOT/scripts/wine-env.sh" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
@@ -70,15 +91,21 @@ fenwisp_stop_wine() {  # arch
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; FENWISP_XVFB_PID is set.
+# Xvfb picks the number itself (-displayfd), so Xvfbs started at the same
+# moment, by parallel tests or other checkouts, never take the same one.
 fenwisp_start_xvfb() {
-  local n=90
-  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local fifo n=
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   FENWISP_XVFB_PID=$!
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb did not start" >&2
-  return 1
 }
 
 fenwisp_stop_xvfb() {

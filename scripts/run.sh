@@ -8,16 +8,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
 fenwisp_setup
 
-fenwisp_build win32
+# Only the program (and the sample photo beside it), for the one
+# architecture this machine's Wine runs. The Wine prefix is made meanwhile,
+# the first time.
 arch=$(fenwisp_wine_arch)
 if [ "$arch" = win64 ]; then
   echo "This kernel runs no 32-bit programs: running the 64-bit build of the same sources."
-  fenwisp_build win64
 fi
+"$FENWISP_ROOT/scripts/wine-prefix.sh" "$arch" &
+prefix_maker=$!
+fenwisp_build "$arch" Fenwisp
+wait "$prefix_maker"
 exe="$FENWISP_ROOT/build/$arch/Fenwisp.exe"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  fenwisp_prefix "$arch"
   echo "Running $exe on $DISPLAY (right-click the photo for its menu)"
   FENWISP_ARCH=$arch "$FENWISP_ROOT/scripts/wine-env.sh" "$exe"
   exit 0
@@ -25,7 +29,7 @@ fi
 
 trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
 fenwisp_start_xvfb
-fenwisp_prefix "$arch"
+
 # A desktop colour behind everything, so the see-through outline shows.
 /usr/bin/python3 -c '
 from Xlib import display, X

@@ -1,11 +1,25 @@
 #!/bin/bash
 # Builds Fenwisp and runs every test: native unit tests (also under
 # AddressSanitizer and UBSan), Windows-side tests under Wine, and end-to-end
-# tests of the real program on a virtual X display.
+# tests of the real program on virtual X displays.
+# Each preset is built once. The Wine tests run side by side, each on an X
+# display and in a Wine prefix of its own (scripts/wine-test.sh), as many at
+# a time as there are processors (FENWISP_TEST_JOBS sets another number).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
 fenwisp_setup
+
+arch=$(fenwisp_wine_arch)
+echo "== the program, its release archive and its tests ($arch)"
+fenwisp_build "$arch"
+if [ "$arch" = win64 ]; then
+  # The 32-bit product is what users get; here it is only built (and its
+  # archive made), its tests run where 32-bit Wine does.
+  echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build;"
+  echo "== the 32-bit product and its release archive are built, not run"
+  fenwisp_build win32 Fenwisp release_archive
+fi
 
 echo "== native unit tests"
 fenwisp_build native
@@ -15,19 +29,10 @@ echo "== native unit tests under AddressSanitizer and UBSan"
 fenwisp_build native-asan
 ctest --preset native-asan
 
-echo "== the product: build/win32/Fenwisp.exe and its release archive"
-fenwisp_build win32
-cmake --build --preset win32 --target package
-
-arch=$(fenwisp_wine_arch)
-if [ "$arch" = win64 ]; then
-  echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build"
-  fenwisp_build win64
-  cmake --build --preset win64 --target package
-fi
-
 echo "== Windows-side and end-to-end tests under Wine ($arch)"
-trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
-fenwisp_start_xvfb
-fenwisp_prefix "$arch"
-ctest --preset "$arch"
+status=0
+ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(nproc)}" || status=$?
+echo "== the slowest Windows-side test cases"
+grep -ho '^\[       OK \] .* ([0-9]* ms)$' "build/$arch/Testing/Temporary/LastTest.log" |
+  sed 's/^\[       OK \] \(.*\) (\([0-9]*\) ms)$/\2 ms  \1/' | sort -rn | head -10 || true
+exit $status

@@ -84,4 +84,9 @@ bool ReadClickThroughSetting(std::string_view text) {
   }
 }
 
+int ReadScaleSetting(std::string_view text) {
+  const std::int32_t percent = ReadIntegerSetting(text, kDefaultScale);
+  return percent >= kMinScale && percent <= kMaxScale ? percent : kDefaultScale;
+}
+
 }  // namespace fenwisp

@@ -18,6 +18,9 @@ inline constexpr char kKeyTop[] = "TOP";
 inline constexpr char kKeyFileName[] = "FILENAME";
 inline constexpr char kKeyOpacity[] = "OPACITY";
 inline constexpr char kKeyClickThrough[] = "CLICKTHROUGH";
+inline constexpr char kKeyScale[] = "SCALE";
+// "0" while the photo's animation is stopped; absent while it plays.
+inline constexpr char kKeyAnimation[] = "ANIMATION";
 
 inline constexpr int kDefaultLeft = 100;
 inline constexpr int kDefaultTop = 100;
@@ -25,6 +28,10 @@ inline constexpr int kDefaultTop = 100;
 inline constexpr int kOpacityChoices[] = {100, 75, 50, 25};
 inline constexpr int kDefaultOpacity = 100;
 inline constexpr bool kDefaultClickThrough = false;
+// The photo's scale in percent, and the range a saved one may take.
+inline constexpr int kDefaultScale = 100;
+inline constexpr int kMinScale = 10;
+inline constexpr int kMaxScale = 800;
 
 // "TEMP" and the index in decimal: TEMP0 ... TEMP19.
 std::string TempMenuKey(int index);
@@ -52,5 +59,9 @@ int ReadOpacitySetting(std::string_view text);
 // gives the default, off. Unlike the other flags, a stray value never
 // turns it on: a photo that takes no clicks must be asked for.
 bool ReadClickThroughSetting(std::string_view text);
+
+// Reads SCALE: an integer as above from kMinScale to kMaxScale; any other
+// value gives kDefaultScale.
+int ReadScaleSetting(std::string_view text);
 
 }  // namespace fenwisp

@@ -1,5 +1,6 @@
 // The settings file beside the program: window position, colour key,
-// opacity and click-through, photo path and the temp menu list.
+// opacity, click-through, scale and a stopped animation, photo path and the
+// temp menu list.
 #include "core/path_text.h"
 #include "photo_window/main_form.h"
 #include "win/ini_file.h"
@@ -21,6 +22,9 @@ void TMainForm::LoadSettings() {
   SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
   SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
   SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
+  SetScalePercent(ReadScaleSetting(window_value(kKeyScale)));
+  animation_stopped_ = !ReadFlagSetting(window_value(kKeyAnimation), true);
+  MnuStopAnimation.checked = animation_stopped_;
   PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
                                  ChangeFileExt(program_path_, ".bmp"));
   // Entries whose file vanished are skipped; those found are renumbered
@@ -61,6 +65,16 @@ void TMainForm::SaveSettings() {
     ini.WriteBool(kSectionWindow, kKeyClickThrough, ClickThrough());
   } else {
     ini.DeleteKey(kSectionWindow, kKeyClickThrough);
+  }
+  if (ScalePercent() != kDefaultScale) {
+    ini.WriteInteger(kSectionWindow, kKeyScale, ScalePercent());
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyScale);
+  }
+  if (animation_stopped_) {
+    ini.WriteBool(kSectionWindow, kKeyAnimation, false);
+  } else {
+    ini.DeleteKey(kSectionWindow, kKeyAnimation);
   }
   ini.Flush();
 }

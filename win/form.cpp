@@ -275,6 +275,15 @@ void Form::SetOutlinePicture(HBITMAP picture) {
   ApplyLayering();
 }
 
+void Form::PictureChanged() {
+  if (!window_) return;
+  if (showing_outline_) {
+    ShowOutlinePicture();
+  } else {
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+}
+
 void Form::SetOpacity(BYTE alpha) {
   opacity_ = alpha;
   ApplyLayering();
@@ -443,6 +452,9 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_MOUSEMOVE:
       FormMouseMove(shift, x, y);
+      return 0;
+    case WM_MOUSEWHEEL:
+      FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y);
       return 0;
     case WM_LBUTTONUP: {
       RECT client;

@@ -116,6 +116,9 @@ class Form {
   // WM_PAINT comes. Off, the window paints as usual. Null: back to the key
   // colour. Takes effect at once.
   void SetOutlinePicture(HBITMAP picture);
+  // The picture's pixels changed (a new frame): shown again, as the
+  // layered window's outline picture while it is one, else by a repaint.
+  void PictureChanged();
 
   // The whole window's opacity, 255 opaque, on top of whichever see-through
   // it uses (the key colour, or the outline picture's own alpha). Takes
@@ -158,6 +161,10 @@ class Form {
   virtual void FormMouseDown(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
   virtual void FormMouseMove(ShiftState, int /*x*/, int /*y*/) {}
   virtual void FormMouseUp(MouseButton, ShiftState, int /*x*/, int /*y*/) {}
+  // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from
+  // the user) with the pointer at screen point (x, y). The wheel comes to
+  // the window with the keyboard focus, wherever the pointer is.
+  virtual void FormMouseWheel(int /*delta*/, ShiftState, int /*screen_x*/, int /*screen_y*/) {}
   // Left button released over the window after being pressed there, with
   // the mouse captured all the while (a system move takes the capture away).
   virtual void FormClick() {}

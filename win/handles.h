@@ -60,6 +60,7 @@ using UniqueFont = Unique<HFONT, &detail::DeleteGdiObject>;
 using UniqueMenu = Unique<HMENU, &detail::DestroyMenuHandle>;
 using UniqueIcon = Unique<HICON, &detail::DestroyIconHandle>;
 using UniqueMemoryDc = Unique<HDC, &detail::DeleteMemoryDc>;
+using UniqueKey = Unique<HKEY, &RegCloseKey>;
 
 // A kernel object: a file mapping, a process, an event (null when none).
 using UniqueHandle = Unique<HANDLE, &CloseHandle>;

@@ -53,7 +53,8 @@ def env(dll_overrides=None, locale=None):
     1252, a Western Windows); Japanese (932) when not given."""
     e = dict(os.environ)
     e["FENWISP_ARCH"] = ARCH
-    e["WINEPREFIX"] = os.path.join(BUILD, "wineprefix")
+    # The test's own prefix when scripts/wine-test.sh runs it, else the build's.
+    e.setdefault("WINEPREFIX", os.path.join(BUILD, "wineprefix"))
     if dll_overrides:
         e["FENWISP_DLLOVERRIDES"] = dll_overrides
     if locale:
@@ -225,6 +226,45 @@ def write_png(path, width, height, pixel):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def write_gif(path, width, height, frames, loops=0):
+    """An animated GIF. frames: (rgb, hundredths) each, one colour over the
+    whole logical screen; loops: the NETSCAPE2.0 loop count (0 forever), or
+    None for a file without one (it plays once). Plain 9-bit LZW codes with
+    a clear code often enough that the code size never grows."""
+    palette = [rgb for rgb, _ in frames]
+    table = b"".join(struct.pack("BBB", *rgb) for rgb in palette)
+    table += b"\0" * (768 - len(table))
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table
+    if loops is not None:
+        out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\0"
+    for index, (_, delay) in enumerate(frames):
+        out += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\0\0"
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
+        codes, bits, filled = bytearray(), 0, 0
+        pixels = width * height
+        sequence = []
+        for i in range(pixels):
+            if i % 200 == 0:
+                sequence.append(256)
+            sequence.append(index)
+        sequence.append(257)
+        for code in sequence:
+            bits |= code << filled
+            filled += 9
+            while filled >= 8:
+                codes.append(bits & 0xFF)
+                bits >>= 8
+                filled -= 8
+        if filled:
+            codes.append(bits & 0xFF)
+        for at in range(0, len(codes), 255):
+            block = bytes(codes[at:at + 255])
+            out += bytes([len(block)]) + block
+        out += b"\0"
+    with open(path, "wb") as f:
+        f.write(out + b"\x3B")
 
 
 class Screen:

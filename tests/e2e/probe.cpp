@@ -32,6 +32,8 @@
 //                          windows of class C (and title T), as taskkill
 //                          without /F does
 //   fwprobe endsession N   sends the end-of-session message with wParam N
+//   fwprobe displaychange  sends the photo window the message Windows sends
+//                          every window when the displays change
 #include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -426,6 +428,12 @@ int main(int argc, char** argv) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(argv[2])), 0);
+  } else if (command == "displaychange") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    // Colour depth and the primary screen's size, as Windows sends them.
+    SendMessageA(w, WM_DISPLAYCHANGE, 32,
+                 MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
   } else {
     return Fail("usage");
   }

@@ -62,7 +62,8 @@ class ReleaseArchiveTest(unittest.TestCase):
         text = readme.decode("cp932")
         self.assertEqual(readme.count(b"\n"), readme.count(b"\r\n"))
         self.assertTrue(text.startswith("Fenwisp %s\r\n" % project_version()))
-        for needed in ("Fenwisp.ini", "レジストリ", "フォルダーごと削除", "右クリック"):
+        for needed in ("Fenwisp.ini", "レジストリ", "フォルダーごと削除", "右クリック",
+                       "チェックを外して"):
             self.assertIn(needed, text)
 
     def test_unpacked_into_a_japanese_folder_it_shows_the_photo_and_keeps_its_settings_there(self):

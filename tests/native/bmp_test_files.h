@@ -11,46 +11,17 @@
 #include <vector>
 
 #include "core/bmp_reader.h"
+#include "tests/native/bmp_file_writer.h"
 
 namespace fenwisp::bmp::test_files {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 // While true, the largest `new (std::nothrow) T[n]` request is recorded in
 // g_largest_allocation. Every such block is filled with 0xA5 bytes, so a pixel
 // the reader forgets to write shows up as 0xA5A5A5A5 in exact comparisons.
 extern bool g_watch_allocations;
 extern std::size_t g_largest_allocation;
-
-void Put16(Bytes& b, std::uint32_t v);
-void Put32(Bytes& b, std::uint32_t v);
-void Set32(Bytes& b, std::size_t at, std::uint32_t v);
-
-// What a test file holds. The builder writes the headers as a writer would:
-// masks inside the header for V2 and later, after a 40-byte header
-// otherwise; the colour table next; the pixel data at `offset` (right after
-// the table unless set).
-struct FileFields {
-  std::uint32_t header_size = 40;
-  std::int32_t width = 1;
-  std::int32_t height = 1;
-  std::uint16_t planes = 1;
-  std::uint16_t bits = 8;
-  std::uint32_t compression = 0;
-  std::uint32_t colours_used = 0;
-  std::vector<std::uint32_t> masks;    // red, green, blue[, alpha]
-  std::vector<std::uint32_t> palette;  // 0xRRGGBB
-  Bytes pixels;                        // stored pixel data
-  std::optional<std::uint32_t> offset;
-};
-
-Bytes Build(const FileFields& s);
-
-// Packs rows of values (top row first) into stored rows of `bits` bits per
-// pixel, each padded to four bytes, bottom-up unless `top_down`. Values are
-// colour indices, 16-bit words, 0xRRGGBB for 24 bits or raw 32-bit words.
-Bytes PackRows(int bits, int width, const std::vector<std::vector<std::uint32_t>>& rows, bool top_down);
 
 // Sixteen colours that differ in every channel.
 std::vector<std::uint32_t> TestPalette(std::size_t n = 16);

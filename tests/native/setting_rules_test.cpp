@@ -80,6 +80,22 @@ TEST(ReadClickThroughSetting, OneIsOnEverythingElseOff) {
   }
 }
 
+TEST(ReadScaleSetting, TenToEightHundredPercentElseTheNaturalSize) {
+  const struct {
+    const char* text;
+    int want;
+  } cases[] = {
+      {"25", 25}, {"800", 800}, {"10", 10}, {"37", 37},  // off the ladder is kept
+      {"0x32", 50},  // the integer rule: hex
+      {"801", 100}, {"9", 100}, {"0", 100}, {"-50", 100},
+      {"abc", 100}, {"50%", 100}, {"", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadScaleSetting(c.text), c.want);
+  }
+}
+
 TEST(TempMenuKey, IsTempAndIndexWithoutLeadingZeros) {
   EXPECT_EQ(TempMenuKey(0), "TEMP0");
   EXPECT_EQ(TempMenuKey(9), "TEMP9");

@@ -44,7 +44,10 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"背景の透過(&T)", false, true},
       {"ウインドウを隠す(&H)", false, false},
       {"不透明度(&O)", false, false},
+      {"表示倍率(&Z)", false, false},
       {"マウスを透過(&M)", false, false},
+      {"スタートアップに登録(&S)", false, false},
+      {"画面内に戻す(&R)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
       {"", true, false},
@@ -59,7 +62,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[6].submenu,
+  EXPECT_EQ(test::g_seen.items[9].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
@@ -80,7 +83,17 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_TRUE(seen[i].radio);
     EXPECT_EQ(seen[i].checked, opacities[i].checked);
   }
-  EXPECT_FALSE(test::g_seen.items[4].radio);  // マウスを透過 is a plain check item
+  // The scales: radio items, the photo at its own size at first.
+  const auto& scales = test::g_seen.items[4].subitems;
+  const char* const scale_captions[] = {"400%", "200%", "100%", "50%", "25%"};
+  ASSERT_EQ(scales.size(), std::size(scale_captions));
+  for (std::size_t i = 0; i < std::size(scale_captions); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scales[i].caption, scale_captions[i]);
+    EXPECT_TRUE(scales[i].radio);
+    EXPECT_EQ(scales[i].checked, i == 2);
+  }
+  EXPECT_FALSE(test::g_seen.items[5].radio);  // マウスを透過 is a plain check item
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {

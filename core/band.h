@@ -1,5 +1,4 @@
-// How many rows both picture readers take at a time on their way into the
-// picture.
+// How many rows the picture readers and the resampler take at a time.
 #pragma once
 
 namespace fenwisp {

@@ -1,0 +1,105 @@
+// The photo's animation: an animated GIF plays frame by frame, each frame
+// decoded and composed when it is due, on one timer of the window's that
+// runs only while the photo is on screen and not stopped from its menu.
+#include <algorithm>
+
+#include "photo_window/main_form.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr UINT_PTR kAnimationTimer = 1;
+
+std::int64_t Now() { return static_cast<std::int64_t>(GetTickCount64()); }
+
+}  // namespace
+
+// A new photo: its animation starts from its first frame, which the load has
+// composed; any other photo has none.
+void TMainForm::StartAnimation() {
+  animation_clock_.reset();
+  if (const GifAnimation* animation = Photo.Animation()) {
+    animation_clock_ = std::make_unique<AnimationClock>(animation->FrameCount(), animation->LoopCount());
+    animation_clock_->Start(Now(), FrameDelayMs(animation->DelayHundredths()));
+  }
+  PlayAnimation(Visible());
+}
+
+// The timer runs while there is a frame to come, the photo is on screen and
+// the animation is not stopped; otherwise the frame shown keeps the time it
+// has left. Given whether the photo is (or is about to be) on screen.
+void TMainForm::PlayAnimation(bool on_screen) {
+  const std::int64_t now = Now();
+  const bool run = animation_clock_ && animation_clock_->NextFrame() >= 0 && !animation_stopped_ && on_screen;
+  if (!run) {
+    if (animation_clock_) animation_clock_->Pause(now);
+    KillTimer(Handle(), kAnimationTimer);
+    return;
+  }
+  animation_clock_->Resume(now);
+  SetTimer(Handle(), kAnimationTimer,
+           static_cast<UINT>(std::max<int>(animation_clock_->Wait(now), USER_TIMER_MINIMUM)), nullptr);
+}
+
+// The next frame is due (or nearly: timers round to the system's tick).
+// A frame that cannot be read ends the animation on the last good one,
+// quietly: an error box at every loop would be worse than a still photo.
+void TMainForm::WMTimer(UINT_PTR id) {
+  if (id != kAnimationTimer) return;
+  GifAnimation* animation = Photo.Animation();
+  const int next = animation_clock_ ? animation_clock_->NextFrame() : -1;
+  if (!animation || next < 0 || animation_stopped_) {
+    KillTimer(Handle(), kAnimationTimer);
+    return;
+  }
+  if (animation_clock_->Wait(Now()) > 0) {
+    PlayAnimation(true);
+    return;
+  }
+  if (!animation->DrawFrame(next)) {
+    animation_clock_->End();
+    KillTimer(Handle(), kAnimationTimer);
+    return;
+  }
+  animation_clock_->Advance(Now(), FrameDelayMs(animation->DelayHundredths()));
+  ShowPhotoFrame();
+  PlayAnimation(true);
+}
+
+// The one step that puts the photo's new pixels on screen: at another scale
+// the frame goes through the scaled picture as any photo does; at 100 % the
+// layered window's own picture is the photo's, shown again, or a repaint
+// over the window's colour.
+void TMainForm::ShowPhotoFrame() {
+  if (ScalePercent() != kNaturalScale) {
+    ShowPicture(Photo);
+  } else {
+    PictureChanged();
+  }
+}
+
+void TMainForm::WMShowWindow(bool shown) { PlayAnimation(shown); }
+
+// The item has already toggled its own mark.
+void TMainForm::MnuStopAnimationClick() {
+  animation_stopped_ = MnuStopAnimation.checked;
+  PlayAnimation(Visible());
+  SaveSettings();
+}
+
+// The stop item is in the menu only while the photo is animated, below
+// the other commands of the photo's own (after 画面内に戻す).
+void TMainForm::ShowAnimationItem() {
+  auto& items = PumPopupMenu.Items();
+  const auto at = std::find(items.begin(), items.end(), &MnuStopAnimation);
+  const bool listed = at != items.end();
+  if (Photo.Animation() && !listed) {
+    const auto after = std::find(items.begin(), items.end(), &MnuBackOnScreen);
+    PumPopupMenu.Insert(static_cast<int>(after - items.begin()) + 1, &MnuStopAnimation);
+  } else if (!Photo.Animation() && listed) {
+    PumPopupMenu.Remove(static_cast<int>(at - items.begin()));
+  }
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,87 @@
+#include "photo_window/placement_rules.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace fenwisp {
+
+namespace {
+
+// Sizes and distances in 64 bits: a saved position may lie anywhere an int
+// reaches, and right - left of such a rectangle overflows an int.
+std::int64_t Width(const ScreenRect& r) { return std::int64_t{r.right} - r.left; }
+std::int64_t Height(const ScreenRect& r) { return std::int64_t{r.bottom} - r.top; }
+
+// The overlap of two spans along one axis, 0 when they are apart.
+std::int64_t Overlap(int a_start, int a_end, int b_start, int b_end) {
+  return std::max<std::int64_t>(0, std::int64_t{std::min(a_end, b_end)} - std::max(a_start, b_start));
+}
+
+// The gap between two spans along one axis, 0 when they touch or overlap.
+std::int64_t Gap(int a_start, int a_end, int b_start, int b_end) {
+  return std::max<std::int64_t>({0, std::int64_t{b_start} - a_end, std::int64_t{a_start} - b_end});
+}
+
+std::int64_t OverlapArea(const ScreenRect& a, const ScreenRect& b) {
+  return Overlap(a.left, a.right, b.left, b.right) * Overlap(a.top, a.bottom, b.top, b.bottom);
+}
+
+double SquaredDistance(const ScreenRect& a, const ScreenRect& b) {
+  const auto dx = static_cast<double>(Gap(a.left, a.right, b.left, b.right));
+  const auto dy = static_cast<double>(Gap(a.top, a.bottom, b.top, b.bottom));
+  return dx * dx + dy * dy;
+}
+
+// The start of a span of `length` moved the shortest way into
+// [area_start, area_end), or to area_start when it does not fit.
+int PlacedWithin(int start, std::int64_t length, int area_start, int area_end) {
+  const std::int64_t last = std::int64_t{area_end} - length;
+  if (last <= area_start) return area_start;
+  return static_cast<int>(std::clamp<std::int64_t>(start, area_start, last));
+}
+
+}  // namespace
+
+bool EnoughInView(const ScreenRect& photo, const std::vector<MonitorArea>& monitors) {
+  const std::int64_t need_x = std::min<std::int64_t>(kMinimumInView, Width(photo));
+  const std::int64_t need_y = std::min<std::int64_t>(kMinimumInView, Height(photo));
+  return std::any_of(monitors.begin(), monitors.end(), [&](const MonitorArea& m) {
+    const std::int64_t x = Overlap(photo.left, photo.right, m.work.left, m.work.right);
+    const std::int64_t y = Overlap(photo.top, photo.bottom, m.work.top, m.work.bottom);
+    return x > 0 && y > 0 && x >= need_x && y >= need_y;
+  });
+}
+
+const MonitorArea& NearestMonitor(const ScreenRect& photo, const std::vector<MonitorArea>& monitors) {
+  const MonitorArea* nearest = &monitors.front();
+  std::int64_t best_overlap = OverlapArea(photo, nearest->monitor);
+  double best_distance = SquaredDistance(photo, nearest->monitor);
+  for (const MonitorArea& m : monitors) {
+    const std::int64_t overlap = OverlapArea(photo, m.monitor);
+    const double distance = SquaredDistance(photo, m.monitor);
+    const bool nearer = best_overlap > 0 || overlap > 0 ? overlap > best_overlap : distance < best_distance;
+    if (nearer) {
+      nearest = &m;
+      best_overlap = overlap;
+      best_distance = distance;
+    }
+  }
+  return *nearest;
+}
+
+ScreenPoint PlacedWhollyOn(const ScreenRect& photo, const ScreenRect& area) {
+  return {PlacedWithin(photo.left, Width(photo), area.left, area.right),
+          PlacedWithin(photo.top, Height(photo), area.top, area.bottom)};
+}
+
+std::optional<ScreenPoint> RescuedPlace(const ScreenRect& photo, const std::vector<MonitorArea>& monitors) {
+  if (monitors.empty() || EnoughInView(photo, monitors)) return std::nullopt;
+  return PlacedWhollyOn(photo, NearestMonitor(photo, monitors).work);
+}
+
+ScreenPoint BroughtBackPlace(const ScreenRect& photo, const std::vector<MonitorArea>& monitors) {
+  if (monitors.empty()) return {photo.left, photo.top};
+  return PlacedWhollyOn(photo, NearestMonitor(photo, monitors).work);
+}
+
+}  // namespace fenwisp

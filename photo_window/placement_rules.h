@@ -1,0 +1,58 @@
+// Where the photo goes when it is out of reach: rectangles in, a place out,
+// no Windows. Rectangles are screen pixels, right and bottom exclusive, as
+// Windows gives them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace fenwisp {
+
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ScreenPoint& other) const { return x == other.x && y == other.y; }
+};
+
+// One monitor: its whole area, and the part of it that windows may use
+// (without the taskbar).
+struct MonitorArea {
+  ScreenRect monitor;
+  ScreenRect work;
+};
+
+// A photo showing a square of this side (or the whole photo, when it is
+// smaller) can still be seen, dragged and right-clicked.
+inline constexpr int kMinimumInView = 32;
+
+// Whether at least a kMinimumInView square of the photo (the whole photo
+// when it is smaller) lies on the work area of one monitor.
+bool EnoughInView(const ScreenRect& photo, const std::vector<MonitorArea>& monitors);
+
+// The monitor nearest the photo, as Windows picks it: the one it overlaps
+// most, or, overlapping none, the one at the shortest distance (the first of
+// equals). Needs at least one monitor.
+const MonitorArea& NearestMonitor(const ScreenRect& photo, const std::vector<MonitorArea>& monitors);
+
+// The photo's top-left corner after moving it the shortest way to lie whole
+// on the area; a photo wider or taller than the area is aligned to its left
+// or top edge.
+ScreenPoint PlacedWhollyOn(const ScreenRect& photo, const ScreenRect& area);
+
+// After the displays changed: where a photo that is no longer enough in
+// view goes (whole, onto the nearest monitor's work area), or nothing when
+// it stays where it is. No monitors, no move.
+std::optional<ScreenPoint> RescuedPlace(const ScreenRect& photo, const std::vector<MonitorArea>& monitors);
+
+// Where the photo goes when the user brings it back: whole, onto the work
+// area of the monitor nearest it. No monitors, no move.
+ScreenPoint BroughtBackPlace(const ScreenRect& photo, const std::vector<MonitorArea>& monitors);
+
+}  // namespace fenwisp

@@ -1,0 +1,125 @@
+// The photo's scale: the wheel and the 表示倍率 submenu, and showing a
+// picture at the scale (resampled, with per-pixel alpha) or, at 100 %, as
+// it is.
+#include "core/error.h"
+#include "photo_window/main_form.h"
+
+namespace fenwisp {
+
+namespace {
+
+// Opacity of a resampled picture's pixels: its own alpha, premultiplied.
+bool HasAlpha(const Bitmap& picture, bool keyed) { return picture.Transparent() || keyed; }
+
+}  // namespace
+
+void TMainForm::SetScalePercent(int percent) {
+  scale_percent_ = percent;
+  for (MenuItem* choice : MnuScale.items) choice->checked = choice->tag == percent;
+}
+
+void TMainForm::ShowPicture(const Bitmap& picture) {
+  if (picture.Empty()) {
+    SetOutlinePicture(nullptr);
+    shown_.reset();
+    SetClientSize(picture.Width(), picture.Height());
+    Invalidate();
+    return;
+  }
+  SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
+  if (scale_percent_ == kNaturalScale) {
+    // The picture itself, as it always was. A picture with transparency of
+    // its own shows that outline while the key is on. Any other (every
+    // bitmap, a JPEG, a PNG that is opaque all over) takes its corner
+    // colour as the key: the corner as the display holds it, so on a
+    // display with fewer colours every colour mapped to the same value is
+    // see-through too.
+    SetOutlinePicture(picture.Transparent() ? picture.Handle() : nullptr);
+    shown_.reset();
+    SetClientSize(picture.Width(), picture.Height());
+    if (!picture.Transparent()) SetTransparentColorValue(picture.Pixel(0, 0));
+    Invalidate();
+    return;
+  }
+  // The key colour becomes transparency before resampling, so the edges
+  // of the outline blend instead of keeping a fringe of it, and the window
+  // shows the result pixel by pixel, as it shows a cut-out.
+  const ShownSize size = ScaledSize(picture.Width(), picture.Height(), scale_percent_);
+  UniqueBitmap scaled = picture.Resampled(size.width, size.height, TransparentColor(),
+                                          picture.Pixel(0, 0));
+  if (!scaled) throw Error("メモリが不足しているため画像を表示できません");
+  SetClientSize(size.width, size.height);
+  SetOutlinePicture(scaled.get());
+  shown_ = std::move(scaled);
+  shown_alpha_ = HasAlpha(picture, TransparentColor());
+  Invalidate();
+}
+
+// Painted only while the window is not showing a picture of its own (the
+// key is off, or the key colour is used at 100 %): over the background
+// colour, a transparent picture blends with it.
+void TMainForm::FormPaint(HDC dc) {
+  if (!shown_) {
+    Photo.Draw(dc, 0, 0);
+    return;
+  }
+  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  SelectGuard select(source.get(), shown_.get());
+  const int w = ClientWidth(), h = ClientHeight();
+  if (shown_alpha_) {
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc, 0, 0, w, h, source.get(), 0, 0, w, h, blend);
+  } else {
+    BitBlt(dc, 0, 0, w, h, source.get(), 0, 0, SRCCOPY);
+  }
+}
+
+void TMainForm::Zoom(int percent, POINT anchor) {
+  const int old_width = ClientWidth(), old_height = ClientHeight();
+  const ShownSize size = ScaledSize(Photo.Width(), Photo.Height(), percent);
+  const bool centre = anchor.x < 0;
+  const int left = centre ? CentredEdge(Left(), old_width, size.width)
+                          : AnchoredEdge(Left(), anchor.x, old_width, size.width);
+  const int top = centre ? CentredEdge(Top(), old_height, size.height)
+                         : AnchoredEdge(Top(), anchor.y, old_height, size.height);
+  SetScalePercent(percent);
+  // Moved first, without drawing: the picture then arrives in its place.
+  SetWindowPos(Handle(), nullptr, left, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  ShowPicture(Photo);
+  SaveSettings();
+}
+
+// The centre stays where it is. A choice too large for the limits is not
+// taken.
+void TMainForm::MnuScaleClick(const MenuItem& sender) {
+  if (Photo.Empty() || sender.tag == scale_percent_) return;
+  if (!ScaleFits(Photo.Width(), Photo.Height(), sender.tag)) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  Zoom(sender.tag, kKeepCentre);
+}
+
+// The wheel reaches the window with the focus wherever the pointer is:
+// only over the photo does it zoom. Elsewhere, and always while the photo
+// lets the mouse through, it goes on to the window under the pointer.
+void TMainForm::FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) {
+  const POINT screen{screen_x, screen_y};
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  if (ClickThrough() || !PtInRect(&window, screen)) {
+    const HWND under = WindowFromPoint(screen);
+    if (under && under != Handle()) {
+      PostMessageW(under, WM_MOUSEWHEEL, MAKEWPARAM(shift, static_cast<WORD>(static_cast<short>(delta))),
+                   MAKELPARAM(screen_x, screen_y));
+    }
+    return;
+  }
+  const int notches = wheel_.Add(delta);
+  if (notches == 0 || Photo.Empty()) return;
+  const int scale = SteppedScale(scale_percent_, notches, Photo.Width(), Photo.Height());
+  if (scale != scale_percent_) Zoom(scale, POINT{screen_x - window.left, screen_y - window.top});
+}
+
+}  // namespace fenwisp

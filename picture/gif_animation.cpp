@@ -1,0 +1,223 @@
+#include "picture/gif_animation.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+
+#include "core/bmp_reader.h"
+#include "core/gif_blocks.h"
+#include "win/com.h"
+
+namespace fenwisp {
+
+struct GifAnimation::Wic {
+  ComPtr<IWICImagingFactory> factory;
+  // The whole frames of a file cut off in a frame, which the stream reads.
+  std::vector<std::uint8_t> whole_frames;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICPalette> palette;
+
+  // A decoder for a GIF of more than one frame in `stream`.
+  bool OpenDecoder(UINT& frames) {
+    GUID container{};
+    return SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                      decoder.out())) &&
+           SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatGif &&
+           SUCCEEDED(decoder->GetFrameCount(&frames)) && frames >= 2;
+  }
+};
+
+namespace {
+
+// A metadata item read as an unsigned number; `otherwise` when the decoder
+// has no such item or it is not a number.
+unsigned ReadNumber(IWICMetadataQueryReader* query, const wchar_t* name, unsigned otherwise) {
+  if (!query) return otherwise;
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  unsigned number = otherwise;
+  if (SUCCEEDED(query->GetMetadataByName(name, &value))) {
+    switch (value.vt) {
+      case VT_UI1: number = value.bVal; break;
+      case VT_UI2: number = value.uiVal; break;
+      case VT_UI4: number = value.ulVal; break;
+      case VT_BOOL: number = value.boolVal != VARIANT_FALSE; break;
+      default: break;
+    }
+  }
+  ClearPropVariant(&value);
+  return number;
+}
+
+// A metadata item that is a run of bytes (VT_UI1 | VT_VECTOR).
+std::vector<std::uint8_t> ReadBytes(IWICMetadataQueryReader* query, const wchar_t* name) {
+  std::vector<std::uint8_t> bytes;
+  if (!query) return bytes;
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  if (SUCCEEDED(query->GetMetadataByName(name, &value)) && value.vt == (VT_UI1 | VT_VECTOR)) {
+    bytes.assign(value.caub.pElems, value.caub.pElems + value.caub.cElems);
+  }
+  ClearPropVariant(&value);
+  return bytes;
+}
+
+// The whole frames of a GIF file that is cut off in a frame, with the
+// trailer put back: what the imaging component is then given. Empty when the
+// file is whole, or has fewer than two whole frames.
+std::vector<std::uint8_t> ReadWholeFrames(const wchar_t* path) {
+  UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  LARGE_INTEGER size{};
+  std::vector<std::uint8_t> bytes;
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (1 << 30)) return bytes;
+  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+  DWORD read = 0;
+  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr)) read = 0;
+  const gif::WholeFrames whole = gif::FindWholeFrames(bytes.data(), read);
+  if (!whole.cut || whole.frames < 2) return {};
+  bytes.resize(whole.length + 1);
+  bytes[whole.length] = 0x3B;
+  return bytes;
+}
+
+// The loop count of the NETSCAPE2.0 application extension (or its twin
+// ANIMEXTS1.0): its data sub-block is 3 bytes, an identifier 1 and the
+// count, little-endian. The decoder reports the sub-block with its size
+// byte in front; one that leaves it out is read too.
+int ReadLoopCount(IWICMetadataQueryReader* query) {
+  const std::vector<std::uint8_t> id = ReadBytes(query, L"/appext/Application");
+  const std::string name(id.begin(), id.end());
+  if (name != "NETSCAPE2.0" && name != "ANIMEXTS1.0") return gif::kNoLoopCount;
+  const std::vector<std::uint8_t> data = ReadBytes(query, L"/appext/Data");
+  std::size_t at = data.size() >= 4 && data[0] == 3 ? 1 : 0;
+  if (data.size() < at + 3 || data[at] != 1) return gif::kNoLoopCount;
+  return data[at + 1] | (data[at + 2] << 8);
+}
+
+}  // namespace
+
+GifAnimation::~GifAnimation() = default;
+
+std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
+  WCHAR wide_path[MAX_PATH] = {};
+  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
+    return nullptr;
+  }
+  auto wic = std::make_unique<Wic>();
+  UINT frames = 0;
+  if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
+      FAILED(wic->factory->CreatePalette(wic->palette.out())) ||
+      FAILED(wic->factory->CreateStream(wic->stream.out()))) {
+    return nullptr;
+  }
+  bool cut = false;
+  if (FAILED(wic->stream->InitializeFromFilename(wide_path, GENERIC_READ)) || !wic->OpenDecoder(frames)) {
+    // A file cut off in a frame (a download that stopped) may be refused
+    // whole; Wine's decoder, which reads every frame at once, does. Its whole
+    // frames play, and the one that was cut ends the animation, as a frame
+    // that fails to decode does where frames are decoded one by one.
+    wic->whole_frames = ReadWholeFrames(wide_path);
+    if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
+        FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
+                                                 static_cast<DWORD>(wic->whole_frames.size()))) ||
+        !wic->OpenDecoder(frames)) {
+      return nullptr;
+    }
+    cut = true;
+  }
+  std::unique_ptr<GifAnimation> animation(new GifAnimation);
+  animation->wic_ = std::move(wic);
+  // The frame that was cut counts: reaching it ends the animation.
+  animation->frame_count_ = static_cast<int>(frames) + (cut ? 1 : 0);
+
+  ComPtr<IWICMetadataQueryReader> query;
+  animation->wic_->decoder->GetMetadataQueryReader(query.out());
+  unsigned width = ReadNumber(query.get(), L"/logscrdesc/Width", 0);
+  unsigned height = ReadNumber(query.get(), L"/logscrdesc/Height", 0);
+  animation->loop_count_ = ReadLoopCount(query.get());
+
+  // The first frame is read before the canvas is made: a logical screen of
+  // no size (some encoders write one) takes the first frame's extent.
+  gif::Frame first;
+  if (!animation->Decode(0, first)) return nullptr;
+  if (width == 0 || height == 0) {
+    width = static_cast<unsigned>(first.left + first.width);
+    height = static_cast<unsigned>(first.top + first.height);
+  }
+  if (width == 0 || height == 0 || width > bmp::kMaxSide || height > bmp::kMaxSide ||
+      std::uint64_t{width} * height > bmp::kMaxPixels) {
+    return nullptr;
+  }
+  animation->width_ = static_cast<int>(width);
+  animation->height_ = static_cast<int>(height);
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = animation->width_;
+  info.bmiHeader.biHeight = -animation->height_;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  animation->canvas_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!animation->canvas_ || !bits) return nullptr;
+  animation->pixels_ = static_cast<std::uint32_t*>(bits);
+  animation->composer_ =
+      std::make_unique<gif::Composer>(animation->pixels_, animation->width_, animation->height_);
+  animation->composer_->Draw(first, true);
+  animation->frame_ = 0;
+  return animation;
+}
+
+// Reads frame `index` into the frame buffers, its place and disposal from
+// its descriptor and graphic control extension. Touches nothing of the
+// canvas, so a frame that fails halfway leaves the last good one showing.
+bool GifAnimation::Decode(int index, gif::Frame& frame) {
+  ComPtr<IWICBitmapFrameDecode> source;
+  UINT width = 0, height = 0;
+  WICPixelFormatGUID format{};
+  if (FAILED(wic_->decoder->GetFrame(static_cast<UINT>(index), source.out())) ||
+      FAILED(source->GetSize(&width, &height)) || FAILED(source->GetPixelFormat(&format)) ||
+      format != GUID_WICPixelFormat8bppIndexed || width == 0 || height == 0 ||
+      std::uint64_t{width} * height > bmp::kMaxPixels) {
+    return false;
+  }
+  UINT colours = 0;
+  palette_.assign(256, 0);
+  if (FAILED(source->CopyPalette(wic_->palette.get())) ||
+      FAILED(wic_->palette->GetColors(256, palette_.data(), &colours))) {
+    return false;
+  }
+  indices_.resize(static_cast<std::size_t>(width) * height);
+  if (FAILED(source->CopyPixels(nullptr, width, static_cast<UINT>(indices_.size()), indices_.data()))) {
+    return false;
+  }
+  ComPtr<IWICMetadataQueryReader> query;
+  source->GetMetadataQueryReader(query.out());
+  frame.left = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Left", 0));
+  frame.top = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Top", 0));
+  frame.width = static_cast<int>(width);
+  frame.height = static_cast<int>(height);
+  frame.disposal = gif::DisposalFromField(static_cast<int>(ReadNumber(query.get(), L"/grctlext/Disposal", 0)));
+  frame.transparent_index =
+      ReadNumber(query.get(), L"/grctlext/TransparencyFlag", 0)
+          ? static_cast<int>(ReadNumber(query.get(), L"/grctlext/TransparentColorIndex", 0))
+          : -1;
+  frame.indices = indices_.data();
+  frame.stride = static_cast<int>(width);
+  frame.palette = palette_.data();
+  frame.palette_size = static_cast<int>(std::min<UINT>(colours, 256));
+  delay_ = static_cast<int>(ReadNumber(query.get(), L"/grctlext/Delay", 0));
+  return true;
+}
+
+bool GifAnimation::DrawFrame(int index) {
+  gif::Frame frame;
+  if (index < 0 || index >= frame_count_ || !Decode(index, frame)) return false;
+  composer_->Draw(frame, index == 0);
+  frame_ = index;
+  return true;
+}
+
+}  // namespace fenwisp

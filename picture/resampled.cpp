@@ -1,0 +1,66 @@
+// A picture at another size: the pixels are fetched a band at a time (from
+// the device bitmap through a band-sized DIB section, or read in place from
+// a DIB section) and resampled by core/resample.h into a new DIB section.
+#include <cstdint>
+#include <memory>
+
+#include "core/resample.h"
+#include "picture/bitmap.h"
+#include "win/dib.h"
+
+namespace fenwisp {
+
+UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) const {
+  if (!bitmap_ || width <= 0 || height <= 0) return {};
+  std::uint32_t* out = nullptr;
+  UniqueBitmap scaled = MakeDib32Section(width, height, out);
+  if (!scaled || !out) return {};
+
+  // The key as a DIB pixel's colour bits: 0x00RRGGBB.
+  const std::uint32_t key_pixel = static_cast<std::uint32_t>(GetRValue(key)) << 16 |
+                                  static_cast<std::uint32_t>(GetGValue(key)) << 8 | GetBValue(key);
+  DIBSECTION section{};
+  const bool in_place = GetObjectW(bitmap_.get(), sizeof section, &section) == sizeof section &&
+                        section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
+  const auto* bits = in_place ? static_cast<const std::uint32_t*>(section.dsBm.bmBits) : nullptr;
+
+  // A band of the source as 32-bit pixels. Only a cut-out read in place is
+  // used as it is; anything else is copied into the band and made opaque
+  // (and keyed) on the way.
+  std::uint32_t* band_bits = nullptr;
+  UniqueBitmap band;
+  UniqueMemoryDc band_dc, source_dc;
+  std::unique_ptr<SelectGuard> band_select, source_select;
+  if (!in_place) {
+    band = MakeDib32Section(width_, resample::kBandRows, band_bits);
+    if (!band || !band_bits) return {};
+    band_dc.reset(CreateCompatibleDC(nullptr));
+    source_dc.reset(CreateCompatibleDC(nullptr));
+    band_select = std::make_unique<SelectGuard>(band_dc.get(), band.get());
+    source_select = std::make_unique<SelectGuard>(source_dc.get(), bitmap_.get());
+  } else if (!transparent_) {
+    band = MakeDib32Section(width_, resample::kBandRows, band_bits);
+    if (!band || !band_bits) return {};
+  }
+  const bool key_out = keyed && !transparent_;
+  resample::Resize(
+      width_, height_,
+      [&](int top, int count) -> const std::uint32_t* {
+        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
+        if (in_place) {
+          const std::uint32_t* rows = bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
+          if (transparent_) return rows;
+          resample::OpaqueRow(rows, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+          return band_bits;
+        }
+        BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
+        GdiFlush();
+        resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+        return band_bits;
+      },
+      out, width, height, width);
+  GdiFlush();
+  return scaled;
+}
+
+}  // namespace fenwisp

@@ -1,0 +1,81 @@
+"""CPU time of Fenwisp.exe over a stretch of time (60 s unless
+FENWISP_BENCH_SECONDS says otherwise) under Wine, showing a 320 x 240
+animated GIF at 10 frames a second, against the same picture still (its
+first frame alone). Counts the program's own process, user and system
+time, from /proc. Prints figures; never fails.
+
+    python3 scripts/bench_animation.py build/win64"""
+import os
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "win64"))
+os.environ["FENWISP_BUILD"] = BUILD
+import fenwisp  # noqa: E402  (reads FENWISP_BUILD)
+
+SECONDS = float(os.environ.get("FENWISP_BENCH_SECONDS", "60"))
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def process_of(folder):
+    """The Linux process running the Fenwisp.exe in this folder."""
+    name = os.path.basename(folder)
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().decode(errors="replace")
+        except OSError:
+            continue
+        if name in cmdline and "Fenwisp.exe" in cmdline and "wine-env" not in cmdline:
+            return pid
+    return None
+
+
+def cpu_seconds(pid):
+    with open("/proc/%s/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+
+
+def measure(kind, photo):
+    app = fenwisp.Fenwisp("bench-" + kind, photo=None)
+    try:
+        target = app.path(os.path.basename(photo))
+        os.replace(photo, target)
+        app.write_ini("[PHOTO]\nFILENAME=%s\n" % fenwisp.to_windows_path(target))
+        app.start()
+        time.sleep(3)  # start-up over
+        pid = process_of(app.dir)
+        if pid is None:
+            print("%-10s the program's process was not found" % kind)
+            return None
+        before, start = cpu_seconds(pid), time.time()
+        time.sleep(SECONDS)
+        used, wall = cpu_seconds(pid) - before, time.time() - start
+        share = 100.0 * used / wall
+        print("%-10s %6.2f s of CPU in %5.1f s: %5.2f %% of one core" % (kind, used, wall, share))
+        return share
+    finally:
+        app.cleanup()
+
+
+def main():
+    folder = os.path.join(BUILD, "e2e")
+    os.makedirs(folder, exist_ok=True)
+    animated, still = os.path.join(folder, "bench-animated.gif"), os.path.join(folder, "bench-still.gif")
+    fenwisp.wine(os.path.join(BUILD, "animation_bench.exe"), "--write", fenwisp.to_windows_path(animated),
+                 fenwisp.to_windows_path(still))
+    print("Fenwisp.exe's CPU time over %g s, a 320 x 240 GIF (10 frames a second) against it still:"
+          % SECONDS)
+    still_share = measure("still", still)
+    animated_share = measure("animated", animated)
+    if still_share is not None and animated_share is not None:
+        print("animated - still: %.2f %% of one core (goal: at most 1 %%)" % (animated_share - still_share))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,115 @@
+"""An animated GIF on the desktop: it plays its frames in order over time,
+also while it is being dragged; one that plays once ends on its last frame;
+stopped from its menu, it holds its frame, also after a restart, and plays
+on when the item is unchecked."""
+import time
+import unittest
+
+from fenwisp import (Fenwisp, Screen, no_other_fenwisp, probe, to_windows_path, wait_for,
+                     write_gif, xdotool)
+
+RED, GREEN, BLUE = (220, 30, 40), (30, 200, 60), (40, 60, 230)
+NAMES = {RED: "R", GREEN: "G", BLUE: "B"}
+CENTRE = (130, 130)   # the middle of the 60 x 60 photo at (100, 100)
+
+
+def squares(path, loops=0):
+    """Red, green and blue squares, 200 ms each."""
+    write_gif(path, 60, 60, [(RED, 20), (GREEN, 20), (BLUE, 20)], loops)
+
+
+class AnimationTest(unittest.TestCase):
+    def setUp(self):
+        no_other_fenwisp()
+        self.screen = Screen()
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            self.app.cleanup()
+        self.screen.close()
+
+    def start(self, name, loops=0, ini=""):
+        self.app = Fenwisp(name, photo=None)
+        squares(self.app.path("squares.gif"), loops)
+        self.app.write_ini("[PHOTO]\nFILENAME=%s\n%s" % (to_windows_path(self.app.path("squares.gif")), ini))
+        main = self.app.start()
+        self.assertEqual((main["client_width"], main["client_height"]), ("60", "60"))
+        wait_for(lambda: self.screen.pixel(*CENTRE) in NAMES, 10, what="the photo drawn")
+
+    def colours(self, seconds, where=lambda: CENTRE):
+        """The colours seen at a point over time, each time it changed:
+        "RGB..."; '?' for anything else (a pixel between two frames)."""
+        seen = ""
+        end = time.time() + seconds
+        while time.time() < end:
+            name = NAMES.get(self.screen.pixel(*where()), "?")
+            if not seen or name != seen[-1]:
+                seen += name
+            time.sleep(0.02)
+        return seen.replace("?", "")
+
+    def assert_in_order(self, seen, at_least):
+        """Red, green, blue, red, ... from wherever it started."""
+        self.assertGreaterEqual(len(seen), at_least, seen)
+        start = "RGB".index(seen[0])
+        self.assertEqual(seen, ("RGB" * 40)[start:start + len(seen)])
+
+    def choose_stop(self):
+        """Right-click the photo, choose アニメーションを止める(&P)."""
+        xdotool("mousemove", *CENTRE, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
+        xdotool("key", "p")
+        wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
+
+    def test_the_squares_play_in_order_and_go_on_while_the_photo_is_dragged(self):
+        self.start("squares")
+        self.assert_in_order(self.colours(2.5), 9)
+
+        # Press the photo and drag it 3 pixels a step for 2.5 seconds; the
+        # pixel under the pointer keeps changing, in the same order.
+        pointer = list(CENTRE)
+        xdotool("mousemove", *pointer, "mousedown", 1)
+        seen = ""
+        end = time.time() + 2.5
+        while time.time() < end:
+            pointer[0] += 3
+            xdotool("mousemove", *pointer)
+            time.sleep(0.05)
+            name = NAMES.get(self.screen.pixel(pointer[0], pointer[1]), "?")
+            if not seen or name != seen[-1]:
+                seen += name
+        xdotool("mouseup", 1)
+        self.assert_in_order(seen.replace("?", ""), 8)
+        main = wait_for(lambda: probe("main") if probe("main")["left"] != "100" else None, 10,
+                        what="the window to move")
+        self.assertGreater(int(main["left"]), 130)
+        # Where it was left, it plays on.
+        left, top = int(main["left"]), int(main["top"])
+        self.assert_in_order(self.colours(1.5, lambda: (left + 30, top + 30)), 5)
+
+    def test_a_gif_that_plays_once_ends_on_its_last_frame(self):
+        self.start("once", loops=None)
+        time.sleep(1.2)
+        self.assertEqual(self.colours(1.5), "B")
+
+    def test_a_stopped_animation_holds_its_frame_across_a_restart(self):
+        self.start("stopped")
+        self.choose_stop()
+        held = self.colours(1.5)
+        self.assertEqual(len(held), 1, held)
+        self.assertEqual(self.app.ini()["WINDOW"]["ANIMATION"], "0")
+
+        self.app.stop()
+        self.app.start()
+        wait_for(lambda: self.screen.pixel(*CENTRE) in NAMES, 10, what="the photo drawn")
+        self.assertEqual(self.colours(1.5), "R")
+
+        # Unchecked, it plays on from there, and the key goes.
+        self.choose_stop()
+        self.assert_in_order(self.colours(2), 5)
+        self.assertNotIn("ANIMATION", self.app.ini()["WINDOW"])
+
+
+if __name__ == "__main__":
+    unittest.main()

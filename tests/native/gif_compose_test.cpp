@@ -1,0 +1,156 @@
+#include "core/gif_compose.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace fenwisp::gif {
+namespace {
+
+// Palette indices 0 to 3 are written R, G, B, W in the tables below; the
+// canvas reads back '.' where it is transparent.
+const std::uint32_t kPalette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+constexpr char kNames[] = "RGBW";
+
+struct FrameCase {
+  int left, top, width, height;
+  Disposal disposal;
+  int transparent;     // index, or -1
+  std::string pixels;  // rows of R/G/B/W (or 'x' for index 9, past the palette)
+};
+
+std::vector<std::uint8_t> Indices(const std::string& pixels) {
+  std::vector<std::uint8_t> out;
+  for (char c : pixels) {
+    if (c == '|') continue;
+    const char* at = std::strchr(kNames, c);
+    out.push_back(c == 'x' ? 9 : static_cast<std::uint8_t>(at - kNames));
+  }
+  return out;
+}
+
+// The canvas as rows of letters split by '|'.
+std::string Show(const std::vector<std::uint32_t>& canvas, int width) {
+  std::string out;
+  for (std::size_t i = 0; i < canvas.size(); ++i) {
+    if (i > 0 && i % width == 0) out += '|';
+    const std::uint32_t p = canvas[i];
+    char c = '?';
+    if (p == 0) c = '.';
+    for (int k = 0; k < 4; ++k) {
+      if (p == (kPalette[k] | 0xFF000000u)) c = kNames[k];
+    }
+    out += c;
+  }
+  return out;
+}
+
+// Draws the frames in turn on a 4 x 3 canvas; the canvas after each.
+std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_again = -1) {
+  std::vector<std::uint32_t> canvas(4 * 3, 0x12345678u);
+  Composer composer(canvas.data(), 4, 3);
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameCase& f = frames[i];
+    const std::vector<std::uint8_t> indices = Indices(f.pixels);
+    Frame frame;
+    frame.left = f.left;
+    frame.top = f.top;
+    frame.width = f.width;
+    frame.height = f.height;
+    frame.disposal = f.disposal;
+    frame.transparent_index = f.transparent;
+    frame.indices = indices.data();
+    frame.stride = f.width;
+    frame.palette = kPalette;
+    frame.palette_size = 4;
+    composer.Draw(frame, i == 0 || static_cast<int>(i) == first_again);
+    shown.push_back(Show(canvas, 4));
+  }
+  return shown;
+}
+
+constexpr Disposal kNone = Disposal::kNone;
+constexpr Disposal kLeave = Disposal::kLeave;
+constexpr Disposal kBackground = Disposal::kBackground;
+constexpr Disposal kPrevious = Disposal::kPrevious;
+
+TEST(GifComposer, DrawsEachFrameAtItsOffsetAfterDisposingOfTheOneBefore) {
+  const struct {
+    const char* what;
+    std::vector<FrameCase> frames;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"a first frame smaller than the canvas leaves the rest transparent",
+       {{1, 1, 2, 1, kNone, -1, "RG"}},
+       {"....|.RG.|...."}},
+      {"none: the frame stays under the next",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {1, 1, 2, 1, kNone, -1, "GG"},
+        {0, 0, 1, 1, kNone, -1, "B"}},
+       {"RRRR|RRRR|RRRR", "RRRR|RGGR|RRRR", "BRRR|RGGR|RRRR"}},
+      {"leave: the frame stays under the next",
+       {{0, 0, 4, 3, kLeave, -1, "RRRR|RRRR|RRRR"}, {1, 1, 2, 1, kLeave, -1, "GG"},
+        {3, 2, 1, 1, kLeave, -1, "B"}},
+       {"RRRR|RRRR|RRRR", "RRRR|RGGR|RRRR", "RRRR|RGGR|RRRB"}},
+      {"background: the frame's rectangle becomes transparent, not the frame before",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {1, 0, 2, 2, kBackground, -1, "GG|GG"},
+        {0, 2, 1, 1, kNone, -1, "B"}},
+       {"RRRR|RRRR|RRRR", "RGGR|RGGR|RRRR", "R..R|R..R|BRRR"}},
+      {"previous: the frame's rectangle is put back as it was",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {1, 1, 2, 1, kLeave, -1, "WW"},
+        {0, 1, 3, 2, kPrevious, -1, "GGG|GGG"}, {3, 0, 1, 1, kNone, -1, "B"}},
+       {"RRRR|RRRR|RRRR", "RRRR|RWWR|RRRR", "RRRR|GGGR|GGGR", "RRRB|RWWR|RRRR"}},
+      {"previous on the first frame puts back the cleared canvas",
+       {{0, 0, 2, 1, kPrevious, -1, "GG"}, {2, 2, 1, 1, kNone, -1, "B"}},
+       {"GG..|....|....", "....|....|..B."}},
+      {"two previous frames in a row go back to what was before the first",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {0, 0, 2, 1, kPrevious, -1, "GG"},
+        {1, 0, 2, 1, kPrevious, -1, "BB"}, {3, 2, 1, 1, kNone, -1, "W"}},
+       {"RRRR|RRRR|RRRR", "GGRR|RRRR|RRRR", "RBBR|RRRR|RRRR", "RRRR|RRRR|RRRW"}},
+      {"the transparent index leaves the canvas as it is",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {0, 0, 4, 2, kNone, 3, "GWWG|WBBW"}},
+       {"RRRR|RRRR|RRRR", "GRRG|RBBR|RRRR"}},
+      {"a transparent first frame shows the cleared canvas through",
+       {{0, 0, 4, 1, kNone, 0, "RGRB"}},
+       {".G.B|....|...."}},
+      {"an index past the palette is not drawn",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {0, 0, 2, 1, kNone, -1, "xG"}},
+       {"RRRR|RRRR|RRRR", "RGRR|RRRR|RRRR"}},
+      {"a frame larger than the canvas is cut to it",
+       {{2, 1, 4, 3, kBackground, -1, "GBWR|BWRG|WRGB"}, {0, 0, 1, 1, kNone, -1, "R"}},
+       {"....|..GB|..BW", "R...|....|...."}},
+      {"a frame wholly outside the canvas draws nothing",
+       {{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {4, 0, 1, 1, kBackground, -1, "G"},
+        {0, 0, 1, 1, kNone, -1, "B"}},
+       {"RRRR|RRRR|RRRR", "RRRR|RRRR|RRRR", "BRRR|RRRR|RRRR"}},
+      {"the undefined disposals act as none",
+       {{0, 0, 1, 1, DisposalFromField(5), -1, "G"}, {1, 0, 1, 1, kNone, -1, "B"}},
+       {"G...|....|....", "GB..|....|...."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Play(c.frames), c.want);
+  }
+}
+
+TEST(GifComposer, EveryLoopStartsFromAClearedCanvas) {
+  const std::vector<std::string> shown =
+      Play({{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"}, {1, 1, 1, 1, kNone, -1, "G"},
+            {0, 0, 2, 1, kNone, -1, "BB"}},
+           2);
+  EXPECT_EQ(shown.back(), "BB..|....|....");
+}
+
+TEST(GifComposer, DisposalFieldValues) {
+  EXPECT_EQ(DisposalFromField(0), kNone);
+  EXPECT_EQ(DisposalFromField(1), kLeave);
+  EXPECT_EQ(DisposalFromField(2), kBackground);
+  EXPECT_EQ(DisposalFromField(3), kPrevious);
+  EXPECT_EQ(DisposalFromField(7), kNone);
+}
+
+}  // namespace
+}  // namespace fenwisp::gif

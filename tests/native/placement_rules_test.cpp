@@ -1,0 +1,111 @@
+#include "photo_window/placement_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace fenwisp {
+namespace {
+
+// A 1280 x 1024 monitor with a 40-pixel taskbar at the bottom, and one of
+// 1920 x 1080 to its right, taskbar at the top.
+const MonitorArea kLeft{{0, 0, 1280, 1024}, {0, 0, 1280, 984}};
+const MonitorArea kRight{{1280, 0, 3200, 1080}, {1280, 40, 3200, 1080}};
+
+ScreenRect Photo(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+
+std::string Trace(const ScreenRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+TEST(EnoughInView, NeedsA32PixelSquareOnOneWorkArea) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const struct {
+    ScreenRect photo;
+    bool enough;
+  } cases[] = {
+      {Photo(100, 100, 200, 150), true},
+      {Photo(1248, 500, 200, 150), true},    // exactly 32 columns on the left one
+      {Photo(1249, 500, 200, 150), true},    // 31 there, but 169 on the right one
+      {Photo(-168, 500, 200, 150), true},    // 32 columns in view at the left edge
+      {Photo(-169, 500, 200, 150), false},   // 31
+      {Photo(100, 952, 200, 150), true},     // 32 rows above the taskbar
+      {Photo(100, 953, 200, 150), false},    // 31: the rest is behind the taskbar
+      {Photo(3168, 1048, 200, 150), true},   // a 32 x 32 corner
+      {Photo(3169, 1048, 200, 150), false},
+      {Photo(1300, 0, 200, 40), false},      // all above the right work area's top
+      {Photo(1300, 0, 200, 72), true},
+      {Photo(5000, 5000, 200, 150), false},
+      {Photo(1270, 500, 20, 150), false},    // a narrow photo split over two monitors
+      {Photo(1260, 500, 20, 150), true},     // ...whole on one: enough, at 20 wide
+      {Photo(1261, 500, 20, 150), false},
+      {Photo(500, 500, 0, 0), false},        // no pixels to see
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Trace(c.photo));
+    EXPECT_EQ(EnoughInView(c.photo, both), c.enough);
+  }
+}
+
+TEST(NearestMonitor, MostOverlapElseShortestDistance) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const struct {
+    ScreenRect photo;
+    const MonitorArea* want;
+  } cases[] = {
+      {Photo(100, 100, 200, 150), &kLeft},
+      {Photo(1200, 100, 200, 150), &kRight},  // 80 on the left, 120 on the right
+      {Photo(1180, 100, 200, 150), &kLeft},   // 100 each: the first
+      {Photo(5000, 500, 200, 150), &kRight},
+      {Photo(-5000, 500, 200, 150), &kLeft},
+      {Photo(1000, 1050, 200, 150), &kLeft},  // 26 below the left one, 80 left of the right one
+      {Photo(1250, 1050, 200, 150), &kRight}, // below the left one, on the right one's bottom
+      {Photo(100, 5000, 200, 150), &kLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Trace(c.photo));
+    EXPECT_EQ(NearestMonitor(c.photo, both).monitor.left, c.want->monitor.left);
+  }
+}
+
+TEST(PlacedWhollyOn, ShortestMoveOrTopLeftWhenLarger) {
+  const ScreenRect work{0, 0, 1280, 984};
+  const struct {
+    ScreenRect photo;
+    ScreenPoint want;
+  } cases[] = {
+      {Photo(100, 100, 200, 150), {100, 100}},   // already there
+      {Photo(5000, 5000, 200, 150), {1080, 834}},
+      {Photo(-300, 400, 200, 150), {0, 400}},
+      {Photo(400, -900, 200, 150), {400, 0}},
+      {Photo(1200, 900, 200, 150), {1080, 834}},
+      {Photo(300, 200, 1500, 150), {0, 200}},    // wider than the area
+      {Photo(300, 200, 200, 1200), {300, 0}},    // taller
+      {Photo(-50, -50, 2000, 2000), {0, 0}},
+      {Photo(0, 0, 1280, 984), {0, 0}},          // exactly as large
+      {Photo(INT_MAX - 200, INT_MIN, 200, 150), {1080, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Trace(c.photo));
+    EXPECT_EQ(PlacedWhollyOn(c.photo, work), c.want);
+  }
+}
+
+TEST(RescuedPlace, OnlyAPhotoOutOfReachMoves) {
+  EXPECT_FALSE(RescuedPlace(Photo(100, 100, 200, 150), {kLeft}).has_value());
+  EXPECT_FALSE(RescuedPlace(Photo(5000, 5000, 200, 150), {}).has_value());
+  EXPECT_EQ(RescuedPlace(Photo(2000, 300, 200, 150), {kLeft}), (ScreenPoint{1080, 300}));
+}
+
+TEST(BroughtBackPlace, WholeOntoTheNearestWorkArea) {
+  // Partly in view is not enough for the command: the photo comes whole.
+  EXPECT_EQ(BroughtBackPlace(Photo(1200, 900, 200, 150), {kLeft}), (ScreenPoint{1080, 834}));
+  EXPECT_EQ(BroughtBackPlace(Photo(3100, -20, 200, 150), {kLeft, kRight}), (ScreenPoint{3000, 40}));
+  EXPECT_EQ(BroughtBackPlace(Photo(5000, 5000, 200, 150), {}), (ScreenPoint{5000, 5000}));
+}
+
+}  // namespace
+}  // namespace fenwisp

@@ -1,0 +1,184 @@
+#include "core/resample.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace fenwisp::resample {
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+
+// An opaque grey, and any premultiplied pixel, as 0xAARRGGBB.
+constexpr std::uint32_t Grey(std::uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; }
+constexpr std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+Pixels Scaled(const Pixels& src, int sw, int sh, int dw, int dh) {
+  Pixels dst(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh), 0xDEADBEEF);
+  Resize(sw, sh, [&](int top, int) { return src.data() + static_cast<std::size_t>(top) * sw; },
+         dst.data(), dw, dh, dw);
+  return dst;
+}
+
+TEST(Resize, ShrinkingAveragesTheCoveredAreaOfEachPixel) {
+  const struct {
+    const char* name;
+    Pixels src;
+    int sw, sh, dw, dh;
+    Pixels want;
+  } cases[] = {
+      {"halves", {Grey(10), Grey(20), Grey(30), Grey(50)}, 4, 1, 2, 1, {Grey(15), Grey(40)}},
+      // Each output pixel covers one and a half: 0 + 60/2, 60/2 + 120.
+      {"thirds into halves", {Grey(0), Grey(60), Grey(120)}, 3, 1, 2, 1, {Grey(20), Grey(100)}},
+      {"a column", {Grey(0), Grey(60), Grey(120)}, 1, 3, 1, 2, {Grey(20), Grey(100)}},
+      {"a 2x2 block", {Grey(1), Grey(2), Grey(3), Grey(6)}, 2, 2, 1, 1, {Grey(3)}},
+      {"all to one", {Grey(0), Grey(255), Grey(255), Grey(0), Grey(0), Grey(240)}, 3, 2, 1, 1,
+       {Grey(125)}},
+      {"the same size", {Grey(7), Grey(9)}, 2, 1, 2, 1, {Grey(7), Grey(9)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scaled(c.src, c.sw, c.sh, c.dw, c.dh), c.want);
+  }
+}
+
+// Premultiplied: an opaque red pixel beside a transparent one averages to
+// half-transparent red, with nothing of any other colour in it.
+TEST(Resize, SoftEdgesKeepTheirColourAndTakeNoFringe) {
+  const Pixels edge = {Argb(255, 255, 0, 0), 0, Argb(255, 200, 0, 0), Argb(128, 128, 0, 0)};
+  EXPECT_EQ(Scaled(edge, 4, 1, 2, 1), (Pixels{Argb(128, 128, 0, 0), Argb(192, 164, 0, 0)}));
+  EXPECT_EQ(Scaled(edge, 2, 2, 1, 1), (Pixels{Argb(160, 146, 0, 0)}));
+
+  // The colour key turned into alpha first: green becomes nothing at all.
+  const std::uint32_t green = 0x0000C800, red = 0x00C81E28;
+  const Pixels keyed_in = {green, red, red | 0xFF000000u, green | 0x12000000u, 0x0000C801};
+  Pixels out(keyed_in.size());
+  OpaqueRow(keyed_in.data(), out.data(), 5, true, green);
+  EXPECT_EQ(out, (Pixels{0, red | 0xFF000000u, red | 0xFF000000u, 0, 0xFF00C801u}));
+  OpaqueRow(keyed_in.data(), out.data(), 5, false, green);
+  EXPECT_EQ(out, (Pixels{green | 0xFF000000u, red | 0xFF000000u, red | 0xFF000000u,
+                         green | 0xFF000000u, 0xFF00C801u}));
+  // Keyed, then halved: an edge of half-transparent red, no green.
+  const Pixels row = {0, red | 0xFF000000u};
+  EXPECT_EQ(Scaled(row, 2, 1, 1, 1), (Pixels{Argb(128, 100, 15, 20)}));
+}
+
+TEST(Resize, WholeFactorsMakeExactBlocks) {
+  const Pixels src = {Argb(255, 1, 2, 3), Argb(128, 4, 5, 6), 0, Grey(200)};
+  for (const int k : {2, 3, 4, 6, 8}) {
+    SCOPED_TRACE(k);
+    const Pixels dst = Scaled(src, 2, 2, 2 * k, 2 * k);
+    for (int y = 0; y < 2 * k; ++y) {
+      for (int x = 0; x < 2 * k; ++x) {
+        ASSERT_EQ(dst[static_cast<std::size_t>(y * 2 * k + x)], src[static_cast<std::size_t>(y / k * 2 + x / k)])
+            << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Resize, OtherEnlargementsAreBilinear) {
+  // 150 %: the middle pixel falls half-way between the two.
+  EXPECT_EQ(Scaled({Grey(0), Grey(200)}, 2, 1, 3, 1), (Pixels{Grey(0), Grey(100), Grey(200)}));
+  EXPECT_EQ(Scaled({0, Argb(200, 200, 0, 0)}, 2, 1, 3, 1),
+            (Pixels{0, Argb(100, 100, 0, 0), Argb(200, 200, 0, 0)}));
+  // A flat picture stays flat at 125 %.
+  const Pixels flat(5 * 4, Argb(77, 50, 60, 70));
+  EXPECT_EQ(Scaled(flat, 5, 4, 6, 5), Pixels(6 * 5, Argb(77, 50, 60, 70)));
+}
+
+TEST(Resize, OnePixelPhotos) {
+  const std::uint32_t p = Argb(90, 80, 70, 60);
+  EXPECT_EQ(Scaled({p}, 1, 1, 1, 1), (Pixels{p}));
+  EXPECT_EQ(Scaled({p}, 1, 1, 8, 8), Pixels(64, p));
+  EXPECT_EQ(Scaled({p}, 1, 1, 2, 1), (Pixels{p, p}));
+  EXPECT_EQ(Scaled({Grey(10), Grey(20), Grey(30), Grey(40), Grey(50), Grey(60), Grey(70), Grey(80), Grey(90)},
+                9, 1, 1, 1),
+            (Pixels{Grey(50)}));
+}
+
+// 61 x 47 at 33 % and 67 %: a flat picture stays exactly flat, and every
+// pixel of a ramp is its covered area's average (found here by summing
+// over the covered area in floating point) to within one level.
+TEST(Resize, OddSizesAverageExactly) {
+  constexpr int sw = 61, sh = 47;
+  Pixels flat(sw * sh, Argb(200, 10, 100, 190));
+  Pixels ramp(sw * sh);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) ramp[static_cast<std::size_t>(y * sw + x)] = Grey(static_cast<std::uint32_t>((x * 4 + y * 5) % 256));
+  }
+  const struct {
+    int dw, dh;
+  } sizes[] = {{20, 16}, {41, 31}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.dw) + "x" + std::to_string(s.dh));
+    EXPECT_EQ(Scaled(flat, sw, sh, s.dw, s.dh), Pixels(static_cast<std::size_t>(s.dw * s.dh), flat[0]));
+    const Pixels out = Scaled(ramp, sw, sh, s.dw, s.dh);
+    for (int y = 0; y < s.dh; ++y) {
+      for (int x = 0; x < s.dw; ++x) {
+        const double x0 = double(x) * sw / s.dw, x1 = double(x + 1) * sw / s.dw;
+        const double y0 = double(y) * sh / s.dh, y1 = double(y + 1) * sh / s.dh;
+        double sum = 0;
+        for (int j = int(y0); j < sh && j < y1; ++j) {
+          for (int i = int(x0); i < sw && i < x1; ++i) {
+            const double cover = (std::min(x1, i + 1.0) - std::max(x0, double(i))) *
+                                 (std::min(y1, j + 1.0) - std::max(y0, double(j)));
+            sum += cover * (ramp[static_cast<std::size_t>(j * sw + i)] & 0xFF);
+          }
+        }
+        const double want = sum / ((x1 - x0) * (y1 - y0));
+        const auto got = out[static_cast<std::size_t>(y * s.dw + x)];
+        ASSERT_NEAR(double(got & 0xFF), want, 1.0) << x << "," << y;
+        ASSERT_EQ(got, Grey(got & 0xFF));
+      }
+    }
+  }
+}
+
+// The source is read in bands of at most kBandRows, top to bottom, each
+// row once, whichever way the picture is scaled.
+TEST(Resize, ReadsTheSourceInBandsTopToBottomOnce) {
+  const Pixels src(7 * 50, Grey(9));
+  const struct {
+    int dw, dh;
+  } sizes[] = {{2, 13}, {7, 50}, {14, 100}, {9, 61}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.dw) + "x" + std::to_string(s.dh));
+    std::vector<std::pair<int, int>> asked;
+    Pixels dst(static_cast<std::size_t>(s.dw * s.dh));
+    Resize(7, 50, [&](int top, int count) {
+      asked.emplace_back(top, count);
+      return src.data() + static_cast<std::size_t>(top) * 7;
+    }, dst.data(), s.dw, s.dh, s.dw);
+    int next = 0;
+    for (const auto& [top, count] : asked) {
+      EXPECT_EQ(top, next);
+      EXPECT_LE(count, kBandRows);
+      next = top + count;
+    }
+    EXPECT_EQ(next, 50);
+    EXPECT_EQ(dst, Pixels(dst.size(), Grey(9)));
+  }
+}
+
+// Rows of the output are `stride` apart; what lies between is left alone.
+TEST(Resize, WritesOnlyTheOutputRowsWidth) {
+  const Pixels src(4 * 4, Grey(40));
+  for (const int dw : {2, 8, 5}) {
+    SCOPED_TRACE(dw);
+    Pixels dst(static_cast<std::size_t>(10 * dw), 0x01020304);
+    Resize(4, 4, [&](int top, int) { return src.data() + top * 4; }, dst.data(), dw, dw, 10);
+    for (int y = 0; y < dw; ++y) {
+      for (int x = 0; x < 10 && y * 10 + x < 10 * dw; ++x) {
+        EXPECT_EQ(dst[static_cast<std::size_t>(y * 10 + x)], x < dw ? Grey(40) : 0x01020304u);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fenwisp::resample

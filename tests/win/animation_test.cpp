@@ -1,0 +1,287 @@
+// Animated GIFs made at run time, read through the imaging component: the
+// canvas after each frame against the pixels it must hold, the loop count
+// as the file gives it, and the photo window playing them: the frames'
+// times, the loops, the timer held while the photo is hidden or stopped
+// from its menu, and a truncated file that plays its good frames and stops.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gif_files.h"
+#include "menu_reader.h"
+#include "photo_window/main_form.h"
+#include "picture/bitmap.h"
+#include "picture_files.h"
+#include "test_support.h"
+#include "win/application.h"
+
+namespace fenwisp {
+namespace {
+
+// Indices 0 to 3 are written R, G, B, W; the canvas reads '.' where it is
+// transparent.
+const std::vector<std::uint32_t> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+constexpr char kNames[] = "RGBW";
+
+test::GifFrameSpec Frame(int left, int top, int width, int height, int disposal, int transparent,
+                         const std::string& pixels) {
+  test::GifFrameSpec f;
+  f.left = left;
+  f.top = top;
+  f.width = width;
+  f.height = height;
+  f.disposal = disposal;
+  f.transparent = transparent;
+  for (char c : pixels) {
+    if (c != '|') f.indices.push_back(static_cast<std::uint8_t>(std::string(kNames).find(c)));
+  }
+  return f;
+}
+
+std::string Canvas(const GifAnimation& animation) {
+  std::string out;
+  for (int y = 0; y < animation.Height(); ++y) {
+    if (y > 0) out += '|';
+    for (int x = 0; x < animation.Width(); ++x) {
+      const std::uint32_t p = test::DibPixel(animation.Canvas(), x, y);
+      char c = p == 0 ? '.' : '?';
+      for (int k = 0; k < 4; ++k) {
+        if (p == (kPalette[k] | 0xFF000000u)) c = kNames[k];
+      }
+      out += c;
+    }
+  }
+  return out;
+}
+
+TEST(GifAnimation, ComposesEachFrameAsItsOffsetDisposalAndTransparencySay) {
+  test::TempDir dir;
+  const std::string path = dir.File("frames.gif");
+  const struct {
+    test::GifFrameSpec frame;
+    const char* want;
+  } steps[] = {
+      {Frame(0, 0, 4, 3, 0, -1, "RRRR|RRRR|RRRR"), "RRRR|RRRR|RRRR"},
+      {Frame(1, 1, 2, 1, 1, -1, "GG"), "RRRR|RGGR|RRRR"},                  // at an offset, left
+      {Frame(1, 0, 2, 2, 2, -1, "BB|BB"), "RBBR|RBBR|RRRR"},               // to become transparent
+      {Frame(0, 2, 1, 1, 0, -1, "W"), "R..R|R..R|WRRR"},
+      {Frame(0, 1, 3, 2, 3, 3, "GWG|GGG"), "R..R|G.GR|GGGR"},              // W is its transparent index
+      {Frame(3, 0, 1, 1, 0, -1, "B"), "R..B|R..R|WRRR"},                   // the one before put back
+      {Frame(2, 1, 4, 4, 1, -1, "GGGG|GGGG|GGGG|GGGG"), "R..B|R.GG|WRGG"},  // larger: cut to the canvas
+  };
+  std::vector<test::GifFrameSpec> frames;
+  for (const auto& s : steps) frames.push_back(s.frame);
+  test::WriteFile(path, test::MakeAnimatedGif(4, 3, kPalette, frames, 0));
+
+  Bitmap picture;
+  picture.LoadFromFile(path);
+  GifAnimation* animation = picture.Animation();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->FrameCount(), 7);
+  EXPECT_EQ((std::pair{picture.Width(), picture.Height()}), (std::pair{4, 3}));
+  EXPECT_EQ(picture.Handle(), animation->Canvas());
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      ASSERT_TRUE(animation->DrawFrame(i));
+    }
+    EXPECT_EQ(animation->Frame(), i);
+    EXPECT_EQ(Canvas(*animation), steps[i].want);
+  }
+  // The next loop starts from a cleared canvas.
+  ASSERT_TRUE(animation->DrawFrame(0));
+  EXPECT_EQ(Canvas(*animation), "RRRR|RRRR|RRRR");
+}
+
+TEST(GifAnimation, ReadsTheLoopCountAndTheDelaysAsTheFileGivesThem) {
+  test::TempDir dir;
+  for (const int loops : {0, 1, 3, test::kNoLoops}) {
+    SCOPED_TRACE(loops);
+    std::vector<test::GifFrameSpec> frames = {test::SolidFrame(0, 0, 2, 2, 0, 0),
+                                              test::SolidFrame(0, 0, 2, 2, 1, 1),
+                                              test::SolidFrame(0, 0, 2, 2, 2, 37)};
+    test::WriteFile(dir.File("loops.gif"), test::MakeAnimatedGif(2, 2, kPalette, frames, loops));
+    Bitmap picture;
+    picture.LoadFromFile(dir.File("loops.gif"));
+    ASSERT_NE(picture.Animation(), nullptr);
+    EXPECT_EQ(picture.Animation()->LoopCount(), loops == test::kNoLoops ? gif::kNoLoopCount : loops);
+    EXPECT_EQ(picture.Animation()->DelayHundredths(), 0);
+    ASSERT_TRUE(picture.Animation()->DrawFrame(1));
+    EXPECT_EQ(picture.Animation()->DelayHundredths(), 1);
+    ASSERT_TRUE(picture.Animation()->DrawFrame(2));
+    EXPECT_EQ(picture.Animation()->DelayHundredths(), 37);
+  }
+}
+
+TEST(GifAnimation, AGifOfOneFrameIsAStillPicture) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("one.gif"),
+                  test::MakeAnimatedGif(3, 2, kPalette, {test::SolidFrame(0, 0, 3, 2, 1)}, 0));
+  Bitmap picture;
+  picture.LoadFromFile(dir.File("one.gif"));
+  EXPECT_EQ(picture.Animation(), nullptr);
+  EXPECT_EQ(picture.Pixel(1, 1), RGB(0, 255, 0));
+}
+
+// The photo window with an animated GIF for its photo (the content decides,
+// so it can stand in the default photo's place).
+class AnimatedPhotoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::CollectedErrors().clear(); }
+  void TearDown() override {
+    if (form_) form_->Destroy();
+  }
+
+  void Start(const std::string& gif, const std::string& ini = "") {
+    test::WriteFile(dir_.File("Fenwisp.bmp"), gif);
+    if (!ini.empty()) test::WriteFile(dir_.File("Fenwisp.ini"), ini);
+    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_->Create(App().Handle());
+    ASSERT_TRUE(test::CollectedErrors().empty());
+    ASSERT_NE(form_->Photo.Animation(), nullptr);
+  }
+
+  int FrameShown() const { return form_->Photo.Animation()->Frame(); }
+
+  // Runs the messages for `ms` milliseconds; the frames shown meanwhile,
+  // each time one changed, after the one at the start.
+  std::string PlayFor(int ms) {
+    std::string shown(1, static_cast<char>('0' + FrameShown()));
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+      test::PumpMessages();
+      const char now = static_cast<char>('0' + FrameShown());
+      if (now != shown.back()) shown += now;
+    }
+    return shown;
+  }
+
+  // Whether the window's animation timer is set: killing it says so (only
+  // at the end of a test).
+  bool TimerWasRunning() { return KillTimer(form_->Handle(), 1) != 0; }
+
+  void Choose(MenuItem& item) {
+    if (item.auto_check) item.checked = !item.checked;
+    item.on_click(item);
+  }
+
+  std::string Ini() const { return test::ReadFile(dir_.File("Fenwisp.ini")); }
+
+  // Red, green, blue, each for `delay` hundredths.
+  static std::string ThreeColours(int delay, int loops) {
+    return test::MakeAnimatedGif(8, 8, kPalette,
+                                 {test::SolidFrame(0, 0, 8, 8, 0, delay), test::SolidFrame(0, 0, 8, 8, 1, delay),
+                                  test::SolidFrame(0, 0, 8, 8, 2, delay)},
+                                 loops);
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(AnimatedPhotoTest, PlaysAsManyLoopsAsTheFileSaysAndEndsOnTheLastFrame) {
+  const struct {
+    int loops;
+    const char* want;
+  } cases[] = {
+      {test::kNoLoops, "012"},
+      {1, "012012"},
+      {3, "012012012012"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loops);
+    Start(ThreeColours(3, c.loops));
+    EXPECT_EQ(PlayFor(900), c.want);
+    EXPECT_FALSE(TimerWasRunning());
+    form_->Destroy();
+    form_.reset();
+  }
+}
+
+TEST_F(AnimatedPhotoTest, ALoopCountOfZeroPlaysOnAndOn) {
+  Start(ThreeColours(3, 0));
+  EXPECT_EQ(PlayFor(700).substr(0, 16), "0120120120120120");
+  EXPECT_TRUE(TimerWasRunning());
+}
+
+TEST_F(AnimatedPhotoTest, DelaysOfZeroAndOneHundredthPlayAsATenthOfASecond) {
+  for (const int delay : {0, 1}) {
+    SCOPED_TRACE(delay);
+    Start(ThreeColours(delay, 0));
+    // About five frames in half a second; taken literally, fifty.
+    const std::string shown = PlayFor(500);
+    EXPECT_GE(shown.size(), 3u) << shown;
+    EXPECT_LE(shown.size(), 7u) << shown;
+    form_->Destroy();
+    form_.reset();
+  }
+}
+
+TEST_F(AnimatedPhotoTest, NothingIsComposedWhileThePhotoIsHidden) {
+  Start(ThreeColours(3, 0));
+  ASSERT_GT(PlayFor(150).size(), 1u);
+  form_->MnuHideClick();
+  ASSERT_FALSE(form_->Visible());
+  const int held = FrameShown();
+  EXPECT_EQ(PlayFor(300), std::string(1, static_cast<char>('0' + held)));
+  EXPECT_FALSE(TimerWasRunning());
+  form_->MnuHideClick();
+  ASSERT_TRUE(form_->Visible());
+  EXPECT_GT(PlayFor(300).size(), 3u);
+}
+
+TEST_F(AnimatedPhotoTest, StoppedFromTheMenuItHoldsItsFrameAndGoesOnFromThere) {
+  Start(ThreeColours(3, 0));
+  // The item is in the menu for an animated photo, unchecked.
+  test::ReadNextMenu();
+  form_->PumPopupMenu.Popup(10, 10);
+  bool listed = false;
+  for (const auto& item : test::g_seen.items) {
+    if (item.caption == "アニメーションを止める(&P)") listed = !item.checked;
+  }
+  EXPECT_TRUE(listed);
+
+  PlayFor(100);
+  Choose(form_->MnuStopAnimation);
+  const int held = FrameShown();
+  EXPECT_EQ(PlayFor(300), std::string(1, static_cast<char>('0' + held)));
+  EXPECT_NE(Ini().find("ANIMATION=0"), std::string::npos) << Ini();
+
+  Choose(form_->MnuStopAnimation);
+  const std::string shown = PlayFor(200);
+  EXPECT_GT(shown.size(), 2u);
+  EXPECT_EQ(shown[1], '0' + (held + 1) % 3) << shown;
+  EXPECT_EQ(Ini().find("ANIMATION"), std::string::npos) << Ini();
+}
+
+TEST_F(AnimatedPhotoTest, AStoppedAnimationStaysStoppedAtTheNextStart) {
+  Start(ThreeColours(3, 0), "[WINDOW]\r\nANIMATION=0\r\n");
+  EXPECT_TRUE(form_->MnuStopAnimation.checked);
+  EXPECT_EQ(PlayFor(300), "0");
+}
+
+TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
+  test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(4, 4, [](int, int) { return 0x123456u; }));
+  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_->Create(App().Handle());
+  test::ReadNextMenu();
+  form_->PumPopupMenu.Popup(10, 10);
+  for (const auto& item : test::g_seen.items) EXPECT_NE(item.caption, "アニメーションを止める(&P)");
+}
+
+TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError) {
+  const std::string whole = ThreeColours(3, 0);
+  // Cut in the middle of the last frame's pixels.
+  Start(whole.substr(0, whole.size() - 40));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(PlayFor(600), "01");
+  EXPECT_FALSE(TimerWasRunning());
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(test::DibPixel(form_->Photo.Handle(), 4, 4), 0xFF00FF00u);
+}
+
+}  // namespace
+}  // namespace fenwisp
