@@ -25,13 +25,6 @@ const wchar_t kApproved[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Expl
 const std::string kEnabled("\x02\0\0\0\0\0\0\0\0\0\0\0", 12);
 const std::string kDisabled("\x03\0\0\0\x10\x32\x54\x76\x01\xd7\x01\0", 12);
 
-std::wstring Wide(const std::string& ansi) {
-  std::wstring wide(ansi.size() + 1, L'\0');
-  const int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  wide.resize(n > 0 ? n - 1 : 0);
-  return wide;
-}
-
 // One registry value, read and written raw.
 struct Value {
   DWORD type = REG_NONE;
@@ -77,7 +70,7 @@ std::optional<std::wstring> RunText() {
   return std::wstring(reinterpret_cast<const wchar_t*>(v->bytes.data()), v->bytes.size() / 2 - 1);
 }
 
-std::wstring Quoted(const std::string& ansi_path) { return L"\"" + Wide(ansi_path) + L"\""; }
+std::wstring Quoted(const std::string& path) { return L"\"" + Wide(path) + L"\""; }
 
 class StartupTest : public ::testing::Test {
  protected:
