@@ -34,17 +34,17 @@ std::string MakeAnimation(int width, int height, int frames) {
   for (int i = 0; i < 256; ++i) {
     palette[i] = static_cast<std::uint32_t>((i * 7 & 0xFF) << 16 | (255 - i) << 8 | (i * 3 & 0xFF));
   }
-  std::vector<fenwisp::test::GifFrameSpec> specs;
+  std::vector<fenwisp::test::GifFramePlan> plans;
   for (int f = 0; f < frames; ++f) {
-    fenwisp::test::GifFrameSpec spec = fenwisp::test::SolidFrame(0, 0, width, height, 0, 10);
+    fenwisp::test::GifFramePlan plan = fenwisp::test::SolidFrame(0, 0, width, height, 0, 10);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        spec.indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x + y) / 4 + f * 25);
+        plan.indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x + y) / 4 + f * 25);
       }
     }
-    specs.push_back(std::move(spec));
+    plans.push_back(std::move(plan));
   }
-  return fenwisp::test::MakeAnimatedGif(width, height, palette, specs, 0);
+  return fenwisp::test::MakeAnimatedGif(width, height, palette, plans, 0);
 }
 
 bool Write(const std::string& path, const std::string& bytes) {

@@ -25,9 +25,9 @@ namespace {
 const std::vector<std::uint32_t> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 constexpr char kNames[] = "RGBW";
 
-test::GifFrameSpec Frame(int left, int top, int width, int height, int disposal, int transparent,
+test::GifFramePlan Frame(int left, int top, int width, int height, int disposal, int transparent,
                          const std::string& pixels) {
-  test::GifFrameSpec f;
+  test::GifFramePlan f;
   f.left = left;
   f.top = top;
   f.width = width;
@@ -60,7 +60,7 @@ TEST(GifAnimation, ComposesEachFrameAsItsOffsetDisposalAndTransparencySay) {
   test::TempDir dir;
   const std::string path = dir.File("frames.gif");
   const struct {
-    test::GifFrameSpec frame;
+    test::GifFramePlan frame;
     const char* want;
   } steps[] = {
       {Frame(0, 0, 4, 3, 0, -1, "RRRR|RRRR|RRRR"), "RRRR|RRRR|RRRR"},
@@ -71,7 +71,7 @@ TEST(GifAnimation, ComposesEachFrameAsItsOffsetDisposalAndTransparencySay) {
       {Frame(3, 0, 1, 1, 0, -1, "B"), "R..B|R..R|WRRR"},                   // the one before put back
       {Frame(2, 1, 4, 4, 1, -1, "GGGG|GGGG|GGGG|GGGG"), "R..B|R.GG|WRGG"},  // larger: cut to the canvas
   };
-  std::vector<test::GifFrameSpec> frames;
+  std::vector<test::GifFramePlan> frames;
   for (const auto& s : steps) frames.push_back(s.frame);
   test::WriteFile(path, test::MakeAnimatedGif(4, 3, kPalette, frames, 0));
 
@@ -99,7 +99,7 @@ TEST(GifAnimation, ReadsTheLoopCountAndTheDelaysAsTheFileGivesThem) {
   test::TempDir dir;
   for (const int loops : {0, 1, 3, test::kNoLoops}) {
     SCOPED_TRACE(loops);
-    std::vector<test::GifFrameSpec> frames = {test::SolidFrame(0, 0, 2, 2, 0, 0),
+    std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 2, 2, 0, 0),
                                               test::SolidFrame(0, 0, 2, 2, 1, 1),
                                               test::SolidFrame(0, 0, 2, 2, 2, 37)};
     test::WriteFile(dir.File("loops.gif"), test::MakeAnimatedGif(2, 2, kPalette, frames, loops));

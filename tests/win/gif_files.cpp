@@ -37,7 +37,7 @@ std::string Lzw(const std::vector<std::uint8_t>& indices) {
 }  // namespace
 
 std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32_t>& palette,
-                            const std::vector<GifFrameSpec>& frames, int loop_count) {
+                            const std::vector<GifFramePlan>& frames, int loop_count) {
   std::string s = "GIF89a";
   PutLe16(s, width);
   PutLe16(s, height);
@@ -55,7 +55,7 @@ std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32
     PutLe16(s, loop_count);
     s += '\0';
   }
-  for (const GifFrameSpec& f : frames) {
+  for (const GifFramePlan& f : frames) {
     s += "\x21\xF9\x04";
     s += static_cast<char>((f.disposal << 2) | (f.transparent >= 0 ? 1 : 0));
     PutLe16(s, f.delay);
@@ -80,8 +80,8 @@ std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32
   return s;
 }
 
-GifFrameSpec SolidFrame(int left, int top, int width, int height, std::uint8_t index, int delay) {
-  GifFrameSpec f;
+GifFramePlan SolidFrame(int left, int top, int width, int height, std::uint8_t index, int delay) {
+  GifFramePlan f;
   f.left = left;
   f.top = top;
   f.width = width;

@@ -11,7 +11,7 @@
 
 namespace fenwisp::test {
 
-struct GifFrameSpec {
+struct GifFramePlan {
   int left = 0;
   int top = 0;
   int width = 0;
@@ -27,9 +27,9 @@ constexpr int kNoLoops = -1;
 
 // `palette` as 0xRRGGBB, at most 256 colours.
 std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32_t>& palette,
-                            const std::vector<GifFrameSpec>& frames, int loop_count);
+                            const std::vector<GifFramePlan>& frames, int loop_count);
 
 // A frame of one palette index all over.
-GifFrameSpec SolidFrame(int left, int top, int width, int height, std::uint8_t index, int delay = 10);
+GifFramePlan SolidFrame(int left, int top, int width, int height, std::uint8_t index, int delay = 10);
 
 }  // namespace fenwisp::test
