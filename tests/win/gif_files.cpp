@@ -9,32 +9,37 @@ void PutLe16(std::string& s, int value) {
   s += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// Every pixel its own 9-bit code (minimum code size 8); a clear code
-// before the table would need 10 bits.
-std::string Lzw(const std::vector<std::uint8_t>& indices) {
-  constexpr int kClear = 256, kEnd = 257, kCodesPerClear = 200;
-  std::string out;
+}  // namespace
+
+std::string GifImageData(const std::vector<int>& indices, int code_bits, std::size_t clear_every) {
+  const int clear = 1 << (code_bits - 1);
+  std::string codes;
   std::uint32_t bits = 0;
   int filled = 0;
   const auto put = [&](int code) {
     bits |= static_cast<std::uint32_t>(code) << filled;
-    filled += 9;
+    filled += code_bits;
     while (filled >= 8) {
-      out += static_cast<char>(bits & 0xFF);
+      codes += static_cast<char>(bits & 0xFF);
       bits >>= 8;
       filled -= 8;
     }
   };
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    if (i % kCodesPerClear == 0) put(kClear);
+    if (i % clear_every == 0) put(clear);
     put(indices[i]);
   }
-  put(kEnd);
-  if (filled > 0) out += static_cast<char>(bits & 0xFF);
-  return out;
+  put(clear + 1);  // end of information
+  if (filled > 0) codes += static_cast<char>(bits & 0xFF);
+  std::string data;
+  for (std::size_t at = 0; at < codes.size(); at += 255) {
+    const std::string block = codes.substr(at, 255);
+    data += static_cast<char>(block.size());
+    data += block;
+  }
+  data += '\0';
+  return data;
 }
-
-}  // namespace
 
 std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32_t>& palette,
                             const std::vector<GifFramePlan>& frames, int loop_count) {
@@ -68,13 +73,9 @@ std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32
     PutLe16(s, f.height);
     s += '\0';  // no local table, not interlaced
     s += '\x08';
-    const std::string codes = Lzw(f.indices);
-    for (std::size_t at = 0; at < codes.size(); at += 255) {
-      const std::string block = codes.substr(at, 255);
-      s += static_cast<char>(block.size());
-      s += block;
-    }
-    s += '\0';
+    // Every pixel its own 9-bit code (minimum code size 8); a clear code
+    // before the table would need 10 bits.
+    s += GifImageData(std::vector<int>(f.indices.begin(), f.indices.end()), 9, 200);
   }
   s += '\x3B';
   return s;

@@ -32,4 +32,10 @@ std::string MakeAnimatedGif(int width, int height, const std::vector<std::uint32
 // A frame of one palette index all over.
 GifFramePlan SolidFrame(int left, int top, int width, int height, std::uint8_t index, int delay = 10);
 
+// A GIF image's data: the indices as LZW codes of `code_bits` bits, one
+// code per index and a clear code before every `clear_every` of them (no
+// compression, nothing to get wrong), in sub-blocks of at most 255 bytes
+// ended by an empty one.
+std::string GifImageData(const std::vector<int>& indices, int code_bits, std::size_t clear_every);
+
 }  // namespace fenwisp::test

@@ -1,5 +1,7 @@
 #include "picture_files.h"
 
+#include "gif_files.h"
+
 #include <objbase.h>
 #include <wincodec.h>
 
@@ -149,30 +151,7 @@ std::string MakeGif(int width, int height, const std::vector<std::uint32_t>& pal
   s += '\0';
   s += '\x02';  // minimum code size
 
-  std::string codes;
-  std::uint32_t bits = 0;
-  int filled = 0;
-  const auto put = [&](int code) {
-    bits |= static_cast<std::uint32_t>(code) << filled;
-    filled += 3;
-    while (filled >= 8) {
-      codes += static_cast<char>(bits & 0xFF);
-      bits >>= 8;
-      filled -= 8;
-    }
-  };
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    if (i % 2 == 0) put(4);  // clear
-    put(indices[i]);
-  }
-  put(5);  // end of information
-  if (filled > 0) codes += static_cast<char>(bits & 0xFF);
-  for (std::size_t at = 0; at < codes.size(); at += 255) {
-    const std::string block = codes.substr(at, 255);
-    s += static_cast<char>(block.size());
-    s += block;
-  }
-  s += '\0';
+  s += GifImageData(indices, 3, 2);
   s += '\x3B';
   return s;
 }
