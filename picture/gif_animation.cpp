@@ -7,6 +7,7 @@
 #include "core/bmp_reader.h"
 #include "core/gif_blocks.h"
 #include "win/com.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -100,10 +101,8 @@ int ReadLoopCount(IWICMetadataQueryReader* query) {
 GifAnimation::~GifAnimation() = default;
 
 std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
-  WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
-    return nullptr;
-  }
+  if (!EnsureCom()) return nullptr;
+  const std::wstring wide_path = Wide(path);
   auto wic = std::make_unique<Wic>();
   UINT frames = 0;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
@@ -112,12 +111,12 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
     return nullptr;
   }
   bool cut = false;
-  if (FAILED(wic->stream->InitializeFromFilename(wide_path, GENERIC_READ)) || !wic->OpenDecoder(frames)) {
+  if (FAILED(wic->stream->InitializeFromFilename(wide_path.c_str(), GENERIC_READ)) || !wic->OpenDecoder(frames)) {
     // A file cut off in a frame (a download that stopped) may be refused
     // whole; Wine's decoder, which reads every frame at once, does. Its whole
     // frames play, and the one that was cut ends the animation, as a frame
     // that fails to decode does where frames are decoded one by one.
-    wic->whole_frames = ReadWholeFrames(wide_path);
+    wic->whole_frames = ReadWholeFrames(wide_path.c_str());
     if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
         FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
                                                  static_cast<DWORD>(wic->whole_frames.size()))) ||

@@ -115,6 +115,21 @@ TEST(GifAnimation, ReadsTheLoopCountAndTheDelaysAsTheFileGivesThem) {
   }
 }
 
+// Paths are UTF-8 inside the program: a name the ANSI code page cannot
+// spell plays as any other.
+TEST(GifAnimation, PlaysFromANameOutsideTheCodePage) {
+  test::TempDir dir;
+  const std::string name = u8"マスコット 🐈 été.gif";
+  test::WriteFile(dir.File(name), test::MakeAnimatedGif(2, 2, kPalette,
+                                                         {test::SolidFrame(0, 0, 2, 2, 0, 0),
+                                                          test::SolidFrame(0, 0, 2, 2, 1, 1)},
+                                                         0));
+  Bitmap picture;
+  picture.LoadFromFile(dir.File(name));
+  ASSERT_NE(picture.Animation(), nullptr);
+  EXPECT_EQ(picture.Animation()->FrameCount(), 2);
+}
+
 TEST(GifAnimation, AGifOfOneFrameIsAStillPicture) {
   test::TempDir dir;
   test::WriteFile(dir.File("one.gif"),
