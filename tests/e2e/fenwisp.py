@@ -109,12 +109,21 @@ class ShellRecorder:
 
 
 def probe(*args):
-    """fwprobe's key=value lines as a dict, or None when it found nothing."""
-    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args, encoding="utf-8")
-    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    if "error" in values:
-        return None
-    return values
+    """fwprobe's key=value lines as a dict, or None when it found nothing.
+    The probe prints at least one line for every command (commands that
+    only act print done=1); a run that printed nothing at all
+    (Wine failing to start it on a busy machine) is run again, and a probe
+    that keeps printing nothing fails the test with what it said."""
+    for _ in range(3):
+        run = subprocess.run([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), *args], env=env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        out = run.stdout.decode("utf-8", errors="replace")
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        if values:
+            return None if "error" in values else values
+    raise AssertionError("fwprobe %s printed nothing (exit code %d): %s"
+                         % (" ".join(map(str, args)), run.returncode,
+                            run.stderr.decode(errors="replace")[-500:]))
 
 
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
