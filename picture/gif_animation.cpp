@@ -192,22 +192,32 @@ bool GifAnimation::Decode(int index, gif::Frame& frame) {
   if (FAILED(source->CopyPixels(nullptr, width, static_cast<UINT>(indices_.size()), indices_.data()))) {
     return false;
   }
-  ComPtr<IWICMetadataQueryReader> query;
-  source->GetMetadataQueryReader(query.out());
-  frame.left = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Left", 0));
-  frame.top = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Top", 0));
+  facts_.resize(std::max<std::size_t>(facts_.size(), static_cast<std::size_t>(index) + 1));
+  FrameFacts& facts = facts_[static_cast<std::size_t>(index)];
+  if (!facts.read) {
+    ComPtr<IWICMetadataQueryReader> query;
+    source->GetMetadataQueryReader(query.out());
+    facts.left = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Left", 0));
+    facts.top = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Top", 0));
+    facts.disposal = gif::DisposalFromField(static_cast<int>(ReadNumber(query.get(), L"/grctlext/Disposal", 0)));
+    facts.transparent_index =
+        ReadNumber(query.get(), L"/grctlext/TransparencyFlag", 0)
+            ? static_cast<int>(ReadNumber(query.get(), L"/grctlext/TransparentColorIndex", 0))
+            : -1;
+    facts.delay = static_cast<int>(ReadNumber(query.get(), L"/grctlext/Delay", 0));
+    facts.read = true;
+  }
+  frame.left = facts.left;
+  frame.top = facts.top;
   frame.width = static_cast<int>(width);
   frame.height = static_cast<int>(height);
-  frame.disposal = gif::DisposalFromField(static_cast<int>(ReadNumber(query.get(), L"/grctlext/Disposal", 0)));
-  frame.transparent_index =
-      ReadNumber(query.get(), L"/grctlext/TransparencyFlag", 0)
-          ? static_cast<int>(ReadNumber(query.get(), L"/grctlext/TransparentColorIndex", 0))
-          : -1;
+  frame.disposal = facts.disposal;
+  frame.transparent_index = facts.transparent_index;
   frame.indices = indices_.data();
   frame.stride = static_cast<int>(width);
   frame.palette = palette_.data();
   frame.palette_size = static_cast<int>(std::min<UINT>(colours, 256));
-  delay_ = static_cast<int>(ReadNumber(query.get(), L"/grctlext/Delay", 0));
+  delay_ = facts.delay;
   return true;
 }
 

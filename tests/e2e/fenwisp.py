@@ -237,9 +237,10 @@ def write_png(path, width, height, pixel):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def write_gif(path, width, height, frames, loops=0):
+def write_gif(path, width, height, frames, loops=0, see_through_left=0):
     """An animated GIF. frames: (rgb, hundredths) each, one colour over the
-    whole logical screen; loops: the NETSCAPE2.0 loop count (0 forever), or
+    whole logical screen but for its first `see_through_left` columns,
+    which are transparent; loops: the NETSCAPE2.0 loop count (0 forever), or
     None for a file without one (it plays once). Plain 9-bit LZW codes with
     a clear code often enough that the code size never grows."""
     palette = [rgb for rgb, _ in frames]
@@ -249,7 +250,9 @@ def write_gif(path, width, height, frames, loops=0):
     if loops is not None:
         out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\0"
     for index, (_, delay) in enumerate(frames):
-        out += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\0\0"
+        transparent = len(frames)  # an index no frame draws with
+        out += b"\x21\xF9\x04" + bytes([1 if see_through_left else 0]) + struct.pack("<H", delay)
+        out += bytes([transparent if see_through_left else 0, 0])
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
         codes, bits, filled = bytearray(), 0, 0
         pixels = width * height
@@ -257,7 +260,7 @@ def write_gif(path, width, height, frames, loops=0):
         for i in range(pixels):
             if i % 200 == 0:
                 sequence.append(256)
-            sequence.append(index)
+            sequence.append(transparent if i % width < see_through_left else index)
         sequence.append(257)
         for code in sequence:
             bits |= code << filled
