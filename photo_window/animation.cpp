@@ -75,7 +75,7 @@ void TMainForm::ShowPhotoFrame() {
   if (ScalePercent() != kNaturalScale) {
     ShowPicture(Photo);
   } else if (shown_) {
-    PaintKeyedFrame();
+    PaintKeyedFrame(false);
   } else {
     PictureChanged();
   }

@@ -174,7 +174,7 @@ class TMainForm : public Form {
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
   void ShowPhotoFrame();
-  void PaintKeyedFrame();
+  void PaintKeyedFrame(bool whole);
   void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);

@@ -39,7 +39,7 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     if (!shown_) throw Error("メモリが不足しているため画像を表示できません");
     shown_alpha_ = false;
     SetClientSize(picture.Width(), picture.Height());
-    PaintKeyedFrame();
+    PaintKeyedFrame(true);
     SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
     return;
   }
@@ -72,17 +72,30 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
 }
 
 // The animation's canvas at 100 %, painted in the key colour where it is
-// transparent; a key that a frame has drawn with gives way to a free one.
-void TMainForm::PaintKeyedFrame() {
+// transparent: the whole of it, or only what the last frame changed. A key
+// that a frame has drawn with gives way to a free one.
+void TMainForm::PaintKeyedFrame(bool whole) {
   const GifAnimation& animation = *Photo.Animation();
-  const std::size_t count = static_cast<std::size_t>(animation.Width()) * animation.Height();
-  if (!PaintKeyed(animation.Pixels(), shown_pixels_, count, frame_key_)) {
+  const int width = animation.Width();
+  const gif::Composer::Rect all{0, 0, width, animation.Height()};
+  gif::Composer::Rect part = whole ? all : animation.Changed();
+  if (part.Empty()) return;
+  bool key_free = true;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width + part.left;
+    key_free &= PaintKeyed(animation.Pixels() + at, shown_pixels_ + at,
+                           static_cast<std::size_t>(part.right - part.left), frame_key_);
+  }
+  if (!key_free) {
+    const std::size_t count = static_cast<std::size_t>(width) * animation.Height();
     frame_key_ = FreeKeyColour(animation.Pixels(), count, frame_key_);
     PaintKeyed(animation.Pixels(), shown_pixels_, count, frame_key_);
     SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
+    part = all;
   }
-  // Every pixel is painted over: nothing to erase first.
-  InvalidateRect(Handle(), nullptr, FALSE);
+  // Every pixel of the part is painted over: nothing to erase first.
+  const RECT dirty{part.left, part.top, part.right, part.bottom};
+  InvalidateRect(Handle(), &dirty, FALSE);
 }
 
 // Painted only while the window is not showing a picture of its own (the

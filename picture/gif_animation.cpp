@@ -164,7 +164,7 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
   animation->pixels_ = static_cast<std::uint32_t*>(bits);
   animation->composer_ =
       std::make_unique<gif::Composer>(animation->pixels_, animation->width_, animation->height_);
-  animation->composer_->Draw(first, true);
+  animation->changed_ = animation->composer_->Draw(first, true);
   animation->frame_ = 0;
   return animation;
 }
@@ -224,7 +224,7 @@ bool GifAnimation::Decode(int index, gif::Frame& frame) {
 bool GifAnimation::DrawFrame(int index) {
   gif::Frame frame;
   if (index < 0 || index >= frame_count_ || !Decode(index, frame)) return false;
-  composer_->Draw(frame, index == 0);
+  changed_ = composer_->Draw(frame, index == 0);
   frame_ = index;
   return true;
 }

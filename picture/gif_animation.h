@@ -45,6 +45,8 @@ class GifAnimation {
   // The frame on the canvas, and its delay in hundredths of a second.
   int Frame() const { return frame_; }
   int DelayHundredths() const { return delay_; }
+  // The part of the canvas the last frame drawn may have changed.
+  gif::Composer::Rect Changed() const { return changed_; }
 
   // Composes frame `index`: 0 (a new loop) or the one after Frame(). False
   // when it cannot be read: the canvas keeps the last good frame.
@@ -81,6 +83,7 @@ class GifAnimation {
   int height_ = 0;
   int frame_ = -1;
   int delay_ = 0;
+  gif::Composer::Rect changed_{};
 };
 
 }  // namespace fenwisp

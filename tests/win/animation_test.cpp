@@ -287,6 +287,41 @@ TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
   for (const auto& item : test::g_seen.items) EXPECT_NE(item.caption, "アニメーションを止める(&P)");
 }
 
+// At 100 % with the key on, the frames are shown through the window's
+// colour key: it must be a colour no drawn pixel has, even when a frame
+// draws with the very colour the key was.
+TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
+  // Red for 0.03 s, then green for 1 s, each with a transparent pixel at (3, 3).
+  std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 8, 8, 0, 3), test::SolidFrame(0, 0, 8, 8, 1, 100)};
+  for (auto& frame : frames) {
+    frame.transparent = 3;
+    frame.indices[3 * 8 + 3] = 3;
+  }
+  Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0));
+  if (HasFatalFailure()) return;
+  COLORREF key = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
+  ASSERT_TRUE(flags & LWA_COLORKEY);
+
+  // The same animation again, its second frame drawn in the key's colour.
+  const std::uint32_t taken = static_cast<std::uint32_t>(GetRValue(key)) << 16 | GetGValue(key) << 8 | GetBValue(key);
+  test::WriteFile(dir_.File("taken.gif"),
+                  test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
+  form_->LoadPhoto(dir_.File("taken.gif"));
+  PlayFor(150);
+  ASSERT_EQ(FrameShown(), 1);
+  COLORREF now = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
+  EXPECT_NE(now, key);
+  // What the window paints: the frame's colour everywhere, and the key
+  // where the frame is transparent.
+  const HDC dc = GetDC(form_->Handle());
+  EXPECT_EQ(GetPixel(dc, 0, 0), key);
+  EXPECT_EQ(GetPixel(dc, 3, 3), now);
+  ReleaseDC(form_->Handle(), dc);
+}
+
 TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError) {
   const std::string whole = ThreeColours(3, 0);
   // Cut in the middle of the last frame's pixels.
