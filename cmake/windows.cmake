@@ -27,6 +27,11 @@ target_link_libraries(fenwisp_win PUBLIC fenwisp_core gdi32 user32 shell32 uuid)
 # The Unicode forms are the only ones: a call written without its "W"
 # still gets it.
 target_compile_definitions(fenwisp_win PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT UNICODE _UNICODE)
+# Every file here starts with the same system headers, which take most of
+# its compile time: they are compiled once, for the library and for the
+# test program.
+set(FENWISP_COMMON_HEADERS <windows.h> <algorithm> <functional> <memory> <string> <vector>)
+target_precompile_headers(fenwisp_win PRIVATE ${FENWISP_COMMON_HEADERS})
 
 # The version texts for the resource script, from the one place it is set.
 configure_file(app/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
@@ -76,6 +81,7 @@ endif()
 target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main ole32)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
+target_precompile_headers(win_tests PRIVATE <gtest/gtest.h> ${FENWISP_COMMON_HEADERS})
 # Two tiny programs whose version information the version tests read: one
 # with the Japanese "041103A4" string table, one with only an English one.
 # They sit beside win_tests.exe, where the tests look for them.
