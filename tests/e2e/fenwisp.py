@@ -62,10 +62,12 @@ def env(dll_overrides=None, locale=None):
     return e
 
 
-def wine(*args, timeout=30, encoding="cp932"):
+def wine(*args, timeout=30, encoding="cp932", extra_env=None):
     """Runs a Windows program to its end; returns its output, decoded (Wine's
     own tools print Shift-JIS under the Japanese locale)."""
-    out = subprocess.run([WINE_ENV, *args], env=env(), stdout=subprocess.PIPE,
+    e = env()
+    e.update(extra_env or {})
+    out = subprocess.run([WINE_ENV, *args], env=e, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=timeout).stdout
     return out.decode(encoding, errors="replace")
 
@@ -108,9 +110,12 @@ class ShellRecorder:
                         timeout, what="the shell to open something")
 
 
-def probe(*args):
-    """fwprobe's key=value lines as a dict, or None when it found nothing."""
-    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args, encoding="utf-8")
+def probe(*args, exe=None):
+    """fwprobe's key=value lines as a dict, or None when it found nothing.
+    exe: the copy of the program (its Unix path) whose photo window is
+    meant, where copies in several folders run."""
+    extra = {"FENWISP_PROBE_EXE": to_windows_path(exe)} if exe else None
+    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args, encoding="utf-8", extra_env=extra)
     values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
     if "error" in values:
         return None
@@ -432,19 +437,19 @@ class Fenwisp:
     def wait_main(self, timeout=30):
         """The photo window once start-up is over: it is shown only then."""
         def shown():
-            main = probe("main")
+            main = probe("main", exe=self.exe)
             return main if main and main["visible"] == "1" else None
         return wait_for(shown, timeout, what="the photo window shown")
 
     def main(self):
-        return probe("main")
+        return probe("main", exe=self.exe)
 
     def wait_box(self, timeout=20):
-        return wait_for(lambda: probe("box"), timeout, what="the error box")
+        return wait_for(lambda: probe("box", exe=self.exe), timeout, what="the error box")
 
     def box_ok(self):
-        probe("box-ok")
-        wait_for(lambda: probe("box") is None, 10, what="the error box to close")
+        probe("box-ok", exe=self.exe)
+        wait_for(lambda: probe("box", exe=self.exe) is None, 10, what="the error box to close")
 
     def wait_exit(self, timeout=30):
         self.process.wait(timeout)
@@ -453,7 +458,7 @@ class Fenwisp:
     def stop(self):
         """Closes the photo window as the user would; waits for the program to end."""
         if self.process and self.process.poll() is None:
-            probe("close")
+            probe("close", exe=self.exe)
             try:
                 self.process.wait(30)
             except subprocess.TimeoutExpired:
