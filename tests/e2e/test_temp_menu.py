@@ -164,11 +164,11 @@ class TempMenuTest(unittest.TestCase):
 
     def test_a_long_name_is_shortened_in_the_menu_and_a_path_past_260_characters_opens(self):
         # Folders nested so that the whole path passes 300 characters, one
-        # of them Japanese, and a file name of 204 characters that would
+        # of them Japanese, and a file name of 180 characters that would
         # make the menu as wide as the screen.
         folder = self.app.path(os.path.join("d" * 40, "写真 " + "e" * 40))
         os.makedirs(folder)
-        name = "long-" + "n" * 195 + ".fwt"
+        name = "long-" + "n" * 171 + ".fwt"
         path = os.path.join(folder, name)
         open(path, "w").close()
         self.assertGreater(len(to_windows_path(path)), 300)
@@ -184,7 +184,8 @@ class TempMenuTest(unittest.TestCase):
         print("menu from x=%s to x=%s on a screen %d wide" % (menu["left"], menu["right"], width))
         self.assertLess(int(menu["right"]) - int(menu["left"]), width // 2)
         self.assertLessEqual(int(menu["right"]), width)
-        self.assertEqual(menu["item0"], "long-" + "n" * 34 + "…" + "n" * 16 + ".fwt")
+        # The caption, as the program's own process reads its menu.
+        self.assertEqual(probe("menu-items")["item0"], "long-" + "n" * 34 + "…" + "n" * 16 + ".fwt")
         xdotool("key", "Escape")
         wait_for(lambda: menu_open() is None, 10, what="the menu to close")
 
@@ -196,7 +197,7 @@ class TempMenuTest(unittest.TestCase):
         print("the shell opened", opened[0])
         self.assertLess(len(opened[0]), 260)
         self.assertTrue(opened[0].endswith("\\" + name), opened[0])
-        unix = wine("winepath", "-u", opened[0]).strip()
+        unix = wine("winepath", "-u", opened[0], encoding="utf-8").strip()  # a Unix path
         self.assertTrue(os.path.samefile(unix, path), (opened[0], unix))
 
 if __name__ == "__main__":
