@@ -1,9 +1,11 @@
 // The cost of one frame of an animated GIF, as the photo window pays it:
-// decoding and composing the frame on the canvas, then showing the canvas
-// as a layered window's own picture. For a 320 x 240 animation of ten
-// full-size frames (each pixel changes every frame), and a 640 x 480 one,
-// the size the same window has at 200 % (the resampling between is not
-// counted). Prints the median of many frames; never fails.
+// decoding and composing the frame on the canvas, then showing it. At
+// 100 % the window shows the canvas through its colour key, a repaint; at
+// other scales it hands the system the resampled picture with per-pixel
+// alpha, timed here at the size a 320 x 240 animation has at 200 % (the
+// resampling between is not counted). Both ways are timed at both sizes.
+// Ten full-size frames, each pixel changing every frame. Prints the median
+// of many frames; never fails.
 //
 //   animation_bench.exe                          the frame costs
 //   animation_bench.exe --write ANIMATED STILL   writes the 320 x 240
@@ -18,8 +20,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "core/key_colour.h"
 #include "picture/bitmap.h"
+#include "picture/gif_animation.h"
 #include "tests/win/gif_files.h"
+#include "win/dib.h"
 #include "win/form.h"
 
 namespace {
@@ -65,13 +70,22 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A borderless layered window showing the canvas with its own alpha, as the
-// photo window does with the see-through option on.
+// A borderless layered window showing the canvas as the photo window does
+// with the see-through option on: with its own alpha, or painted in a key
+// colour where it is transparent and shown through the colour key.
 class Stage : public fenwisp::Form {
  public:
   Stage() : Form(Design()) {}
+  HBITMAP keyed = nullptr;
 
  private:
+  void FormPaint(HDC dc) override {
+    if (!keyed) return;
+    fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc));
+    fenwisp::SelectGuard select(source.get(), keyed);
+    BitBlt(dc, 0, 0, ClientWidth(), ClientHeight(), source.get(), 0, 0, SRCCOPY);
+  }
+
   static fenwisp::FormDesign Design() {
     fenwisp::FormDesign d;
     d.border = fenwisp::BorderStyle::kNone;
@@ -83,7 +97,7 @@ class Stage : public fenwisp::Form {
   }
 };
 
-void Measure(int width, int height, const char* label) {
+void Measure(int width, int height, bool through_key, const char* label) {
   const std::string path = TempFile("fenwisp_animation_bench.gif");
   if (!Write(path, MakeAnimation(width, height, 10))) {
     std::printf("%s: cannot write %s\n", label, path.c_str());
@@ -98,7 +112,16 @@ void Measure(int width, int height, const char* label) {
   }
   Stage stage;
   stage.Create(nullptr);
-  stage.SetOutlinePicture(picture.Handle());
+  std::uint32_t* keyed_pixels = nullptr;
+  fenwisp::UniqueBitmap keyed = fenwisp::MakeDib32Section(width, height, keyed_pixels);
+  constexpr std::uint32_t kKey = 0x0B1A2C;
+  if (through_key) {
+    stage.keyed = keyed.get();
+    stage.SetClientSize(width, height);
+    stage.SetTransparentColorValue(RGB(0x0B, 0x1A, 0x2C));
+  } else {
+    stage.SetOutlinePicture(picture.Handle());
+  }
   std::vector<double> compose, show;
   for (int i = 1; i <= 200; ++i) {
     MSG msg;
@@ -106,7 +129,13 @@ void Measure(int width, int height, const char* label) {
     const double t0 = Now();
     animation->DrawFrame(i % animation->FrameCount());
     const double t1 = Now();
-    stage.PictureChanged();
+    if (through_key) {
+      fenwisp::PaintKeyed(animation->Pixels(), keyed_pixels, static_cast<std::size_t>(width) * height, kKey);
+      InvalidateRect(stage.Handle(), nullptr, FALSE);
+      UpdateWindow(stage.Handle());
+    } else {
+      stage.PictureChanged();
+    }
     const double t2 = Now();
     compose.push_back(t1 - t0);
     show.push_back(t2 - t1);
@@ -126,7 +155,11 @@ int main(int argc, char** argv) {
     return Write(argv[2], animated) && Write(argv[3], gif) ? 0 : 1;
   }
   std::printf("One frame of an animated GIF (median of 200 frames, 10 full-size frames):\n");
-  Measure(320, 240, "320 x 240 at 100 %");
-  Measure(640, 480, "640 x 480 (320 x 240 at 200 %)");
+  Measure(320, 240, true, "320 x 240, through the colour key");
+  Measure(320, 240, false, "320 x 240, pixel by pixel");
+  Measure(640, 480, true, "640 x 480, through the colour key");
+  Measure(640, 480, false, "640 x 480, pixel by pixel");
+  std::printf("(at 100 %% the window shows a frame through the colour key; at other\n"
+              " scales, as 640 x 480 is 320 x 240 at 200 %%, pixel by pixel)\n");
   return 0;
 }

@@ -47,16 +47,25 @@ void Composer::Dispose() {
   }
 }
 
-void Composer::Draw(const Frame& frame, bool first) {
+Composer::Rect Composer::Draw(const Frame& frame, bool first) {
+  Rect changed;
   if (first) {
     std::fill_n(canvas_, static_cast<std::size_t>(width_) * height_, 0u);
+    changed = Rect{0, 0, width_, height_};
   } else {
     Dispose();
+    if (last_disposal_ == Disposal::kBackground || last_disposal_ == Disposal::kPrevious) changed = last_;
   }
   const Rect r = Clip(frame);
   last_ = r;
   last_disposal_ = frame.disposal;
-  if (r.Empty()) return;
+  if (r.Empty()) return changed;
+  if (changed.Empty()) {
+    changed = r;
+  } else {
+    changed = Rect{std::min(changed.left, r.left), std::min(changed.top, r.top), std::max(changed.right, r.right),
+                   std::max(changed.bottom, r.bottom)};
+  }
   const auto row_width = static_cast<std::size_t>(r.right - r.left);
   if (frame.disposal == Disposal::kPrevious) {
     saved_.resize(row_width * static_cast<std::size_t>(r.bottom - r.top));
@@ -82,6 +91,7 @@ void Composer::Draw(const Frame& frame, bool first) {
       if (drawn[in[x]]) out[x] = colours[in[x]];
     }
   }
+  return changed;
 }
 
 }  // namespace fenwisp::gif

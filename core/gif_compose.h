@@ -47,17 +47,21 @@ struct Frame {
 // a "restore to previous" frame covers, to put back.
 class Composer {
  public:
-  Composer(std::uint32_t* canvas, int width, int height);
-
-  // Draws `frame` after disposing of the frame drawn before. The first frame
-  // of the animation (and of every loop) starts from a cleared canvas.
-  void Draw(const Frame& frame, bool first);
-
- private:
+  // A part of the canvas: columns left to right - 1, rows top to bottom - 1.
   struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return left >= right || top >= bottom; }
   };
+
+  Composer(std::uint32_t* canvas, int width, int height);
+
+  // Draws `frame` after disposing of the frame drawn before. The first frame
+  // of the animation (and of every loop) starts from a cleared canvas.
+  // Returns the part of the canvas that may have changed, for a window to
+  // show again no more than that.
+  Rect Draw(const Frame& frame, bool first);
+
+ private:
   Rect Clip(const Frame& frame) const;
   void Dispose();
 

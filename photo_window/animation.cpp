@@ -68,12 +68,14 @@ void TMainForm::WMTimer(UINT_PTR id) {
 }
 
 // The one step that puts the photo's new pixels on screen: at another scale
-// the frame goes through the scaled picture as any photo does; at 100 % the
-// layered window's own picture is the photo's, shown again, or a repaint
-// over the window's colour.
+// the frame goes through the scaled picture as any photo does; at 100 % it
+// is painted through the colour key while the key is on, or over the
+// window's colour.
 void TMainForm::ShowPhotoFrame() {
   if (ScalePercent() != kNaturalScale) {
     ShowPicture(Photo);
+  } else if (shown_) {
+    PaintKeyedFrame(false);
   } else {
     PictureChanged();
   }

@@ -181,6 +181,7 @@ class TMainForm : public Form {
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
   void ShowPhotoFrame();
+  void PaintKeyedFrame(bool whole);
   void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
   void ShowOnTop(bool bring_to_front);
@@ -191,10 +192,16 @@ class TMainForm : public Form {
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
   WheelNotches wheel_;
-  // The photo at its scale: a top-down 32-bit DIB section, premultiplied;
-  // none at 100 %, where the photo itself is shown.
+  // The photo as the window shows it: at another scale, resampled (a
+  // top-down 32-bit DIB section, premultiplied); at 100 %, an animation's
+  // canvas painted in its key colour while the key is on; otherwise none,
+  // and the photo itself is shown.
   UniqueBitmap shown_;
+  std::uint32_t* shown_pixels_ = nullptr;
   bool shown_alpha_ = false;  // some of its pixels are less than opaque
+  // The key colour of an animation shown through the colour key, 0xRRGGBB:
+  // one no opaque pixel of the canvas has.
+  std::uint32_t frame_key_ = 0x0B1A2C;
   std::function<std::vector<MonitorArea>()> monitors_ = &DisplayMonitors;
   // The animated photo's frame times; null for a still photo.
   std::unique_ptr<AnimationClock> animation_clock_;

@@ -33,8 +33,9 @@ void TMainForm::MnuChangePhotoClick() {
 // The item has already toggled its own mark.
 void TMainForm::MnuTransparentClick() {
   SetTransparentColor(MnuTransparent.checked);
-  // At another scale the key is part of the resampled picture.
-  if (scale_percent_ != kNaturalScale) ShowPicture(Photo);
+  // At another scale the key is part of the resampled picture; an
+  // animation is shown through the key only while the key is on.
+  if (scale_percent_ != kNaturalScale || Photo.Animation()) ShowPicture(Photo);
   SaveSettings();
 }
 

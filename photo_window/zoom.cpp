@@ -2,6 +2,8 @@
 // picture at the scale (resampled, with per-pixel alpha) or, at 100 %, as
 // it is.
 #include "core/error.h"
+#include "core/key_colour.h"
+#include "win/dib.h"
 #include "photo_window/main_form.h"
 
 namespace fenwisp {
@@ -27,6 +29,20 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     return;
   }
   SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
+  if (scale_percent_ == kNaturalScale && picture.Animation() && TransparentColor()) {
+    // An animation's pixels are opaque or transparent, nothing between, so
+    // the colour key shows its outline exactly, and a frame is then a
+    // repaint: far cheaper than handing the system a new picture with
+    // alpha at every frame.
+    SetOutlinePicture(nullptr);
+    shown_ = MakeDib32Section(picture.Width(), picture.Height(), shown_pixels_);
+    if (!shown_) throw Error("メモリが不足しているため画像を表示できません");
+    shown_alpha_ = false;
+    SetClientSize(picture.Width(), picture.Height());
+    PaintKeyedFrame(true);
+    SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
+    return;
+  }
   if (scale_percent_ == kNaturalScale) {
     // The picture itself, as it always was. A picture with transparency of
     // its own shows that outline while the key is on. Any other (every
@@ -53,6 +69,33 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
   shown_ = std::move(scaled);
   shown_alpha_ = HasAlpha(picture, TransparentColor());
   Invalidate();
+}
+
+// The animation's canvas at 100 %, painted in the key colour where it is
+// transparent: the whole of it, or only what the last frame changed. A key
+// that a frame has drawn with gives way to a free one.
+void TMainForm::PaintKeyedFrame(bool whole) {
+  const GifAnimation& animation = *Photo.Animation();
+  const int width = animation.Width();
+  const gif::Composer::Rect all{0, 0, width, animation.Height()};
+  gif::Composer::Rect part = whole ? all : animation.Changed();
+  if (part.Empty()) return;
+  bool key_free = true;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width + part.left;
+    key_free &= PaintKeyed(animation.Pixels() + at, shown_pixels_ + at,
+                           static_cast<std::size_t>(part.right - part.left), frame_key_);
+  }
+  if (!key_free) {
+    const std::size_t count = static_cast<std::size_t>(width) * animation.Height();
+    frame_key_ = FreeKeyColour(animation.Pixels(), count, frame_key_);
+    PaintKeyed(animation.Pixels(), shown_pixels_, count, frame_key_);
+    SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
+    part = all;
+  }
+  // Every pixel of the part is painted over: nothing to erase first.
+  const RECT dirty{part.left, part.top, part.right, part.bottom};
+  InvalidateRect(Handle(), &dirty, FALSE);
 }
 
 // Painted only while the window is not showing a picture of its own (the

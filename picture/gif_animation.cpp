@@ -7,6 +7,7 @@
 #include "core/bmp_reader.h"
 #include "core/gif_blocks.h"
 #include "win/com.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -100,10 +101,8 @@ int ReadLoopCount(IWICMetadataQueryReader* query) {
 GifAnimation::~GifAnimation() = default;
 
 std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
-  WCHAR wide_path[MAX_PATH] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide_path, MAX_PATH) == 0 || !EnsureCom()) {
-    return nullptr;
-  }
+  if (!EnsureCom()) return nullptr;
+  const std::wstring wide_path = Wide(path);
   auto wic = std::make_unique<Wic>();
   UINT frames = 0;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
@@ -112,12 +111,12 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
     return nullptr;
   }
   bool cut = false;
-  if (FAILED(wic->stream->InitializeFromFilename(wide_path, GENERIC_READ)) || !wic->OpenDecoder(frames)) {
+  if (FAILED(wic->stream->InitializeFromFilename(wide_path.c_str(), GENERIC_READ)) || !wic->OpenDecoder(frames)) {
     // A file cut off in a frame (a download that stopped) may be refused
     // whole; Wine's decoder, which reads every frame at once, does. Its whole
     // frames play, and the one that was cut ends the animation, as a frame
     // that fails to decode does where frames are decoded one by one.
-    wic->whole_frames = ReadWholeFrames(wide_path);
+    wic->whole_frames = ReadWholeFrames(wide_path.c_str());
     if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
         FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
                                                  static_cast<DWORD>(wic->whole_frames.size()))) ||
@@ -165,7 +164,7 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
   animation->pixels_ = static_cast<std::uint32_t*>(bits);
   animation->composer_ =
       std::make_unique<gif::Composer>(animation->pixels_, animation->width_, animation->height_);
-  animation->composer_->Draw(first, true);
+  animation->changed_ = animation->composer_->Draw(first, true);
   animation->frame_ = 0;
   return animation;
 }
@@ -193,29 +192,39 @@ bool GifAnimation::Decode(int index, gif::Frame& frame) {
   if (FAILED(source->CopyPixels(nullptr, width, static_cast<UINT>(indices_.size()), indices_.data()))) {
     return false;
   }
-  ComPtr<IWICMetadataQueryReader> query;
-  source->GetMetadataQueryReader(query.out());
-  frame.left = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Left", 0));
-  frame.top = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Top", 0));
+  facts_.resize(std::max<std::size_t>(facts_.size(), static_cast<std::size_t>(index) + 1));
+  FrameFacts& facts = facts_[static_cast<std::size_t>(index)];
+  if (!facts.read) {
+    ComPtr<IWICMetadataQueryReader> query;
+    source->GetMetadataQueryReader(query.out());
+    facts.left = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Left", 0));
+    facts.top = static_cast<int>(ReadNumber(query.get(), L"/imgdesc/Top", 0));
+    facts.disposal = gif::DisposalFromField(static_cast<int>(ReadNumber(query.get(), L"/grctlext/Disposal", 0)));
+    facts.transparent_index =
+        ReadNumber(query.get(), L"/grctlext/TransparencyFlag", 0)
+            ? static_cast<int>(ReadNumber(query.get(), L"/grctlext/TransparentColorIndex", 0))
+            : -1;
+    facts.delay = static_cast<int>(ReadNumber(query.get(), L"/grctlext/Delay", 0));
+    facts.read = true;
+  }
+  frame.left = facts.left;
+  frame.top = facts.top;
   frame.width = static_cast<int>(width);
   frame.height = static_cast<int>(height);
-  frame.disposal = gif::DisposalFromField(static_cast<int>(ReadNumber(query.get(), L"/grctlext/Disposal", 0)));
-  frame.transparent_index =
-      ReadNumber(query.get(), L"/grctlext/TransparencyFlag", 0)
-          ? static_cast<int>(ReadNumber(query.get(), L"/grctlext/TransparentColorIndex", 0))
-          : -1;
+  frame.disposal = facts.disposal;
+  frame.transparent_index = facts.transparent_index;
   frame.indices = indices_.data();
   frame.stride = static_cast<int>(width);
   frame.palette = palette_.data();
   frame.palette_size = static_cast<int>(std::min<UINT>(colours, 256));
-  delay_ = static_cast<int>(ReadNumber(query.get(), L"/grctlext/Delay", 0));
+  delay_ = facts.delay;
   return true;
 }
 
 bool GifAnimation::DrawFrame(int index) {
   gif::Frame frame;
   if (index < 0 || index >= frame_count_ || !Decode(index, frame)) return false;
-  composer_->Draw(frame, index == 0);
+  changed_ = composer_->Draw(frame, index == 0);
   frame_ = index;
   return true;
 }

@@ -35,6 +35,9 @@ fenwisp_setup() {
     grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
     locale-gen >/dev/null
   fi
+  # The commands say how long they took once the packages were there.
+  FENWISP_READY=$SECONDS
+  echo "== packages ready after ${FENWISP_READY} s"
 }
 
 # win32 where this kernel runs 32-bit programs (and so 32-bit Wine), else

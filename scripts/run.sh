@@ -51,6 +51,7 @@ sleep 1
 shot="$FENWISP_ROOT/build/$arch/screenshot.png"
 import -window root -crop 640x480+0+0 "$shot"
 echo "Fenwisp is running on the virtual display $DISPLAY; screenshot: $shot"
+echo "== the photo was on screen $((SECONDS - FENWISP_READY)) s after the packages were ready"
 
 # Right-click the photo and choose 終了(&X).
 read -r x y < <(xwininfo -root -tree | awk '/"MainForm"/ { split($0, a, "[x+ ]+"); }

@@ -35,4 +35,5 @@ ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(nproc)}" || status=$?
 echo "== the slowest Windows-side test cases"
 grep -ho '^\[       OK \] .* ([0-9]* ms)$' "build/$arch/Testing/Temporary/LastTest.log" |
   sed 's/^\[       OK \] \(.*\) (\([0-9]*\) ms)$/\2 ms  \1/' | sort -rn | head -10 || true
+echo "== built and tested in $((SECONDS - FENWISP_READY)) s after the packages were ready"
 exit $status

@@ -62,12 +62,10 @@ def env(dll_overrides=None, locale=None):
     return e
 
 
-def wine(*args, timeout=30, encoding="cp932", extra_env=None):
+def wine(*args, timeout=30, encoding="cp932"):
     """Runs a Windows program to its end; returns its output, decoded (Wine's
     own tools print Shift-JIS under the Japanese locale)."""
-    e = env()
-    e.update(extra_env or {})
-    out = subprocess.run([WINE_ENV, *args], env=e, stdout=subprocess.PIPE,
+    out = subprocess.run([WINE_ENV, *args], env=env(), stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=timeout).stdout
     return out.decode(encoding, errors="replace")
 
@@ -113,13 +111,24 @@ class ShellRecorder:
 def probe(*args, exe=None):
     """fwprobe's key=value lines as a dict, or None when it found nothing.
     exe: the copy of the program (its Unix path) whose photo window is
-    meant, where copies in several folders run."""
-    extra = {"FENWISP_PROBE_EXE": to_windows_path(exe)} if exe else None
-    out = wine(os.path.join(BUILD, "fwprobe.exe"), *args, encoding="utf-8", extra_env=extra)
-    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    if "error" in values:
-        return None
-    return values
+    meant, where copies in several folders run.
+    The probe prints at least one line for every command (commands that
+    only act print done=1); a run that printed nothing at all
+    (Wine failing to start it on a busy machine) is run again, and a probe
+    that keeps printing nothing fails the test with what it said."""
+    e = env()
+    if exe:
+        e["FENWISP_PROBE_EXE"] = to_windows_path(exe)
+    for _ in range(3):
+        run = subprocess.run([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), *args], env=e,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        out = run.stdout.decode("utf-8", errors="replace")
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        if values:
+            return None if "error" in values else values
+    raise AssertionError("fwprobe %s printed nothing (exit code %d): %s"
+                         % (" ".join(map(str, args)), run.returncode,
+                            run.stderr.decode(errors="replace")[-500:]))
 
 
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
@@ -233,9 +242,10 @@ def write_png(path, width, height, pixel):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def write_gif(path, width, height, frames, loops=0):
+def write_gif(path, width, height, frames, loops=0, see_through_left=0):
     """An animated GIF. frames: (rgb, hundredths) each, one colour over the
-    whole logical screen; loops: the NETSCAPE2.0 loop count (0 forever), or
+    whole logical screen but for its first `see_through_left` columns,
+    which are transparent; loops: the NETSCAPE2.0 loop count (0 forever), or
     None for a file without one (it plays once). Plain 9-bit LZW codes with
     a clear code often enough that the code size never grows."""
     palette = [rgb for rgb, _ in frames]
@@ -245,7 +255,9 @@ def write_gif(path, width, height, frames, loops=0):
     if loops is not None:
         out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\0"
     for index, (_, delay) in enumerate(frames):
-        out += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\0\0"
+        transparent = len(frames)  # an index no frame draws with
+        out += b"\x21\xF9\x04" + bytes([1 if see_through_left else 0]) + struct.pack("<H", delay)
+        out += bytes([transparent if see_through_left else 0, 0])
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
         codes, bits, filled = bytearray(), 0, 0
         pixels = width * height
@@ -253,7 +265,7 @@ def write_gif(path, width, height, frames, loops=0):
         for i in range(pixels):
             if i % 200 == 0:
                 sequence.append(256)
-            sequence.append(index)
+            sequence.append(transparent if i % width < see_through_left else index)
         sequence.append(257)
         for code in sequence:
             bits |= code << filled

@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
     if (!box) return Fail("no box");
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    std::printf("done=1\n");
   } else if (command == "about") {
     HWND w = FindAboutBox();
     if (!w) return Fail("no about box");
@@ -443,6 +444,7 @@ int main(int argc, char** argv) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     PostMessageA(w, WM_CLOSE, 0, 0);
+    std::printf("done=1\n");
   } else if (command == "close-class" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
@@ -468,12 +470,14 @@ int main(int argc, char** argv) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(argv[2])), 0);
+    std::printf("done=1\n");
   } else if (command == "displaychange") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     // Colour depth and the primary screen's size, as Windows sends them.
     SendMessageA(w, WM_DISPLAYCHANGE, 32,
                  MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    std::printf("done=1\n");
   } else {
     return Fail("usage");
   }

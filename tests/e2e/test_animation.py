@@ -13,9 +13,13 @@ NAMES = {RED: "R", GREEN: "G", BLUE: "B"}
 CENTRE = (130, 130)   # the middle of the 60 x 60 photo at (100, 100)
 
 
-def squares(path, loops=0):
+BEHIND = (230, 200, 20)
+SEE_THROUGH = (110, 130)  # in the photo's first 20 columns
+
+
+def squares(path, loops=0, see_through_left=0):
     """Red, green and blue squares, 200 ms each."""
-    write_gif(path, 60, 60, [(RED, 20), (GREEN, 20), (BLUE, 20)], loops)
+    write_gif(path, 60, 60, [(RED, 20), (GREEN, 20), (BLUE, 20)], loops, see_through_left)
 
 
 class AnimationTest(unittest.TestCase):
@@ -29,9 +33,9 @@ class AnimationTest(unittest.TestCase):
             self.app.cleanup()
         self.screen.close()
 
-    def start(self, name, loops=0, ini=""):
+    def start(self, name, loops=0, ini="", see_through_left=0):
         self.app = Fenwisp(name, photo=None)
-        squares(self.app.path("squares.gif"), loops)
+        squares(self.app.path("squares.gif"), loops, see_through_left)
         self.app.write_ini("[PHOTO]\nFILENAME=%s\n%s" % (to_windows_path(self.app.path("squares.gif")), ini))
         main = self.app.start()
         self.assertEqual((main["client_width"], main["client_height"]), ("60", "60"))
@@ -87,6 +91,26 @@ class AnimationTest(unittest.TestCase):
         # Where it was left, it plays on.
         left, top = int(main["left"]), int(main["top"])
         self.assert_in_order(self.colours(1.5, lambda: (left + 30, top + 30)), 5)
+
+    def test_its_transparent_part_shows_what_is_behind_until_the_key_is_switched_off(self):
+        self.screen.backdrop(50, 50, 300, 300, BEHIND)
+        self.start("cut-out", see_through_left=20)
+        behind = ""
+        end = time.time() + 1.5
+        while time.time() < end:
+            behind += "B" if self.screen.pixel(*SEE_THROUGH) == BEHIND else "?"
+            time.sleep(0.05)
+        self.assertEqual(set(behind), {"B"}, behind)
+        self.assert_in_order(self.colours(1.5), 5)
+
+        # 背景の透過(&T) off: the transparent part is the window's colour,
+        # and the frames go on.
+        xdotool("mousemove", *CENTRE, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
+        xdotool("key", "t")
+        wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
+        wait_for(lambda: self.screen.pixel(*SEE_THROUGH) != BEHIND, 10, what="the window's colour")
+        self.assert_in_order(self.colours(1.5), 5)
 
     def test_a_gif_that_plays_once_ends_on_its_last_frame(self):
         self.start("once", loops=None)

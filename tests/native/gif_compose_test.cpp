@@ -48,8 +48,17 @@ std::string Show(const std::vector<std::uint32_t>& canvas, int width) {
   return out;
 }
 
-// Draws the frames in turn on a 4 x 3 canvas; the canvas after each.
-std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_again = -1) {
+// The part a Draw said had changed, as "left,top-right,bottom".
+std::string Area(const Composer::Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// Draws the frames in turn on a 4 x 3 canvas; the canvas after each. Every
+// pixel a frame changed must lie in the part its Draw reports as changed;
+// `areas` gets those parts.
+std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_again = -1,
+                              std::vector<std::string>* areas = nullptr) {
   std::vector<std::uint32_t> canvas(4 * 3, 0x12345678u);
   Composer composer(canvas.data(), 4, 3);
   std::vector<std::string> shown;
@@ -67,7 +76,16 @@ std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_ag
     frame.stride = f.width;
     frame.palette = kPalette;
     frame.palette_size = 4;
-    composer.Draw(frame, i == 0 || static_cast<int>(i) == first_again);
+    const std::vector<std::uint32_t> before = canvas;
+    const Composer::Rect changed = composer.Draw(frame, i == 0 || static_cast<int>(i) == first_again);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const bool inside = x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom;
+        EXPECT_TRUE(inside || canvas[y * 4 + x] == before[y * 4 + x])
+            << "frame " << i << " changed (" << x << ", " << y << ") outside " << Area(changed);
+      }
+    }
+    if (areas) areas->push_back(Area(changed));
     shown.push_back(Show(canvas, 4));
   }
   return shown;
@@ -134,6 +152,20 @@ TEST(GifComposer, DrawsEachFrameAtItsOffsetAfterDisposingOfTheOneBefore) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Play(c.frames), c.want);
   }
+}
+
+// No more than what changed: the frame's rectangle, with the one before
+// it where that was cleared or put back; the whole canvas for a first frame.
+TEST(GifComposer, ReportsOnlyThePartThatMayHaveChanged) {
+  std::vector<std::string> areas;
+  Play({{1, 1, 2, 1, kNone, -1, "RG"},
+        {0, 0, 1, 1, kLeave, -1, "B"},
+        {2, 2, 2, 1, kBackground, -1, "WW"},
+        {0, 0, 1, 1, kPrevious, -1, "G"},
+        {3, 0, 1, 1, kNone, -1, "R"},
+        {5, 5, 1, 1, kNone, -1, "R"}},
+       -1, &areas);
+  EXPECT_EQ(areas, (std::vector<std::string>{"0,0-4,3", "0,0-1,1", "2,2-4,3", "0,0-4,3", "0,0-4,1", "0,0-0,0"}));
 }
 
 TEST(GifComposer, EveryLoopStartsFromAClearedCanvas) {

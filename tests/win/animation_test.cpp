@@ -115,6 +115,21 @@ TEST(GifAnimation, ReadsTheLoopCountAndTheDelaysAsTheFileGivesThem) {
   }
 }
 
+// Paths are UTF-8 inside the program: a name the ANSI code page cannot
+// spell plays as any other.
+TEST(GifAnimation, PlaysFromANameOutsideTheCodePage) {
+  test::TempDir dir;
+  const std::string name = u8"マスコット 🐈 été.gif";
+  test::WriteFile(dir.File(name), test::MakeAnimatedGif(2, 2, kPalette,
+                                                         {test::SolidFrame(0, 0, 2, 2, 0, 0),
+                                                          test::SolidFrame(0, 0, 2, 2, 1, 1)},
+                                                         0));
+  Bitmap picture;
+  picture.LoadFromFile(dir.File(name));
+  ASSERT_NE(picture.Animation(), nullptr);
+  EXPECT_EQ(picture.Animation()->FrameCount(), 2);
+}
+
 TEST(GifAnimation, AGifOfOneFrameIsAStillPicture) {
   test::TempDir dir;
   test::WriteFile(dir.File("one.gif"),
@@ -270,6 +285,41 @@ TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   for (const auto& item : test::g_seen.items) EXPECT_NE(item.caption, "アニメーションを止める(&P)");
+}
+
+// At 100 % with the key on, the frames are shown through the window's
+// colour key: it must be a colour no drawn pixel has, even when a frame
+// draws with the very colour the key was.
+TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
+  // Red for 0.03 s, then green for 1 s, each with a transparent pixel at (3, 3).
+  std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 8, 8, 0, 3), test::SolidFrame(0, 0, 8, 8, 1, 100)};
+  for (auto& frame : frames) {
+    frame.transparent = 3;
+    frame.indices[3 * 8 + 3] = 3;
+  }
+  Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0));
+  if (HasFatalFailure()) return;
+  COLORREF key = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
+  ASSERT_TRUE(flags & LWA_COLORKEY);
+
+  // The same animation again, its second frame drawn in the key's colour.
+  const std::uint32_t taken = static_cast<std::uint32_t>(GetRValue(key)) << 16 | GetGValue(key) << 8 | GetBValue(key);
+  test::WriteFile(dir_.File("taken.gif"),
+                  test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
+  form_->LoadPhoto(dir_.File("taken.gif"));
+  PlayFor(150);
+  ASSERT_EQ(FrameShown(), 1);
+  COLORREF now = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
+  EXPECT_NE(now, key);
+  // What the window paints: the frame's colour everywhere, and the key
+  // where the frame is transparent.
+  const HDC dc = GetDC(form_->Handle());
+  EXPECT_EQ(GetPixel(dc, 0, 0), key);
+  EXPECT_EQ(GetPixel(dc, 3, 3), now);
+  ReleaseDC(form_->Handle(), dc);
 }
 
 TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError) {
