@@ -21,11 +21,16 @@ else()
   message(WARNING "stb/stb_image.h (libstb-dev) not found: BMP suite pictures are decoded but not compared")
 endif()
 
+# Benchmarks, built only when asked for (the `benches` target, as
+# scripts/bench.sh does), not by the tests' build.
+add_custom_target(benches)
+
 # BMP reader benchmark against stb_image and memcpy, when Debian's
 # libbenchmark-dev is installed: build/native/bmp_reader_bench
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND FENWISP_STB_INCLUDE_DIR)
-  add_executable(bmp_reader_bench bench/bmp_reader_bench.cpp tests/native/bmp_file_writer.cpp)
+  add_executable(bmp_reader_bench EXCLUDE_FROM_ALL bench/bmp_reader_bench.cpp tests/native/bmp_file_writer.cpp)
+  add_dependencies(benches bmp_reader_bench)
   target_include_directories(bmp_reader_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
   target_link_libraries(bmp_reader_bench PRIVATE fenwisp_core benchmark::benchmark m)
 endif()
@@ -33,7 +38,8 @@ endif()
 # Resampling benchmark against stb_image_resize and memcpy (Pillow's figures
 # are passed in by scripts/bench.sh): build/native/resample_bench
 if(FENWISP_STB_INCLUDE_DIR)
-  add_executable(resample_bench bench/resample_bench.cpp)
+  add_executable(resample_bench EXCLUDE_FROM_ALL bench/resample_bench.cpp)
+  add_dependencies(benches resample_bench)
   target_include_directories(resample_bench PRIVATE ${FENWISP_STB_INCLUDE_DIR})
   target_link_libraries(resample_bench PRIVATE fenwisp_core m)
 endif()

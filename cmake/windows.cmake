@@ -166,34 +166,33 @@ foreach(test_file ${FENWISP_E2E_TESTS})
     ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR}")
 endforeach()
 
-# Benchmark, run by hand under Wine (scripts/bench.sh): the photo window's
-# whole load path against the system's own BMP loader.
-add_executable(load_photo_bench bench/load_photo_bench.cpp bench/bench_support.cpp)
+# Benchmarks, run by hand (scripts/bench.sh, scripts/bench-start.sh), built
+# only when asked for (the `benches` target), not by the tests' build.
+add_custom_target(benches)
+function(fenwisp_bench name)
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(benches ${name})
+endfunction()
+
+# The photo window's whole load path against the system's own BMP loader.
+fenwisp_bench(load_photo_bench bench/load_photo_bench.cpp bench/bench_support.cpp)
 target_link_libraries(load_photo_bench PRIVATE fenwisp_win psapi)
-set_target_properties(load_photo_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # ... and for pictures that are not bitmaps, against the imaging component's
 # own decode into memory.
-add_executable(load_picture_bench bench/load_picture_bench.cpp bench/bench_support.cpp)
+fenwisp_bench(load_picture_bench bench/load_picture_bench.cpp bench/bench_support.cpp)
 target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
-set_target_properties(load_picture_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-
-# ... and the cost of one frame of an animated GIF, composed and shown.
-add_executable(animation_bench bench/animation_bench.cpp bench/bench_support.cpp tests/win/gif_files.cpp)
+# ... the cost of one frame of an animated GIF, composed and shown.
+fenwisp_bench(animation_bench bench/animation_bench.cpp bench/bench_support.cpp tests/win/gif_files.cpp)
 target_include_directories(animation_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(animation_bench PRIVATE fenwisp_win psapi)
-set_target_properties(animation_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-
-# Benchmark, run by hand (scripts/bench-start.sh): the floor for start-up, a
-# program that only shows a colour-keyed popup and a notification-area icon,
-# built with the same compiler and flags as Fenwisp.exe.
-add_executable(bare_start WIN32 bench/bare_start.cpp)
+# ... a wheel notch to the new picture on screen, for a 4000 x 3000 JPEG.
+fenwisp_bench(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
+target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
+# ... and the floor for start-up: a program that only shows a colour-keyed
+# popup and a notification-area icon, built with the same compiler and
+# flags as Fenwisp.exe.
+fenwisp_bench(bare_start WIN32 bench/bare_start.cpp)
 target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
-set_target_properties(bare_start PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 include(cmake/package.cmake)
-
-# Benchmark, run by hand under Wine (scripts/bench.sh): a wheel notch to the
-# new picture on screen, for a 4000 x 3000 JPEG.
-add_executable(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
-target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
-set_target_properties(zoom_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

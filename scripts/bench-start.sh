@@ -10,7 +10,7 @@ cd "$FENWISP_ROOT"
 fenwisp_setup
 
 arch=$(fenwisp_wine_arch)
-fenwisp_build "$arch" >/dev/null
+fenwisp_build "$arch" all benches >/dev/null
 trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then fenwisp_start_xvfb; fi
 fenwisp_prefix "$arch"

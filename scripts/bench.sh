@@ -13,7 +13,7 @@ cd "$FENWISP_ROOT"
 fenwisp_setup
 
 echo "== BMP reader against stb_image and memcpy (native)"
-fenwisp_build native >/dev/null
+fenwisp_build native all benches >/dev/null
 build/native/bmp_reader_bench
 
 echo "== resampling against stb_image_resize, Pillow and memcpy (native)"
@@ -22,7 +22,7 @@ build/native/resample_bench $(/usr/bin/python3 scripts/bench_pillow.py)
 
 arch=$(fenwisp_wine_arch)
 echo "== loading a photo, against the system's loader (Wine, $arch)"
-fenwisp_build "$arch" >/dev/null
+fenwisp_build "$arch" all benches >/dev/null
 trap 'fenwisp_stop_wine "$arch"; fenwisp_stop_xvfb' EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then fenwisp_start_xvfb; fi
 fenwisp_prefix "$arch"
