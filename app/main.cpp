@@ -7,14 +7,20 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "win/com.h"
+#include "settings/setting_rules.h"
+#include "win/single_instance.h"
 #include "win/wide.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace fenwisp;
+  // One copy per settings file: a second start brings the running copy's
+  // photo forward and ends here, having written nothing.
+  SingleInstance instance(SettingsFilePath(ProgramPath()));
+  if (!instance.Claim()) return 0;
   try {
     App().SetTitle(kApplicationTitle);
     App().Initialize();
-    TMainForm* photo = App().CreateForm<TMainForm>(ProgramPath());
+    TMainForm* photo = App().CreateForm<TMainForm>(ProgramPath(), &instance);
     photo->AboutBox = App().CreateForm<TAboutDialog>(ProgramPath());
     App().ShowOwnWindow(SW_HIDE);
     App().Run();

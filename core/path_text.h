@@ -26,4 +26,19 @@ std::string AsciiLower(std::string text);
 // "C:\Tools\desk.exe" and ".ini" give "C:\Tools\desk.ini".
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 
+// A path the program keeps (in its settings file) as the program means it,
+// whatever the current folder is: Windows starts a program at log-on in
+// the system folder. `program_path` is the running program's full path.
+//  - A relative path ("photo.bmp", "..\pics\photo.bmp", "../pics/a.bmp")
+//    is taken from the program's folder; a path rooted without a drive
+//    ("\pics\a.bmp") from the program's drive or share; a drive-relative
+//    one on the program's drive ("C:pics\a.bmp") from its folder too.
+//    "." and ".." steps are then taken out (never above the root), and
+//    "/" becomes "\".
+//  - Absolute paths ("C:\...", "\\server\share\...", "\\?\...")
+//    come back as they are, as does the empty path (the caller's default
+//    applies) and a drive-relative path on another drive, which only the
+//    system can resolve.
+std::string ResolveBesideProgram(std::string_view program_path, std::string_view path);
+
 }  // namespace fenwisp

@@ -27,10 +27,9 @@ void AppendUtf8(std::string& out, char32_t c) {
 bool IsHigh(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// The code point at text[i], and how many bytes it takes; a byte that does
-// not start a well-formed sequence is one byte of U+FFFD. Surrogate code
-// points are taken as they are: that is how a lone half is kept.
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
+}  // namespace
+
+char32_t DecodeUtf8At(std::string_view text, std::size_t i, std::size_t& length) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
   const unsigned char b0 = byte(0);
   length = 1;
@@ -56,8 +55,6 @@ char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
   return c;
 }
 
-}  // namespace
-
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -77,7 +74,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length;
-    const char32_t c = DecodeAt(text, i, length);
+    const char32_t c = DecodeUtf8At(text, i, length);
     i += length;
     if (c >= 0x10000) {
       out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -94,7 +91,7 @@ std::string TruncateToUtf16Units(std::string_view text, std::size_t units) {
   std::size_t used = 0;
   while (i < text.size()) {
     std::size_t length;
-    const char32_t c = DecodeAt(text, i, length);
+    const char32_t c = DecodeUtf8At(text, i, length);
     const std::size_t needed = c >= 0x10000 ? 2 : 1;
     if (used + needed > units) break;
     used += needed;

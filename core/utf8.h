@@ -17,6 +17,12 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Bytes that are not UTF-8 each become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// The code point at text[at] (at < text.size()), and in `length` how many
+// bytes it takes; a byte that does not start a well-formed sequence is one
+// byte of U+FFFD. Surrogate code points are taken as they are: that is how
+// a lone half is kept.
+char32_t DecodeUtf8At(std::string_view text, std::size_t at, std::size_t& length);
+
 // The first `units` UTF-16 units of the text, never half a pair: what a
 // buffer of units + 1 characters of the system holds of it.
 std::string TruncateToUtf16Units(std::string_view text, std::size_t units);

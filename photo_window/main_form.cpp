@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "photo_window/constants.h"
+#include "photo_window/photo_rules.h"
 #include "win/application.h"
 #include "win/shell.h"
 
@@ -28,8 +29,8 @@ FormDesign MainFormDesign() {
 
 }  // namespace
 
-TMainForm::TMainForm(std::string program_path)
-    : Form(MainFormDesign()), program_path_(std::move(program_path)) {
+TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
+    : Form(MainFormDesign()), program_path_(std::move(program_path)), instance_(instance) {
   MnuChangePhoto.caption = "画像の変更(&C)";
   MnuChangePhoto.on_click = [this](MenuItem&) { MnuChangePhotoClick(); };
   MnuTransparent.caption = "背景の透過(&T)";
@@ -90,14 +91,15 @@ TMainForm::TMainForm(std::string program_path)
 
   // The first two choices as they always were, bitmaps the default; the
   // third lists every kind of picture the photo can be.
-  OpdPhoto.filter =
-      "ビットマップ|*.bmp|すべてのファイル|*.*|"
-      "画像ファイル|*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.tif;*.tiff";
+  OpdPhoto.filter = std::string("ビットマップ|*.bmp|すべてのファイル|*.*|画像ファイル|") + PicturePatterns();
   OpdPhoto.default_ext = ".bmp";
   OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 }
 
 void TMainForm::CreateComponents() {
+  // Before FormCreate, whose error boxes may wait for the user: a later
+  // start finds the window from now on.
+  if (instance_) instance_->Publish(Handle());
   PumPopupMenu.SetOwner(Handle());
   TrayIcon.menu = &PumPopupMenu;
   TrayIcon.on_click = [this] { TrayIconClick(); };
@@ -132,6 +134,11 @@ void TMainForm::FormDestroy() {
 }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  // A registered message has no fixed number for the switch.
+  if (message == BringForwardMessage() && message != 0) {
+    WMBringForward();
+    return 0;
+  }
   switch (message) {
     case WM_ENDSESSION:
       WMEndSession(wparam != 0);

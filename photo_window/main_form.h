@@ -21,6 +21,7 @@
 #include "win/image_list.h"
 #include "win/open_dialog.h"
 #include "win/popup_menu.h"
+#include "win/single_instance.h"
 #include "win/tray_icon.h"
 #include "photo_window/zoom_rules.h"
 #include "temp_menu/list_rules.h"
@@ -33,11 +34,15 @@ std::vector<MonitorArea> DisplayMonitors();
 class TMainForm : public Form {
  public:
   // `program_path` is the running program's full path; the settings file and
-  // the default photo are found from it.
-  explicit TMainForm(std::string program_path);
+  // the default photo are found from it. `instance`, when given, is told
+  // the window that later starts of the program bring forward.
+  explicit TMainForm(std::string program_path, SingleInstance* instance = nullptr);
 
   // Settings file (settings/settings.cpp).
   std::string SettingsPath() const;
+  // A path from the settings file as it names a file: a relative one is
+  // taken from the program's folder, not the current folder.
+  std::string BesideProgram(const std::string& path) const;
   void LoadSettings();
   void SaveSettings();
 
@@ -159,6 +164,8 @@ class TMainForm : public Form {
   // Files dropped on the photo (temp_menu/file_drop.cpp).
   void WMDropFiles(HDROP drop);
   void WMHotKey();
+  // A later start of the program asks the photo to come forward.
+  void WMBringForward();
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
   // The displays or the work area changed (photo_window/placement.cpp).
@@ -180,6 +187,7 @@ class TMainForm : public Form {
   void ShowOnTop(bool bring_to_front);
 
   std::string program_path_;
+  SingleInstance* instance_;
   POINT press_point_{};
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;

@@ -1,24 +1,30 @@
 // The photo: reading it, fitting the window, the colour key, painting, and
 // the two commands that change the photo and switch the key.
 #include "photo_window/main_form.h"
+#include "photo_window/photo_rules.h"
 
 namespace fenwisp {
 
+// `path` as the settings file names it; a relative one is the program
+// folder's.
 void TMainForm::LoadPhoto(const std::string& path) {
-  PhotoFileName = path;
   // Read into a new picture first: a file that fails leaves the window with
-  // its size, its key colour and its picture.
+  // its size, its key colour, its picture and its photo path, so a failed
+  // change never costs the user the photo at the next start.
   // The picture is read straight into the display's own format (one
   // conversion, band by band).
   Bitmap loaded;
-  loaded.LoadFromFile(path);
+  loaded.LoadFromFile(BesideProgram(path));
   Photo = std::move(loaded);
+  PhotoFileName = path;
   ShowPicture(Photo);
   StartAnimation();
 }
 
+// The dialog opens in the photo's folder, on the choice that lists it.
 void TMainForm::MnuChangePhotoClick() {
-  OpdPhoto.file_name = PhotoFileName;
+  OpdPhoto.file_name = BesideProgram(PhotoFileName);
+  OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
   if (!OpdPhoto.Execute(Handle())) return;
   LoadPhoto(OpdPhoto.file_name);
   SaveSettings();

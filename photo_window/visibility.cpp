@@ -43,6 +43,18 @@ void TMainForm::WMHotKey() {
   PumPopupMenu.Popup(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
 }
 
+// Shown if hidden, as the notification-area icon shows it, and in front.
+// While a modal form is up (the About box) the photo takes no input: that
+// form comes forward instead.
+void TMainForm::WMBringForward() {
+  if (!IsWindowEnabled(Handle())) {
+    const HWND box = GetLastActivePopup(GetWindow(Handle(), GW_OWNER));
+    if (IsWindowVisible(box)) SetForegroundWindow(box);
+    return;
+  }
+  ShowOnTop(true);
+}
+
 void TMainForm::MnuExitClick() { Close(); }
 
 }  // namespace fenwisp

@@ -1,6 +1,12 @@
 #include "settings/setting_rules.h"
 
+#include "core/path_text.h"
+
 namespace fenwisp {
+
+std::string SettingsFilePath(std::string_view program_path) {
+  return ChangeFileExt(program_path, ".ini");
+}
 
 std::string TempMenuKey(int index) { return "TEMP" + std::to_string(index); }
 

@@ -33,6 +33,10 @@ inline constexpr int kDefaultScale = 100;
 inline constexpr int kMinScale = 10;
 inline constexpr int kMaxScale = 800;
 
+// The settings file of the program at `program_path`: its path with the
+// extension ".ini" ("C:\\Tools\\desk.exe" has "C:\\Tools\\desk.ini").
+std::string SettingsFilePath(std::string_view program_path);
+
 // "TEMP" and the index in decimal: TEMP0 ... TEMP19.
 std::string TempMenuKey(int index);
 

@@ -9,8 +9,10 @@
 
 namespace fenwisp {
 
-std::string TMainForm::SettingsPath() const {
-  return ChangeFileExt(program_path_, ".ini");
+std::string TMainForm::SettingsPath() const { return SettingsFilePath(program_path_); }
+
+std::string TMainForm::BesideProgram(const std::string& path) const {
+  return ResolveBesideProgram(program_path_, path);
 }
 
 void TMainForm::LoadSettings() {
@@ -25,13 +27,16 @@ void TMainForm::LoadSettings() {
   SetScalePercent(ReadScaleSetting(window_value(kKeyScale)));
   animation_stopped_ = !ReadFlagSetting(window_value(kKeyAnimation), true);
   MnuStopAnimation.checked = animation_stopped_;
-  PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName,
-                                 ChangeFileExt(program_path_, ".bmp"));
+  // Kept as the file has it, a relative path included, so the file keeps
+  // it that way; it is resolved where it is used. An empty value names no
+  // photo: the default one.
+  PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName, "");
+  if (PhotoFileName.empty()) PhotoFileName = ChangeFileExt(program_path_, ".bmp");
   // Entries whose file vanished are skipped; those found are renumbered
   // from 0.
   for (int n = 0; n < kMaxTempMenuEntries; ++n) {
     if (!ini.HasKey(kSectionTempMenu, TempMenuKey(n))) continue;
-    std::string path = ini.ReadString(kSectionTempMenu, TempMenuKey(n), "");
+    std::string path = BesideProgram(ini.ReadString(kSectionTempMenu, TempMenuKey(n), ""));
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
   SaveSettings();

@@ -7,11 +7,21 @@
 
 namespace fenwisp {
 
+namespace {
+
+// The entry's caption: the file's name, a long one shortened in its
+// middle, each "&" shown as itself.
+std::string EntryCaption(const std::string& path) {
+  return MenuLiteral(ShortenCaption(TempMenuCaption(path)));
+}
+
+}  // namespace
+
 void TMainForm::BuildTempMenu() {
   const int count = TempMenuFiles.Count();
   for (int i = 0; i < count; ++i) {
     const std::string& path = TempMenuFiles.Get(static_cast<std::size_t>(i));
-    auto item = std::make_unique<MenuItem>(TempMenuCaption(path));
+    auto item = std::make_unique<MenuItem>(EntryCaption(path));
     {
       // The list keeps a copy; this handle goes at the end of the block.
       const UniqueIcon icon = GetSmallShellIcon(ResolveShortcut(path));

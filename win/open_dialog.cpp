@@ -27,7 +27,7 @@ void PrepareOpenFileName(const OpenDialog& dialog, HWND owner, OpenFileNameCall&
   call.ofn.lStructSize = sizeof call.ofn;
   call.ofn.hwndOwner = owner;
   call.ofn.lpstrFilter = call.filter.data();
-  call.ofn.nFilterIndex = 1;
+  call.ofn.nFilterIndex = static_cast<DWORD>(dialog.filter_index);
   call.ofn.lpstrFile = call.file.data();
   call.ofn.nMaxFile = static_cast<DWORD>(call.file.size());
   call.ofn.lpstrDefExt = call.default_ext.empty() ? nullptr : call.default_ext.c_str();

@@ -11,6 +11,8 @@ namespace fenwisp {
 struct OpenDialog {
   // "name|pattern|name|pattern", as the dialog's choices.
   std::string filter;
+  // The choice shown first, 1 for the first pair of the filter.
+  int filter_index = 1;
   // Appended when the user types a name without one, e.g. ".bmp".
   std::string default_ext;
   // OFN_* flags; OFN_EXPLORER is always added.

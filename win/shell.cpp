@@ -62,7 +62,41 @@ void OpenItem(const std::string& text) {
   // Without COM the shell still opens most things; the result is not
   // looked at either way.
   EnsureCom();
-  ShellExecuteW(nullptr, nullptr, Wide(text).c_str(), nullptr, nullptr, SW_SHOW);
+  const std::wstring item = ShellOpenablePath(Wide(text));
+  ShellExecuteW(nullptr, nullptr, item.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+std::wstring ShellOpenablePath(const std::wstring& path) {
+  if (path.size() < MAX_PATH) return path;
+  if (path.compare(0, 4, L"\\\\?\\") == 0) return path;  // the long form already
+  const std::size_t separator = path.rfind(L'\\');
+  if (separator == std::wstring::npos) return path;
+  // The long form lifts the length limit of the path functions; a share is
+  // written "\\?\UNC\server\share\...".
+  const bool share = path.compare(0, 2, L"\\\\") == 0;
+  const std::wstring prefix = share ? L"\\\\?\\UNC\\" : L"\\\\?\\";
+  const auto short_form = [&](const std::wstring& long_path) -> std::wstring {
+    const std::wstring long_form = prefix + (share ? long_path.substr(2) : long_path);
+    std::wstring result = GrowingBuffer([&](wchar_t* buffer, DWORD size) {
+      const DWORD n = GetShortPathNameW(long_form.c_str(), buffer, size);
+      return n >= size ? size : n;
+    });
+    // Nothing there, or not a path (an address).
+    if (result.empty()) return {};
+    if (result.compare(0, prefix.size(), prefix) != 0) return result;
+    return (share ? L"\\\\" : L"") + result.substr(prefix.size());
+  };
+  // The folders' short names and the file's own name: the shell picks the
+  // program by the name's extension, which a short name cuts to three
+  // letters (".docx" would become ".DOC", ".fwshelltest" ".FWS").
+  const std::wstring folder = short_form(path.substr(0, separator));
+  if (!folder.empty() && folder.size() + path.size() - separator < MAX_PATH) {
+    return folder + path.substr(separator);
+  }
+  // Then the whole short form; a volume that keeps no short names gives the
+  // long path back, and the shell is given it as it is.
+  const std::wstring whole = short_form(path);
+  return !whole.empty() && whole.size() < MAX_PATH ? whole : path;
 }
 
 UniqueIcon GetSmallShellIcon(const std::string& path) {

@@ -20,7 +20,19 @@ namespace fenwisp {
 // (no verb, no owner window, shown normally). Whether the shell managed is
 // not reported: the launch is asynchronous anyway. Call on the window thread:
 // COM is entered there first (EnsureCom), as the shell's handlers expect.
+// A path of MAX_PATH characters or more is given as ShellOpenablePath
+// gives it.
 void OpenItem(const std::string& text);
+
+// What the shell is given to open a path: the path itself, or, for a path
+// of MAX_PATH characters or more (which the shell does not open, in either
+// its plain or its "\\?\" form), the same path through its folders' short
+// (8.3) names with the item's own name kept whole, since the shell chooses
+// the program by that name's extension; only when that is still too long,
+// the whole short form. Short names exist where the volume keeps them.
+// Anything else (an address, a path with nothing there) comes back as it
+// is.
+std::wstring ShellOpenablePath(const std::wstring& path);
 
 // The shell's small icon for a file or folder, or null when the shell knows
 // nothing at that path (a missing file, or an empty path). Enters COM on the

@@ -108,14 +108,19 @@ class ShellRecorder:
                         timeout, what="the shell to open something")
 
 
-def probe(*args):
+def probe(*args, exe=None):
     """fwprobe's key=value lines as a dict, or None when it found nothing.
+    exe: the copy of the program (its Unix path) whose photo window is
+    meant, where copies in several folders run.
     The probe prints at least one line for every command (commands that
     only act print done=1); a run that printed nothing at all
     (Wine failing to start it on a busy machine) is run again, and a probe
     that keeps printing nothing fails the test with what it said."""
+    e = env()
+    if exe:
+        e["FENWISP_PROBE_EXE"] = to_windows_path(exe)
     for _ in range(3):
-        run = subprocess.run([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), *args], env=env(),
+        run = subprocess.run([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), *args], env=e,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
         out = run.stdout.decode("utf-8", errors="replace")
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
@@ -444,19 +449,19 @@ class Fenwisp:
     def wait_main(self, timeout=30):
         """The photo window once start-up is over: it is shown only then."""
         def shown():
-            main = probe("main")
+            main = probe("main", exe=self.exe)
             return main if main and main["visible"] == "1" else None
         return wait_for(shown, timeout, what="the photo window shown")
 
     def main(self):
-        return probe("main")
+        return probe("main", exe=self.exe)
 
     def wait_box(self, timeout=20):
-        return wait_for(lambda: probe("box"), timeout, what="the error box")
+        return wait_for(lambda: probe("box", exe=self.exe), timeout, what="the error box")
 
     def box_ok(self):
-        probe("box-ok")
-        wait_for(lambda: probe("box") is None, 10, what="the error box to close")
+        probe("box-ok", exe=self.exe)
+        wait_for(lambda: probe("box", exe=self.exe) is None, 10, what="the error box to close")
 
     def wait_exit(self, timeout=30):
         self.process.wait(timeout)
@@ -465,7 +470,7 @@ class Fenwisp:
     def stop(self):
         """Closes the photo window as the user would; waits for the program to end."""
         if self.process and self.process.poll() is None:
-            probe("close")
+            probe("close", exe=self.exe)
             try:
                 self.process.wait(30)
             except subprocess.TimeoutExpired:

@@ -34,6 +34,12 @@
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 //   fwprobe displaychange  sends the photo window the message Windows sends
 //                          every window when the displays change
+//   fwprobe mains          every photo window of any copy: count, then each
+//                          one's hwnd, process id, visibility and program
+//
+// With FENWISP_PROBE_EXE set to a program's Windows path, the commands
+// address the photo window of that copy only (copies in other folders run
+// side by side).
 #include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -65,7 +71,28 @@ std::string ClassOf(HWND w) {
   return Utf8(cls);
 }
 
-HWND FindMainWindow() { return FindWindowW(L"FenwispForm", L"MainForm"); }
+// The full path of the program a window's process runs, or "".
+std::wstring ProgramOf(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return {};
+  std::wstring path(32768, L'\0');
+  DWORD size = static_cast<DWORD>(path.size());
+  if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) size = 0;
+  CloseHandle(process);
+  path.resize(size);
+  return path;
+}
+
+HWND FindMainWindow() {
+  const wchar_t* exe = _wgetenv(L"FENWISP_PROBE_EXE");
+  HWND w = nullptr;
+  while ((w = FindWindowExW(nullptr, w, L"FenwispForm", L"MainForm")) != nullptr) {
+    if (!exe || !*exe || lstrcmpiW(ProgramOf(w).c_str(), exe) == 0) return w;
+  }
+  return nullptr;
+}
 HWND FindAboutBox() { return FindWindowW(L"FenwispForm", L"バージョン情報"); }
 
 HWND FindErrorBox() {
@@ -426,6 +453,19 @@ int main(int argc, char** argv) {
     EnumWindows(&CloseIfOfClass, reinterpret_cast<LPARAM>(&state));
     if (state.count == 0) return Fail("no such window");
     std::printf("closed=%d\n", state.count);
+  } else if (command == "mains") {
+    int count = 0;
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, L"FenwispForm", L"MainForm")) != nullptr) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      std::printf("hwnd%d=%lu\npid%d=%lu\nvisible%d=%d\nprogram%d=%s\n", count,
+                  static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(w)), count,
+                  static_cast<unsigned long>(pid), count, IsWindowVisible(w) ? 1 : 0, count,
+                  Utf8(ProgramOf(w).c_str()).c_str());
+      ++count;
+    }
+    std::printf("count=%d\n", count);
   } else if (command == "endsession" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

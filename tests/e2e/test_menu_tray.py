@@ -169,7 +169,7 @@ class MenuAndTrayTest(unittest.TestCase):
         self.assertTrue(self.app.ini()["PHOTO"]["FILENAME"].endswith("second.bmp"))
 
         # A text file chosen through すべてのファイル is not a bitmap: the
-        # old photo stays, and its path is kept for the next save.
+        # old photo stays, and so does its path: the next start shows it.
         with open(self.app.path("notes.txt"), "w") as f:
             f.write("text\n")
         xdotool("mousemove", 120, 120, "click", 3)
@@ -191,8 +191,13 @@ class MenuAndTrayTest(unittest.TestCase):
         xdotool("key", "x")
         self.assertEqual(self.app.wait_exit(), 0)
         ini = self.app.ini()
-        self.assertTrue(ini["PHOTO"]["FILENAME"].endswith("notes.txt"))
+        self.assertTrue(ini["PHOTO"]["FILENAME"].endswith("second.bmp"))
         self.assertEqual(ini["WINDOW"], {"TRANSPARENT": "0", "LEFT": "100", "TOP": "100"})
+
+        # Started again: the old photo is back, without an error box.
+        self.app.start()
+        self.assertEqual(self.app.main()["client_width"], "80")
+        self.assertIsNone(probe("box"))
 
 
 class HotKeyTakenTest(unittest.TestCase):

@@ -121,6 +121,29 @@ class PictureFormatsTest(unittest.TestCase):
         self.assert_outline(offset)
         self.assertEqual(probe("main")["attributes"], "0")
 
+    def test_the_photo_dialog_opens_on_picture_files_for_a_png_photo(self):
+        # The settings name the photo relative to the program's folder, as
+        # a hand-edited file may; the program is started from another
+        # folder (the tests' own), where that name means nothing.
+        self.app = Fenwisp("png-dialog", photo=None)
+        write_png(self.app.path("cutout.png"), 120, 90, cutout)
+        self.app.write_ini("[PHOTO]\nFILENAME=.\\cutout.png\n")
+        self.backdrop = self.screen.backdrop(50, 50, 400, 300, BEHIND)
+        main = self.app.start()
+        self.assertEqual(main["client_width"], "120")
+        self.assertIsNone(probe("box"))
+        xdotool("mousemove", *OPAQUE, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
+        xdotool("key", "c")
+        dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
+        self.assertEqual(dialog["type2"], "画像ファイル")
+        self.assertEqual(dialog["selected"], "2")  # the choice that lists a PNG
+        xdotool("windowfocus", "--sync", dialog["xid"])
+        xdotool("key", "Escape")
+        wait_for(lambda: probe("dialog") is None, 10, what="the dialog to close")
+        self.app.stop()
+        self.assertEqual(self.app.ini()["PHOTO"]["FILENAME"], ".\\cutout.png")
+
     def test_a_system_without_the_imaging_component_says_so_rather_than_blame_the_picture(self):
         self.app = Fenwisp("no-wic", photo=None)
         write_png(self.app.path("cutout.png"), 120, 90, cutout)

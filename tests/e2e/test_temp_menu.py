@@ -7,7 +7,7 @@ import time
 import unittest
 
 from fenwisp import (BUILD, Fenwisp, Screen, ShellRecorder, drop_files, focus_follows_pointer,
-                     no_other_fenwisp, probe, reg_add, to_windows_path, wait_for, write_bmp,
+                     no_other_fenwisp, probe, reg_add, to_windows_path, wait_for, wine, write_bmp,
                      xdotool)
 
 KEY = (0, 200, 120)
@@ -161,6 +161,44 @@ class TempMenuTest(unittest.TestCase):
         opened = self.recorder.wait_opened(2)
         self.assertTrue(opened[1].startswith("https://"), opened)
 
+
+    def test_a_long_name_is_shortened_in_the_menu_and_a_path_past_260_characters_opens(self):
+        # Folders nested so that the whole path passes 300 characters, one
+        # of them Japanese, and a file name of 180 characters that would
+        # make the menu as wide as the screen.
+        folder = self.app.path(os.path.join("d" * 40, "写真 " + "e" * 40))
+        os.makedirs(folder)
+        name = "long-" + "n" * 171 + ".fwt"
+        path = os.path.join(folder, name)
+        open(path, "w").close()
+        self.assertGreater(len(to_windows_path(path)), 300)
+        self.drop([path])
+        self.assertEqual(self.wait_saved(1), {"TEMP0": to_windows_path(path)})
+
+        self.open_menu()
+        menu = wait_for(menu_open, 10, what="the menu")
+        shot = os.path.join(BUILD, "e2e", "temp-menu-long.png")
+        self.screen.screenshot(shot)
+        print("long name screenshot:", shot)
+        width = self.screen.d.screen().width_in_pixels
+        print("menu from x=%s to x=%s on a screen %d wide" % (menu["left"], menu["right"], width))
+        self.assertLess(int(menu["right"]) - int(menu["left"]), width // 2)
+        self.assertLessEqual(int(menu["right"]), width)
+        # The caption, as the program's own process reads its menu.
+        self.assertEqual(probe("menu-items")["item0"], "long-" + "n" * 34 + "…" + "n" * 16 + ".fwt")
+        xdotool("key", "Escape")
+        wait_for(lambda: menu_open() is None, 10, what="the menu to close")
+
+        # Chosen, it opens the whole path: the shell is given the folders'
+        # short names and the file's own, a form under 260 characters that
+        # names the same file.
+        self.choose(0)
+        opened = self.recorder.wait_opened()
+        print("the shell opened", opened[0])
+        self.assertLess(len(opened[0]), 260)
+        self.assertTrue(opened[0].endswith("\\" + name), opened[0])
+        unix = wine("winepath", "-u", opened[0], encoding="utf-8").strip()  # a Unix path
+        self.assertTrue(os.path.samefile(unix, path), (opened[0], unix))
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace fenwisp {
 namespace {
 
@@ -39,6 +42,137 @@ TEST(TempMenuCaption, FileNameWithShortcutExtensionsDropped) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(TempMenuCaption(c.path), c.want);
   }
+}
+
+}  // namespace
+}  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+const std::string kEllipsis = "…";
+
+std::string Repeat(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// "0123456789012...", n characters: which ones were kept shows.
+std::string Digits(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += static_cast<char>('0' + i % 10);
+  return out;
+}
+
+std::size_t CodePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+TEST(ShortenCaption, LongNamesKeepTheirStartAndEndAroundAnEllipsis) {
+  const std::string a = "あ";       // three bytes
+  const std::string smile = "😀";   // four bytes, two UTF-16 units
+  const struct {
+    std::string name;
+    std::string caption;
+  } cases[] = {
+      {Digits(55) + ".txt", Digits(55) + ".txt"},  // 59 characters
+      {Digits(56) + ".txt", Digits(56) + ".txt"},  // 60
+      {Digits(57) + ".txt", Digits(39) + kEllipsis + Digits(57).substr(41) + ".txt"},    // 61
+      {Digits(240) + ".txt", Digits(39) + kEllipsis + Digits(240).substr(224) + ".txt"},  // 244
+      {Digits(61), Digits(39) + kEllipsis + Digits(61).substr(41)},  // no extension
+      // An extension longer than the usual end is kept whole...
+      {Digits(40) + "." + Digits(29), Digits(29) + kEllipsis + "." + Digits(29)},
+      // ... unless it is too long to be one.
+      {"a." + Digits(70), "a." + Digits(37) + kEllipsis + Digits(70).substr(50)},
+      // A name that is only an extension has none to keep.
+      {"." + Digits(70), "." + Digits(38) + kEllipsis + Digits(70).substr(50)},
+      // Counted in characters, not bytes.
+      {Repeat(a, 56) + ".jpg", Repeat(a, 56) + ".jpg"},
+      {Repeat(a, 57) + ".jpg", Repeat(a, 39) + kEllipsis + Repeat(a, 16) + ".jpg"},
+      {Repeat("写真", 120) + ".png", Repeat("写真", 19) + "写" + kEllipsis + Repeat("写真", 8) + ".png"},
+      {"表ソ" + Repeat("e", 70) + ".txt", "表ソ" + Repeat("e", 37) + kEllipsis + Repeat("e", 16) + ".txt"},
+      {Repeat(smile, 100), Repeat(smile, 39) + kEllipsis + Repeat(smile, 20)},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string caption = ShortenCaption(c.name);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_LE(CodePoints(caption), kMaxCaptionCharacters);
+  }
+}
+
+TEST(ShortenCaption, NeverCutsInsideACharacter) {
+  // Every mix of one- to four-byte code points, at every length around the
+  // limit: what is kept is whole characters from the start and the end.
+  const std::string pieces[] = {"x", "é", "表", "😀"};
+  for (std::size_t length = 55; length <= 70; ++length) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+      std::string name;
+      std::vector<std::string> characters;
+      for (std::size_t i = 0; i < length; ++i) {
+        characters.push_back(pieces[(i * 7 + shift) % 4]);
+        name += characters.back();
+      }
+      SCOPED_TRACE(name);
+      const std::string caption = ShortenCaption(name);
+      if (length <= kMaxCaptionCharacters) {
+        EXPECT_EQ(caption, name);
+        continue;
+      }
+      std::string want;
+      for (std::size_t i = 0; i < 39; ++i) want += characters[i];
+      want += kEllipsis;
+      for (std::size_t i = length - 20; i < length; ++i) want += characters[i];
+      EXPECT_EQ(caption, want);
+    }
+  }
+}
+
+TEST(ShortenCaption, ACharacterWithTheMarksThatJoinItIsOne) {
+  // Each of these reads as one character, though made of several code
+  // points: a kana with its voicing mark apart (as names copied from a Mac
+  // come), a letter with a combining accent, an emoji with a skin tone, a
+  // family joined by zero-width joiners, a flag of two regional
+  // indicators, a heart with its emoji presentation selector.
+  const std::string joined[] = {"か\u3099", "e\u0301", "👍\U0001F3FD", "👩\u200D👩\u200D👧",
+                                "🇯🇵", "❤\uFE0F"};
+  for (const std::string& one : joined) {
+    // The joined character at each place around both cuts.
+    for (std::size_t at = 36; at <= 43; ++at) {
+      std::vector<std::string> characters(61, "z");
+      characters[at] = one;
+      characters[60 - (at - 36)] = one;
+      std::string name;
+      for (const std::string& c : characters) name += c;
+      SCOPED_TRACE(name);
+      std::string want;
+      for (std::size_t i = 0; i < 39; ++i) want += characters[i];
+      want += kEllipsis;
+      for (std::size_t i = 41; i < 61; ++i) want += characters[i];
+      EXPECT_EQ(ShortenCaption(name), want);
+    }
+    // Sixty of them fit; one more does not.
+    EXPECT_EQ(ShortenCaption(Repeat(one, 60)), Repeat(one, 60));
+    EXPECT_EQ(ShortenCaption(Repeat(one, 61)), Repeat(one, 39) + kEllipsis + Repeat(one, 20));
+  }
+}
+
+TEST(ShortenCaption, BytesThatAreNotUtf8CountOneEachAndStayWhole) {
+  // A stray continuation byte and a three-byte sequence cut short: each
+  // byte is a character of its own, and a mark after one joins nothing.
+  const std::string name = std::string(30, 'a') + "\x80" + "\xE3\x81" + "\u0301" + std::string(40, 'b');
+  EXPECT_EQ(ShortenCaption(name), std::string(30, 'a') + "\x80" + "\xE3\x81" + "\u0301" +
+                                      std::string(5, 'b') + kEllipsis + std::string(20, 'b'));
+}
+
+TEST(MenuLiteral, AmpersandsShowAsThemselves) {
+  EXPECT_EQ(MenuLiteral("Tom & Jerry.txt"), "Tom && Jerry.txt");
+  EXPECT_EQ(MenuLiteral("&&x&"), "&&&&x&&");
+  EXPECT_EQ(MenuLiteral("写真"), "写真");
 }
 
 }  // namespace

@@ -57,3 +57,49 @@ TEST(ExtractFileName, TakesWhatFollowsTheLastBackslashOrColon) {
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+TEST(ResolveBesideProgram, RelativePathsAreTakenFromTheProgramsFolder) {
+  const struct {
+    const char* program;
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"C:\\Tools\\Fenwisp.exe", "photo.bmp", "C:\\Tools\\photo.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", ".\\photo.bmp", "C:\\Tools\\photo.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "..\\pics\\photo.bmp", "C:\\pics\\photo.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "../pics/photo.bmp", "C:\\pics\\photo.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "..\\..\\..\\photo.bmp", "C:\\photo.bmp"},  // never above the root
+      {"C:\\Tools\\Fenwisp.exe", "pics\\\\.\\photo.bmp", "C:\\Tools\\pics\\photo.bmp"},
+      {"C:\\Fenwisp.exe", "photo.bmp", "C:\\photo.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "\\pics\\photo.bmp", "C:\\pics\\photo.bmp"},  // the program's drive
+      // Drive-relative on the program's drive: from its folder.
+      {"C:\\Tools\\Fenwisp.exe", "c:pics\\photo.bmp", "C:\\Tools\\pics\\photo.bmp"},
+      {"\\\\server\\share\\Tools\\Fenwisp.exe", "..\\..\\photo.bmp", "\\\\server\\share\\photo.bmp"},
+      {"\\\\server\\share\\Tools\\Fenwisp.exe", "\\photo.bmp", "\\\\server\\share\\photo.bmp"},
+      {"\\\\?\\C:\\Tools\\Fenwisp.exe", "..\\photo.bmp", "\\\\?\\C:\\photo.bmp"},
+      {"\\\\?\\UNC\\server\\share\\Fenwisp.exe", "..\\photo.bmp",
+       "\\\\?\\UNC\\server\\share\\photo.bmp"},
+      // Full paths, the empty one, and another drive's relative path stay.
+      {"C:\\Tools\\Fenwisp.exe", "D:\\photos\\..\\a.bmp", "D:\\photos\\..\\a.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "\\\\server\\share\\a.bmp", "\\\\server\\share\\a.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "//server/share/a.bmp", "//server/share/a.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "\\\\?\\C:\\a.bmp", "\\\\?\\C:\\a.bmp"},
+      {"C:\\Tools\\Fenwisp.exe", "", ""},
+      {"C:\\Tools\\Fenwisp.exe", "D:a.bmp", "D:a.bmp"},
+      // Names beyond ASCII are steps like any other; 表 and ソ, whose
+      // Shift-JIS forms end in the byte of "\", are nothing special.
+      {"C:\\ソフト\\表\\Fenwisp.exe", "..\\写真\\表.bmp", "C:\\ソフト\\写真\\表.bmp"},
+      {"C:\\表\\Fenwisp.exe", "ソ\\a.bmp", "C:\\表\\ソ\\a.bmp"},
+      {"C:\\Café ☕\\Fenwisp.exe", "😀\\..\\é.bmp", "C:\\Café ☕\\é.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " + " + c.path);
+    EXPECT_EQ(ResolveBesideProgram(c.program, c.path), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace fenwisp

@@ -8,6 +8,9 @@
 #include "core/error.h"
 #include "test_support.h"
 
+#include <string>
+#include <vector>
+
 namespace fenwisp {
 namespace {
 
@@ -73,8 +76,9 @@ TEST_F(PhotoTest, ZeroLengthFileGivesAnEmptyPictureWithoutError) {
   EXPECT_EQ(form_->PhotoFileName, dir_.File("empty.bmp"));
 }
 
-TEST_F(PhotoTest, AFileThatFailsKeepsThePictureButTakesThePath) {
-  form_->LoadPhoto(Photo("good.bmp", test::MakeBmp24(4, 4, Corner)));
+TEST_F(PhotoTest, AFileThatFailsKeepsThePictureAndThePath) {
+  const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
+  form_->LoadPhoto(good);
   const struct {
     std::string name;
     std::string bytes;  // empty name: no file at all
@@ -93,12 +97,50 @@ TEST_F(PhotoTest, AFileThatFailsKeepsThePictureButTakesThePath) {
     } catch (const Error& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
-    EXPECT_EQ(form_->PhotoFileName, path);
+    EXPECT_EQ(form_->PhotoFileName, good);
     EXPECT_EQ(form_->ClientWidth(), 4);
     EXPECT_EQ(form_->ClientHeight(), 4);
     EXPECT_EQ(form_->TransparentColorValue(), RGB(0, 0xFF, 0));
     EXPECT_FALSE(form_->Photo.Empty());
   }
+}
+
+// The user's photo is not lost by a failed attempt: the next save, and so
+// the next start, still has the photo that showed.
+TEST_F(PhotoTest, AFailedChangeIsNotSavedAndTheNextStartShowsTheOldPhoto) {
+  const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
+  form_->LoadPhoto(good);
+  EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
+  form_->SaveSettings();
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + good + "\r\n"),
+            std::string::npos);
+  form_->Destroy();
+  delete form_;
+  form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_->Create(App().Handle());
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  EXPECT_EQ(form_->PhotoFileName, good);
+  EXPECT_EQ(form_->ClientWidth(), 4);
+}
+
+// A saved path that does not load at start stays in the file (the drive may
+// come back), and the first photo that does load takes its place.
+TEST_F(PhotoTest, AnUnloadableSavedPathIsKeptUntilAPhotoLoads) {
+  const std::string gone = dir_.File("gone\\photo.bmp");
+  form_->Destroy();
+  delete form_;
+  WriteFile(dir_.File("Fenwisp.ini"), "[PHOTO]\r\nFILENAME=" + gone + "\r\n");
+  form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_->Create(App().Handle());
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ファイル " + gone + " は開けません"});
+  EXPECT_EQ(form_->PhotoFileName, gone);
+  EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
+  form_->SaveSettings();
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + gone + "\r\n"), std::string::npos);
+  const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
+  form_->LoadPhoto(good);
+  form_->SaveSettings();
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + good + "\r\n"), std::string::npos);
 }
 
 TEST_F(PhotoTest, TransparencyCommandFollowsTheCheckMarkAndSaves) {

@@ -66,7 +66,7 @@ class LimitsTest : public ::testing::Test {
       message = e.Message();
     }
     EXPECT_EQ(message, kOutOfMemory);
-    EXPECT_EQ(form_->PhotoFileName, path);
+    EXPECT_EQ(form_->PhotoFileName, dir_.File("good.bmp"));
     EXPECT_EQ(form_->ClientWidth(), 4);
     EXPECT_EQ(form_->ClientHeight(), 3);
     EXPECT_EQ(form_->TransparentColorValue(), RGB(0, 0xFF, 0));

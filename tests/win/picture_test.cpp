@@ -315,7 +315,8 @@ TEST_F(PictureWindowTest, PicturesWithNoTransparencyTakeTheirCornerColourAsKeyAs
 
 TEST_F(PictureWindowTest, AFileNoDecoderReadsFailsAsABadBitmapAndKeepsTheCutOut) {
   const std::string png = test::EncodePng(test::MakePixels(3, 2, Cutout), true);
-  form_->LoadPhoto(Photo("cutout.png", png));
+  const std::string cutout = Photo("cutout.png", png);
+  form_->LoadPhoto(cutout);
   const struct {
     const char* name;
     std::string bytes;
@@ -335,7 +336,7 @@ TEST_F(PictureWindowTest, AFileNoDecoderReadsFailsAsABadBitmapAndKeepsTheCutOut)
     } catch (const Error& e) {
       EXPECT_EQ(e.Message(), "ビットマップイメージが不正です");
     }
-    EXPECT_EQ(form_->PhotoFileName, path);
+    EXPECT_EQ(form_->PhotoFileName, cutout);
     EXPECT_EQ(form_->ClientWidth(), 3);
     EXPECT_EQ(form_->ClientHeight(), 2);
     EXPECT_TRUE(form_->Photo.Transparent());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
@@ -413,6 +414,69 @@ TEST_F(UnicodeFolderSettingsTest, AProgramInAFolderOutsideShiftJisKeepsItsSettin
   auto again = Start();
   EXPECT_EQ(again->Left(), 321);
   EXPECT_EQ(again->PhotoFileName, dir_.File("Fenwisp.bmp"));
+}
+
+// Paths in the settings file are the program's, whatever the current
+// folder is (the system folder, when Windows starts the program at log-on).
+TEST_F(SettingsTest, PathsInTheFileAreTakenFromTheProgramsFolder) {
+  const std::string app = dir_.File("app");
+  const std::string pics = dir_.File("pics");
+  const std::string elsewhere = dir_.File("a\\b");
+  for (const std::string& folder : {app, pics, dir_.File("a"), elsewhere}) {
+    ASSERT_TRUE(test::MakeFolder(folder));
+  }
+  WriteFile(app + "\\Fenwisp.bmp", test::MakeBmp24(3, 2, [](int, int) { return 0x102030u; }));
+  WriteFile(app + "\\beside.bmp", test::MakeBmp24(6, 3, [](int, int) { return 0x102030u; }));
+  WriteFile(pics + "\\photo.bmp", test::MakeBmp24(5, 4, [](int, int) { return 0x102030u; }));
+  // The current folder has files of the same names that must not be taken.
+  WriteFile(elsewhere + "\\beside.bmp", test::MakeBmp24(9, 9, [](int, int) { return 0u; }));
+  struct CurrentFolder {
+    std::wstring saved = GrowingBuffer([](wchar_t* buffer, DWORD size) {
+      const DWORD n = GetCurrentDirectoryW(size, buffer);
+      return n >= size ? size : n;
+    });
+    ~CurrentFolder() { SetCurrentDirectoryW(saved.c_str()); }
+  } restore;
+  ASSERT_TRUE(SetCurrentDirectoryW(Wide(elsewhere).c_str()));
+
+  const struct {
+    std::string filename;
+    int want_width;       // 0: the photo does not load
+    std::string error;    // the error box's message
+    std::string written;  // FILENAME after the start
+  } cases[] = {
+      {"..\\pics\\photo.bmp", 5, "", "..\\pics\\photo.bmp"},  // kept as the user wrote it
+      {"beside.bmp", 6, "", "beside.bmp"},
+      {"../pics/photo.bmp", 5, "", "../pics/photo.bmp"},
+      {"", 3, "", app + "\\Fenwisp.bmp"},  // empty: the default photo, no error
+      {pics + "\\photo.bmp", 5, "", pics + "\\photo.bmp"},
+      {"\\\\nosuchserver\\share\\photo.bmp", 0,
+       "ファイル \\\\nosuchserver\\share\\photo.bmp は開けません", "\\\\nosuchserver\\share\\photo.bmp"},
+      // An unloadable saved path stays in the file; the error names the
+      // file that was looked for.
+      {"gone.bmp", 0, "ファイル " + app + "\\gone.bmp は開けません", "gone.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filename);
+    test::CollectedErrors().clear();
+    WriteFile(app + "\\Fenwisp.ini", "[PHOTO]\r\nFILENAME=" + c.filename +
+                                         "\r\n[TEMPMENU]\r\nTEMP0=..\\pics\\photo.bmp\r\n");
+    {
+      FormPtr form(new test::ScopedForm<TMainForm>(app + "\\Fenwisp.exe"));
+      form->Create(App().Handle());
+      if (c.want_width) {
+        EXPECT_TRUE(test::CollectedErrors().empty());
+        EXPECT_EQ(form->ClientWidth(), c.want_width);
+      } else {
+        EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(form->ClientWidth(), 449);  // no photo
+      }
+      ASSERT_EQ(form->TempMenuFiles.Count(), 1);
+      EXPECT_EQ(form->TempMenuFiles.Get(0), pics + "\\photo.bmp");
+    }
+    const std::string ini = ReadFile(app + "\\Fenwisp.ini");
+    EXPECT_NE(ini.find("FILENAME=" + c.written + "\r\n"), std::string::npos) << ini;
+  }
 }
 
 }  // namespace

@@ -184,6 +184,88 @@ TEST(OpenItem, OpensFilesWhateverTheirNamesHold) {
   }
 }
 
+// A file whose full path passes 300 characters, in folders made through
+// the long form (the plain path functions stop at MAX_PATH), one of them
+// named beyond the code page; removed again at the end.
+class LongPathFile {
+ public:
+  LongPathFile(const test::TempDir& folder, const std::string& name) {
+    std::wstring path = Wide(folder.Path());
+    for (const std::wstring& step : {std::wstring(90, L'a'), L"写真 ☕ " + std::wstring(84, L'b'),
+                                     std::wstring(90, L'c')}) {
+      path += L"\\" + step;
+      folders_.push_back(path);
+      CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    path_ = path + L"\\" + Wide(name);
+    const HANDLE file = CreateFileW((L"\\\\?\\" + path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
+  ~LongPathFile() {
+    DeleteFileW((L"\\\\?\\" + path_).c_str());
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+      RemoveDirectoryW((L"\\\\?\\" + *it).c_str());
+    }
+  }
+  const std::wstring& path() const { return path_; }
+  // Whether a path names this file, whatever its form: the same file of
+  // the same volume.
+  bool IsNamedBy(const std::wstring& other) const {
+    const auto identity = [](const std::wstring& path) {
+      const std::wstring long_form = path.compare(0, 4, L"\\\\?\\") == 0 ? path : L"\\\\?\\" + path;
+      BY_HANDLE_FILE_INFORMATION info{};
+      const HANDLE file = CreateFileW(long_form.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) return std::wstring(L"none: " + path);
+      GetFileInformationByHandle(file, &info);
+      CloseHandle(file);
+      return std::to_wstring(info.dwVolumeSerialNumber) + L":" + std::to_wstring(info.nFileIndexHigh) +
+             L":" + std::to_wstring(info.nFileIndexLow);
+    };
+    return identity(other) == identity(path_);
+  }
+
+ private:
+  std::vector<std::wstring> folders_;
+  std::wstring path_;
+};
+
+TEST(ShellOpenablePath, APathPastMaxPathIsGivenInAFormTheShellOpens) {
+  test::TempDir folder;
+  const LongPathFile file(folder, "opened.fwshelltest");
+  ASSERT_GT(file.path().size(), 300u);
+  const std::wstring openable = ShellOpenablePath(file.path());
+  EXPECT_LT(openable.size(), static_cast<std::size_t>(MAX_PATH));
+  EXPECT_TRUE(file.IsNamedBy(openable)) << Utf8(openable);
+  // The name keeps its whole extension, by which the shell picks the program.
+  EXPECT_EQ(openable.substr(openable.rfind(L'\\')), L"\\opened.fwshelltest");
+
+  // Everything else stays as it is.
+  const std::wstring unchanged[] = {
+      Wide(folder.File("short.txt")),
+      std::wstring(L"https://quillmere.example/?q=") + std::wstring(300, L'x'),
+      Wide(folder.Path()) + L"\\" + std::wstring(300, L'z') + L".txt",  // nothing there
+  };
+  for (const std::wstring& path : unchanged) {
+    EXPECT_EQ(ShellOpenablePath(path), path);
+  }
+}
+
+TEST(OpenItem, APathPastMaxPathOpensTheFile) {
+  test::TempDir folder;
+  const LongPathFile file(folder, "opened.fwshelltest");
+  test::OpenRecorder recorder(".fwshelltest", folder);
+
+  OpenItem(Utf8(file.path()));
+
+  std::string recorded = recorder.WaitRecorded();
+  while (!recorded.empty() && (recorded.back() == '\n' || recorded.back() == '\r' || recorded.back() == ' ')) {
+    recorded.pop_back();
+  }
+  EXPECT_TRUE(file.IsNamedBy(Wide(recorded))) << recorded;
+}
+
 // Width and height of an icon's image, from its mask or colour bitmap.
 SIZE IconSize(HICON icon) {
   ICONINFO info{};

@@ -240,10 +240,46 @@ TEST_F(TempMenuTest, ADropIsSavedAtOnceAndALongPathStaysWhole) {
   Drop({long_path});
   ASSERT_EQ(form_->TempMenuFiles.Count(), 1);
   EXPECT_EQ(form_->TempMenuFiles.Get(0), long_path);
-  EXPECT_EQ(Entry(0).caption, long_name);
+  EXPECT_EQ(Entry(0).caption, std::string(39, 'x') + "…" + std::string(16, 'x') + ".txt");
   const std::string ini = test::ReadFile(dir_.File("Fenwisp.ini"));
   EXPECT_NE(ini.find("TEMP0=" + long_path + "\r\n"), std::string::npos) << ini;
   EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+// Captions as the menu shows them: at most 60 characters, a longer name
+// shortened in its middle; "&" shown as itself.
+TEST_F(TempMenuTest, LongNamesAreShortenedInTheMiddleKeepingTheirStartAndExtension) {
+  Start();
+  const auto repeat = [](const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const struct {
+    std::string name;
+    std::string caption;
+  } cases[] = {
+      {std::string(55, 'a') + ".txt", std::string(55, 'a') + ".txt"},  // 59 characters
+      {std::string(56, 'a') + ".txt", std::string(56, 'a') + ".txt"},  // 60
+      {std::string(57, 'b') + ".txt", std::string(39, 'b') + "…" + std::string(16, 'b') + ".txt"},  // 61
+      {std::string(240, 'c') + ".txt", std::string(39, 'c') + "…" + std::string(16, 'c') + ".txt"},  // 244
+      {"." + std::string(70, 'd'), "." + std::string(38, 'd') + "…" + std::string(20, 'd')},
+      {repeat("写真", 40) + ".png", repeat("写真", 19) + "写…" + repeat("写真", 8) + ".png"},
+      {"表ソ" + std::string(70, 'e') + ".lnk", "表ソ" + std::string(37, 'e') + "…" + std::string(20, 'e')},
+      // Characters outside the BMP (two UTF-16 units each) and a kana with
+      // its voicing mark apart are never cut.
+      {repeat("😀", 70) + ".txt", repeat("😀", 39) + "…" + repeat("😀", 16) + ".txt"},
+      {repeat("か\u3099", 70) + ".txt", repeat("か\u3099", 39) + "…" + repeat("か\u3099", 16) + ".txt"},
+      {"Tom & Jerry.txt", "Tom && Jerry.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drop({dir_.File(c.name)});
+    const auto items = OpenMenu();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].caption, c.caption);
+    EXPECT_EQ(form_->TempMenuFiles.Get(0), dir_.File(c.name));  // it opens the whole path
+  }
 }
 
 TEST_F(TempMenuTest, AFailingSaveAfterADropIsReportedAndTheMenuIsStillRebuilt) {

@@ -1,0 +1,70 @@
+// One running copy per settings file. A second start with the same
+// settings file brings the running copy's window forward and ends; copies
+// with settings files of their own (other folders) run side by side.
+//
+// Nothing here trusts a window title or class, which any program can copy:
+// - A mutex of the session, named from a hash of the settings file's
+//   normalised path, is held by the running copy for its whole life. The
+//   system releases it when that copy ends however it ends, so a copy that
+//   crashed never keeps a later start from running (the later start finds
+//   the mutex gone, or abandoned, and takes it).
+// - A file mapping named from the same hash, made by the mutex's holder
+//   only, holds that copy's process id and the window it brings forward. A
+//   later start sends its request to that window only after the system
+//   confirms that the window belongs to that process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/handles.h"
+
+namespace fenwisp {
+
+// The message a later start sends to the running copy's window: come
+// forward (shown if hidden). Registered once per session.
+UINT BringForwardMessage();
+
+class SingleInstance {
+ public:
+  // The settings file's path (UTF-8) as the program builds it; it is
+  // normalised here (full path, links and short names resolved, letter
+  // case folded).
+  explicit SingleInstance(const std::string& settings_path);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // True when this copy is the one to run: no other copy holds the
+  // settings file, or the one that did has ended. Otherwise the running
+  // copy's window has been asked to come forward (or, if that copy is still
+  // starting and has no window after `wait_ms`, nothing is asked), and this
+  // copy should end at once, writing nothing. When the system refuses the
+  // mutex altogether the copy runs, as it would without this guard.
+  bool Claim(DWORD wait_ms = 1500);
+
+  // The running copy: names the window that later starts bring forward.
+  void Publish(HWND window);
+
+  // The normalised path whose hash names the objects (for tests).
+  const std::string& Key() const { return key_; }
+
+ private:
+  bool TakeMutex();
+  bool AskRunningCopy();
+
+  std::string key_;
+  HANDLE mutex_ = nullptr;
+  bool owned_ = false;
+  HANDLE mapping_ = nullptr;
+  void* view_ = nullptr;
+};
+
+// A path (UTF-8) as the system names the file, in UTF-8: full, the
+// folder's links, short names and drive mappings resolved where the system
+// can say, upper-cased as the file system compares names. The file itself
+// need not exist; its folder should.
+std::string NormalisedPath(const std::string& path);
+
+}  // namespace fenwisp
