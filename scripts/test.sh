@@ -5,6 +5,8 @@
 # Each preset is built once. The Wine tests run side by side, each on an X
 # display and in a Wine prefix of its own (scripts/wine-test.sh), as many at
 # a time as there are processors (FENWISP_TEST_JOBS sets another number).
+# They mostly wait for windows, so the other presets are built and the
+# native tests run meanwhile, at a lower priority than the Wine tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
@@ -13,25 +15,34 @@ fenwisp_setup
 arch=$(fenwisp_wine_arch)
 echo "== the program, its release archive and its tests ($arch)"
 fenwisp_build "$arch"
+
+echo "== Windows-side and end-to-end tests under Wine ($arch), in the background"
+wine_log="build/$arch/wine-tests.log"
+ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(nproc)}" >"$wine_log" 2>&1 &
+wine_tests=$!
+trap 'kill $wine_tests 2>/dev/null || true' EXIT
+
 if [ "$arch" = win64 ]; then
   # The 32-bit product is what users get; here it is only built (and its
   # archive made), its tests run where 32-bit Wine does.
   echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build;"
   echo "== the 32-bit product and its release archive are built, not run"
-  fenwisp_build win32 Fenwisp release_archive
+  nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build win32 Fenwisp release_archive"
 fi
 
 echo "== native unit tests"
-fenwisp_build native
+nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build native"
 ctest --preset native
 
 echo "== native unit tests under AddressSanitizer and UBSan"
-fenwisp_build native-asan
+nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build native-asan"
 ctest --preset native-asan
 
-echo "== Windows-side and end-to-end tests under Wine ($arch)"
+echo "== waiting for the Wine tests ($arch)"
 status=0
-ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(nproc)}" || status=$?
+wait "$wine_tests" || status=$?
+trap - EXIT
+cat "$wine_log"
 echo "== the slowest Windows-side test cases"
 grep -ho '^\[       OK \] .* ([0-9]* ms)$' "build/$arch/Testing/Temporary/LastTest.log" |
   sed 's/^\[       OK \] \(.*\) (\([0-9]*\) ms)$/\2 ms  \1/' | sort -rn | head -10 || true

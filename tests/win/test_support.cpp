@@ -244,7 +244,7 @@ std::string OpenRecorder::Recorded() const { return ReadFile(log_); }
 
 std::string OpenRecorder::WaitRecorded(int lines) const {
   std::string recorded;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 400; ++i) {
     recorded = Recorded();
     if (std::count(recorded.begin(), recorded.end(), '\n') >= lines) break;
     Sleep(50);

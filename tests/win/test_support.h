@@ -59,8 +59,9 @@ class OpenRecorder {
 
   // The log so far: one line per file opened.
   std::string Recorded() const;
-  // The log once it holds `lines` lines, or as it is after five seconds:
-  // the shell starts the command on its own time.
+  // The log once it holds `lines` lines, or as it is after twenty seconds:
+  // the shell starts the command on its own time, and a new Wine process
+  // on a busy machine takes seconds.
   std::string WaitRecorded(int lines = 1) const;
 
  private:
