@@ -168,7 +168,10 @@ foreach(test_file ${FENWISP_E2E_TESTS})
   add_test(NAME e2e_${test_name}
     COMMAND ${FENWISP_WINE_TEST} e2e_${test_name} -- /usr/bin/python3 -m unittest -v ${test_name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/e2e)
-  set_tests_properties(e2e_${test_name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600
+  # An end-to-end file takes about a minute, a Windows-side one seconds:
+  # the long ones start first, so none is left running alone at the end
+  # (ctest goes by the times it measured once it has them).
+  set_tests_properties(e2e_${test_name} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600 COST 60
     ENVIRONMENT "FENWISP_BUILD=${CMAKE_BINARY_DIR}")
 endforeach()
 

@@ -3,10 +3,10 @@
 # AddressSanitizer and UBSan), Windows-side tests under Wine, and end-to-end
 # tests of the real program on virtual X displays.
 # Each preset is built once. The Wine tests run side by side, each on an X
-# display and in a Wine prefix of its own (scripts/wine-test.sh), as many at
-# a time as there are processors (FENWISP_TEST_JOBS sets another number).
-# They mostly wait for windows, so the other presets are built and the
-# native tests run meanwhile, at a lower priority than the Wine tests.
+# display and in a Wine prefix of its own (scripts/wine-test.sh), twice as
+# many at a time as there are processors, since they mostly wait for
+# windows (FENWISP_TEST_JOBS sets another number); the other presets are
+# built and the native tests run meanwhile, at a lower priority.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$FENWISP_ROOT"
@@ -18,7 +18,7 @@ fenwisp_build "$arch"
 
 echo "== Windows-side and end-to-end tests under Wine ($arch), in the background"
 wine_log="build/$arch/wine-tests.log"
-ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(nproc)}" >"$wine_log" 2>&1 &
+ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(($(nproc) * 2))}" >"$wine_log" 2>&1 &
 wine_tests=$!
 trap 'kill $wine_tests 2>/dev/null || true' EXIT
 
