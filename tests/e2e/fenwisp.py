@@ -457,7 +457,12 @@ class Fenwisp:
         return probe("main", exe=self.exe)
 
     def wait_box(self, timeout=20):
-        return wait_for(lambda: probe("box", exe=self.exe), timeout, what="the error box")
+        """The error box once it shows its text: the box is there to be
+        found a moment before its text is set."""
+        def shown():
+            box = probe("box", exe=self.exe)
+            return box if box and box.get("text") else None
+        return wait_for(shown, timeout, what="the error box")
 
     def box_ok(self):
         probe("box-ok", exe=self.exe)

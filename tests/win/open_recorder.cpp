@@ -13,8 +13,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!args || count < 3) return 1;
   const std::string line = fenwisp::Utf8(args[2]) + "\n";
-  HANDLE log = CreateFileW(args[1], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A test reading the log at that moment may hold it shared for reading
+  // only: the line waits for it rather than being lost.
+  HANDLE log = INVALID_HANDLE_VALUE;
+  for (int tries = 0; tries < 200; ++tries) {
+    log = CreateFileW(args[1], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    Sleep(50);
+  }
   LocalFree(args);
   if (log == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
