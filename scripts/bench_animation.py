@@ -1,8 +1,8 @@
 """CPU time of Fenwisp.exe over a stretch of time (60 s unless
 FENWISP_BENCH_SECONDS says otherwise) under Wine, showing a 320 x 240
 animated GIF at 10 frames a second, against the same picture still (its
-first frame alone). Counts the program's own process, user and system
-time, from /proc. Prints figures; never fails.
+first frame alone). Counts the program's own process, all its threads,
+from the scheduler's count in /proc. Prints figures; never fails.
 
     python3 scripts/bench_animation.py build/win64"""
 import os
@@ -16,7 +16,6 @@ os.environ["FENWISP_BUILD"] = BUILD
 import fenwisp  # noqa: E402  (reads FENWISP_BUILD)
 
 SECONDS = float(os.environ.get("FENWISP_BENCH_SECONDS", "60"))
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def process_of(folder):
@@ -36,9 +35,19 @@ def process_of(folder):
 
 
 def cpu_seconds(pid):
-    with open("/proc/%s/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+    """The process's CPU time so far, all its threads: the scheduler's own
+    count in nanoseconds (schedstat), not the utime and stime of /proc/stat,
+    which are sampled at the clock tick and, for a program that wakes ten
+    times a second for a fraction of a millisecond, are off by as much as
+    what is measured."""
+    total = 0
+    for task in os.listdir("/proc/%s/task" % pid):
+        try:
+            with open("/proc/%s/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def measure(kind, photo):
