@@ -1,6 +1,6 @@
 // The cost of one frame of an animated GIF, as the photo window pays it:
 // decoding and composing the frame on the canvas, then showing it. At
-// 100 % the window shows the canvas through its colour key, a repaint; at
+// 100 % the window draws the canvas in, shown through its colour key; at
 // other scales it hands the system the resampled picture with per-pixel
 // alpha, timed here at the size a 320 x 240 animation has at 200 % (the
 // resampling between is not counted). Both ways are timed at both sizes.
@@ -131,8 +131,11 @@ void Measure(int width, int height, bool through_key, const char* label) {
     const double t1 = Now();
     if (through_key) {
       fenwisp::PaintKeyed(animation->Pixels(), keyed_pixels, static_cast<std::size_t>(width) * height, kKey);
-      InvalidateRect(stage.Handle(), nullptr, FALSE);
-      UpdateWindow(stage.Handle());
+      const HDC dc = GetDC(stage.Handle());
+      fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc));
+      fenwisp::SelectGuard select(source.get(), keyed.get());
+      BitBlt(dc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+      ReleaseDC(stage.Handle(), dc);
     } else {
       stage.PictureChanged();
     }

@@ -31,9 +31,9 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
   SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
   if (scale_percent_ == kNaturalScale && picture.Animation() && TransparentColor()) {
     // An animation's pixels are opaque or transparent, nothing between, so
-    // the colour key shows its outline exactly, and a frame is then a
-    // repaint: far cheaper than handing the system a new picture with
-    // alpha at every frame.
+    // the colour key shows its outline exactly, and a frame is then drawn
+    // into the window: far cheaper than handing the system a new picture
+    // with alpha at every frame.
     SetOutlinePicture(nullptr);
     shown_ = MakeDib32Section(picture.Width(), picture.Height(), shown_pixels_);
     if (!shown_) throw Error("メモリが不足しているため画像を表示できません");
@@ -93,9 +93,15 @@ void TMainForm::PaintKeyedFrame(bool whole) {
     SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
     part = all;
   }
-  // Every pixel of the part is painted over: nothing to erase first.
-  const RECT dirty{part.left, part.top, part.right, part.bottom};
-  InvalidateRect(Handle(), &dirty, FALSE);
+  // Drawn at once, the changed part alone, rather than through a repaint
+  // of the window: no paint message, no update region to keep.
+  const HDC dc = GetDC(Handle());
+  if (!dc) return;
+  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  SelectGuard select(source.get(), shown_.get());
+  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, source.get(), part.left,
+         part.top, SRCCOPY);
+  ReleaseDC(Handle(), dc);
 }
 
 // Painted only while the window is not showing a picture of its own (the
