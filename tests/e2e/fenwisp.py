@@ -10,6 +10,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 import zlib
 
 from Xlib import X, display
@@ -490,3 +491,25 @@ class Fenwisp:
         self.stop()
         self.kill()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class PhotoTestCase(unittest.TestCase):
+    """A test of one program on the display: no other photo window at the
+    start; at the end a menu left open is closed, the program (`self.app`)
+    cleaned up with its folder, a Wine window put behind it (`self.behind`)
+    closed, and the display let go."""
+
+    def setUp(self):
+        no_other_fenwisp()
+        self.screen = Screen()
+        self.app = None
+        self.behind = None
+
+    def tearDown(self):
+        if probe("menu"):
+            xdotool("key", "Escape")
+        if self.app:
+            self.app.cleanup()
+        if self.behind:
+            self.behind.close()
+        self.screen.close()

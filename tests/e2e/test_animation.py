@@ -5,8 +5,7 @@ on when the item is unchecked."""
 import time
 import unittest
 
-from fenwisp import (Fenwisp, Screen, no_other_fenwisp, probe, to_windows_path, wait_for,
-                     write_gif, xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, probe, to_windows_path, wait_for, write_gif, xdotool)
 
 RED, GREEN, BLUE = (220, 30, 40), (30, 200, 60), (40, 60, 230)
 NAMES = {RED: "R", GREEN: "G", BLUE: "B"}
@@ -22,17 +21,7 @@ def squares(path, loops=0, see_through_left=0):
     write_gif(path, 60, 60, [(RED, 20), (GREEN, 20), (BLUE, 20)], loops, see_through_left)
 
 
-class AnimationTest(unittest.TestCase):
-    def setUp(self):
-        no_other_fenwisp()
-        self.screen = Screen()
-        self.app = None
-
-    def tearDown(self):
-        if self.app:
-            self.app.cleanup()
-        self.screen.close()
-
+class AnimationTest(PhotoTestCase):
     def start(self, name, loops=0, ini="", see_through_left=0):
         self.app = Fenwisp(name, photo=None)
         squares(self.app.path("squares.gif"), loops, see_through_left)

@@ -14,10 +14,9 @@ import unittest
 
 from Xlib import display
 
-from fenwisp import (Fenwisp, Screen, ShellRecorder, WineBackdrop, focus_follows_pointer,
-                     no_other_fenwisp, probe, version_check_address, wait_for, write_bmp, write_png,
-                     xdotool)
-from test_menu_tray import close_menu, menu_open, press_hot_key
+from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, WineBackdrop, focus_follows_pointer,
+                     probe, version_check_address, wait_for, write_bmp, write_png, xdotool)
+from test_menu_tray import menu_open, press_hot_key
 
 KEY = (0, 200, 120)        # the bitmap's corner colour
 PHOTO = (200, 30, 40)      # the rest of the photo
@@ -89,7 +88,7 @@ def compositor_running():
         d.close()
 
 
-class BehindGlassTest(unittest.TestCase):
+class BehindGlassTest(PhotoTestCase):
     @classmethod
     def setUpClass(cls):
         # Simple compositing: no shadows or fades to change the pixels read.
@@ -105,21 +104,6 @@ class BehindGlassTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.compositor.terminate()
         cls.compositor.wait(10)
-
-    def setUp(self):
-        no_other_fenwisp()
-        self.screen = Screen()
-        self.app = None
-        self.behind = None
-
-    def tearDown(self):
-        if menu_open():
-            xdotool("key", "Escape")
-        if self.app:
-            self.app.cleanup()
-        if self.behind:
-            self.behind.close()
-        self.screen.close()
 
     def start(self, name, ini=None, photo=two_colour_photo, windows_behind=False):
         """The program over a plain window: an X window for what is seen, or

@@ -8,8 +8,8 @@ import unittest
 
 from Xlib import X
 
-from fenwisp import (Fenwisp, Screen, ShellRecorder, drop_files, no_other_fenwisp, probe,
-                     to_windows_path, version_check_address, wait_for, write_bmp, xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, drop_files, probe, to_windows_path,
+                     version_check_address, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -32,17 +32,7 @@ def drag(button, steps, dx, dy):
     xdotool("mouseup", button)
 
 
-class DragAndClickTest(unittest.TestCase):
-    def setUp(self):
-        no_other_fenwisp()
-        self.screen = Screen()
-        self.app = None
-
-    def tearDown(self):
-        if self.app:
-            self.app.cleanup()
-        self.screen.close()
-
+class DragAndClickTest(PhotoTestCase):
     def start(self, name, ini=None):
         self.app = Fenwisp(name, photo=None, ini=ini)
         photo(self.app.path("Fenwisp.bmp"))

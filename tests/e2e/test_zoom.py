@@ -7,8 +7,8 @@ import os
 import subprocess
 import unittest
 
-from fenwisp import (BUILD, Fenwisp, Screen, ShellRecorder, WineBackdrop, focus_follows_pointer,
-                     no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
+from fenwisp import (PhotoTestCase, BUILD, Fenwisp, ShellRecorder, WineBackdrop,
+                     focus_follows_pointer, probe, wait_for, write_bmp, xdotool)
 from test_menu_tray import menu_open
 
 KEY = (0, 200, 0)          # the bitmap's corner colour
@@ -20,22 +20,7 @@ def shown(main):
     return int(main["left"]), int(main["top"]), int(main["client_width"]), int(main["client_height"])
 
 
-class ZoomTest(unittest.TestCase):
-    def setUp(self):
-        no_other_fenwisp()
-        self.screen = Screen()
-        self.app = None
-        self.behind = None
-
-    def tearDown(self):
-        if menu_open():
-            xdotool("key", "Escape")
-        if self.app:
-            self.app.cleanup()
-        if self.behind:
-            self.behind.close()
-        self.screen.close()
-
+class ZoomTest(PhotoTestCase):
     def start(self, name, photo, ini=""):
         self.app = Fenwisp(name, photo=None, ini=ini)
         photo(self.app.path("Fenwisp.bmp"))
