@@ -4,7 +4,9 @@ with xdotool, read the settings file beside it. Windows that the screen
 alone cannot tell about (is the box up, what does it say, which styles does
 the window have) are read through Win32 by fwprobe.exe, a separate program of
 the same Wine session."""
+import atexit
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -109,27 +111,81 @@ class ShellRecorder:
                         timeout, what="the shell to open something")
 
 
+class _ProbeServer:
+    """One `fwprobe serve` for the whole test run: it answers every probe
+    question, where a run of fwprobe of its own per question would cost a
+    start of a Windows program each time."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), "serve"],
+                                        env=env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.pending = b""
+
+    def ask(self, fields, timeout):
+        """The answer's lines, or None if the server ended or took too long."""
+        try:
+            self.process.stdin.write(("\t".join(fields) + "\n").encode("utf-8"))
+            self.process.stdin.flush()
+        except (BrokenPipeError, OSError):
+            return None
+        lines = []
+        end = time.time() + timeout
+        out = self.process.stdout.fileno()
+        while True:
+            while b"\n" in self.pending:
+                line, self.pending = self.pending.split(b"\n", 1)
+                line = line.decode("utf-8", errors="replace").rstrip("\r")
+                if line.startswith("end="):
+                    return lines
+                lines.append(line)
+            left = end - time.time()
+            if left <= 0 or not select.select([out], [], [], left)[0]:
+                return None
+            chunk = os.read(out, 65536)
+            if not chunk:
+                return None
+            self.pending += chunk
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(10)
+        self.process.stdin.close()
+        self.process.stdout.close()
+
+
+_probe_server = None
+
+
+@atexit.register
+def _close_probe_server():
+    if _probe_server:
+        _probe_server.close()
+
+
 def probe(*args, exe=None):
     """fwprobe's key=value lines as a dict, or None when it found nothing.
     exe: the copy of the program (its Unix path) whose photo window is
     meant, where copies in several folders run.
     The probe prints at least one line for every command (commands that
-    only act print done=1); a run that printed nothing at all
-    (Wine failing to start it on a busy machine) is run again, and a probe
-    that keeps printing nothing fails the test with what it said."""
-    e = env()
-    if exe:
-        e["FENWISP_PROBE_EXE"] = to_windows_path(exe)
+    only act print done=1); a server that ends or falls silent (Wine failing
+    to start it on a busy machine) is started again, and a probe that keeps
+    giving no answer fails the test."""
+    global _probe_server
+    fields = [to_windows_path(exe) if exe else "", *map(str, args)]
     for _ in range(3):
-        run = subprocess.run([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), *args], env=e,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        out = run.stdout.decode("utf-8", errors="replace")
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        if _probe_server is None:
+            _probe_server = _ProbeServer()
+        lines = _probe_server.ask(fields, timeout=30)
+        if lines is None:
+            _probe_server.close()
+            _probe_server = None
+            continue
+        values = dict(line.split("=", 1) for line in lines if "=" in line)
         if values:
             return None if "error" in values else values
-    raise AssertionError("fwprobe %s printed nothing (exit code %d): %s"
-                         % (" ".join(map(str, args)), run.returncode,
-                            run.stderr.decode(errors="replace")[-500:]))
+    raise AssertionError("fwprobe %s gave no answer" % " ".join(map(str, args)))
 
 
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
@@ -418,6 +474,11 @@ class Fenwisp:
             f.write(text.replace("\n", "\r\n").encode("cp932"))
 
     def read_ini_bytes(self):
+        """The settings file as the program left it: while it runs, once its
+        window has handled what it was handling. A change shows on the
+        window a moment before the same handler writes it down."""
+        if self.process and self.process.poll() is None:
+            probe("sync", exe=self.exe)
         with open(self.ini_path, "rb") as f:
             return f.read()
 

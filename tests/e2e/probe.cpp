@@ -28,6 +28,10 @@
 //                          "left_up=x,y", "right_down=x,y", "right_up=x,y",
 //                          client coordinates)
 //   fwprobe close          closes the photo window as the user would
+//   fwprobe sync           returns once the photo window's thread has
+//                          handled what it was handling (a message sent to
+//                          it waits for that): a change it was making, such
+//                          as its settings file, is then made
 //   fwprobe close-class C [T]  posts WM_CLOSE to the program's top-level
 //                          windows of class C (and title T), as taskkill
 //                          without /F does
@@ -36,6 +40,14 @@
 //                          every window when the displays change
 //   fwprobe mains          every photo window of any copy: count, then each
 //                          one's hwnd, process id, visibility and program
+//   fwprobe serve          the commands above but backdrop and hold-hotkey,
+//                          one per line of standard input: the program's
+//                          Windows path (or nothing), a tab, the command
+//                          and its arguments separated by tabs, in UTF-8.
+//                          Each answer ends with a line "end=<exit code>".
+//                          A test asks many questions: one process answers
+//                          them all, where each run of its own costs a
+//                          start of a Windows program.
 //
 // With FENWISP_PROBE_EXE set to a program's Windows path, the commands
 // address the photo window of that copy only (copies in other folders run
@@ -43,6 +55,9 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,11 +100,13 @@ std::wstring ProgramOf(HWND w) {
   return path;
 }
 
+// The program whose photo window the commands address; empty: any copy's.
+std::wstring g_exe;
+
 HWND FindMainWindow() {
-  const wchar_t* exe = _wgetenv(L"FENWISP_PROBE_EXE");
   HWND w = nullptr;
   while ((w = FindWindowExW(nullptr, w, L"FenwispForm", L"MainForm")) != nullptr) {
-    if (!exe || !*exe || lstrcmpiW(ProgramOf(w).c_str(), exe) == 0) return w;
+    if (g_exe.empty() || lstrcmpiW(ProgramOf(w).c_str(), g_exe.c_str()) == 0) return w;
   }
   return nullptr;
 }
@@ -250,24 +267,19 @@ int Fail(const char* what) {
   return 1;
 }
 
-}  // namespace
+std::wstring Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
+  return wide;
+}
 
-int main(int argc, char** argv) {
+// One command. args[0] is the program, args[1] the command; wide_args the
+// same in UTF-16.
+int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& wide_args) {
+  const size_t argc = args.size();
   if (argc < 2) return Fail("usage");
-  const std::string command = argv[1];
-  // The arguments as given, in UTF-8 and UTF-16: argv holds them in the
-  // ANSI code page, which may not hold them at all.
-  std::vector<std::wstring> wide_args;
-  std::vector<std::string> args;
-  {
-    int count = 0;
-    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 0; i < count; ++i) {
-      wide_args.emplace_back(list[i]);
-      args.push_back(Utf8(list[i]));
-    }
-    LocalFree(list);
-  }
+  const std::string& command = args[1];
   if (command == "main") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
@@ -433,17 +445,24 @@ int main(int argc, char** argv) {
     if (!RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_RETURN)) return Fail("taken");
     std::printf("held=1\n");
     std::fflush(stdout);
-    Sleep(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
+    Sleep(static_cast<DWORD>(std::atoi(args[2].c_str())) * 1000);
     UnregisterHotKey(nullptr, 1);
   } else if (command == "backdrop" && argc > 7) {
-    if (Backdrop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
-                 std::strtoul(argv[6], nullptr, 16), std::atoi(argv[7])) != 0) {
+    if (Backdrop(std::atoi(args[2].c_str()), std::atoi(args[3].c_str()), std::atoi(args[4].c_str()),
+                 std::atoi(args[5].c_str()), std::strtoul(args[6].c_str(), nullptr, 16),
+                 std::atoi(args[7].c_str())) != 0) {
       return Fail("no window");
     }
   } else if (command == "close") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
     PostMessageA(w, WM_CLOSE, 0, 0);
+    std::printf("done=1\n");
+  } else if (command == "sync") {
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) return Fail("no answer");
     std::printf("done=1\n");
   } else if (command == "close-class" && argc > 2) {
     HWND w = FindMainWindow();
@@ -469,7 +488,7 @@ int main(int argc, char** argv) {
   } else if (command == "endsession" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
-    SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(argv[2])), 0);
+    SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(args[2].c_str())), 0);
     std::printf("done=1\n");
   } else if (command == "displaychange") {
     HWND w = FindMainWindow();
@@ -481,6 +500,56 @@ int main(int argc, char** argv) {
   } else {
     return Fail("usage");
   }
-  std::fflush(stdout);
   return 0;
+}
+
+int Serve() {
+  // Binary: a line's end is "\n" alone, both ways.
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::string line;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, stdin)) {
+    line += buffer;
+    if (line.back() != '\n') continue;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    line.clear();
+    g_exe = Wide(fields[0]);
+    fields[0] = "fwprobe";
+    const bool served = fields.size() > 1 && fields[1] != "serve" && fields[1] != "backdrop" &&
+                        fields[1] != "hold-hotkey";
+    std::vector<std::wstring> wide_fields;
+    for (const std::string& field : fields) wide_fields.push_back(Wide(field));
+    const int rc = served ? Run(fields, wide_fields) : Fail("usage");
+    std::printf("end=%d\n", rc);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  // The arguments as given, in UTF-8 and UTF-16: argv holds them in the
+  // ANSI code page, which may not hold them at all.
+  std::vector<std::wstring> wide_args;
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 0; i < count; ++i) {
+    wide_args.emplace_back(list[i]);
+    args.push_back(Utf8(list[i]));
+  }
+  LocalFree(list);
+  if (args.size() == 2 && args[1] == "serve") return Serve();
+  if (const wchar_t* exe = _wgetenv(L"FENWISP_PROBE_EXE")) g_exe = exe;
+  const int rc = Run(args, wide_args);
+  std::fflush(stdout);
+  return rc;
 }
