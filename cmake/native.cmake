@@ -7,6 +7,12 @@ file(GLOB FENWISP_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/nativ
 add_executable(unit_tests ${FENWISP_NATIVE_TESTS})
 target_link_libraries(unit_tests PRIVATE fenwisp_core GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 30)
+# GoogleTest's header is most of each test file's compile time: compiled
+# once, with the standard headers most files include.
+target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstring> <string> <vector>)
+# ... and the files compiled six to a unit, for what they all instantiate
+# from it.
+set_target_properties(unit_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
 
 # BMP reader tests read the BMP suite kept beside the repository (never copied
 # into it) and its reference PNGs through Debian's stb_image (libstb-dev).

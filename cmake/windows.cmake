@@ -82,6 +82,10 @@ target_link_libraries(win_tests PRIVATE fenwisp_win gtest_main ole32)
 target_compile_definitions(win_tests PRIVATE
   FENWISP_BMPSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/bmpsuite")
 target_precompile_headers(win_tests PRIVATE <gtest/gtest.h> ${FENWISP_COMMON_HEADERS})
+# Compiled six files to a unit: each file alone spends most of its time on
+# what every one of them instantiates from GoogleTest. A unit's files share
+# one anonymous namespace: a file's helpers need names of their own.
+set_target_properties(win_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
 # Two tiny programs whose version information the version tests read: one
 # with the Japanese "041103A4" string table, one with only an English one.
 # They sit beside win_tests.exe, where the tests look for them.
