@@ -110,6 +110,15 @@ set(FENWISP_WINE_TEST ${CMAKE_SOURCE_DIR}/scripts/wine-test.sh ${FENWISP_WINE_AR
 set(FENWISP_WINE_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env.sh)
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${FENWISP_WINE_ARCH})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
+# What the end-to-end tests run. scripts/test.sh builds only these before it
+# starts the Wine tests; the rest of the build (win_tests.exe and what sits
+# beside it) is the first entry, which the Windows-side entries require, so
+# it compiles while the end-to-end tests run. After a whole build it finds
+# nothing to do.
+add_custom_target(e2e_programs)
+add_dependencies(e2e_programs Fenwisp fwprobe release_archive)
+add_test(NAME build_win_tests COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR})
+set_tests_properties(build_win_tests PROPERTIES FIXTURES_SETUP win_tests_built COST 1000 TIMEOUT 1800)
 
 # One ctest entry per test file of win_tests, win_<file>, running the test
 # suites of that file (the first names of its TEST, TEST_F, TEST_P and typed
@@ -149,7 +158,7 @@ add_test(NAME win_other_suites
   COMMAND ${FENWISP_WINE_TEST} win_other_suites --desktop --
           ${FENWISP_WINE_ENV} $<TARGET_FILE:win_tests> --gtest_filter=-${covered})
 set_tests_properties(${FENWISP_WIN_FILE_TESTS} win_other_suites PROPERTIES
-  FIXTURES_REQUIRED wine_prefix TIMEOUT 900)
+  FIXTURES_REQUIRED "wine_prefix;win_tests_built" TIMEOUT 900)
 
 # Probe used by the end-to-end tests: reads the program's windows in-process
 # (through Win32, as any program of the session could) and prints them.

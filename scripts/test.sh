@@ -13,9 +13,12 @@ cd "$FENWISP_ROOT"
 fenwisp_setup
 
 arch=$(fenwisp_wine_arch)
-echo "== the program, its release archive and its tests ($arch)"
-fenwisp_build "$arch"
+echo "== the program, its release archive and the end-to-end tests' probe ($arch)"
+fenwisp_build "$arch" e2e_programs
 
+# The first Wine entry builds the rest of the preset (the Windows-side
+# tests), which the Windows-side entries wait for; the end-to-end ones start
+# at once.
 echo "== Windows-side and end-to-end tests under Wine ($arch), in the background"
 wine_log="build/$arch/wine-tests.log"
 ctest --preset "$arch" -j "${FENWISP_TEST_JOBS:-$(($(nproc) * 2))}" >"$wine_log" 2>&1 &
