@@ -35,11 +35,11 @@ fi
 
 echo "== native unit tests"
 nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build native"
-ctest --preset native
+ctest --preset native -j "$(nproc)"
 
 echo "== native unit tests under AddressSanitizer and UBSan"
 nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build native-asan"
-ctest --preset native-asan
+ctest --preset native-asan -j "$(nproc)"
 
 echo "== waiting for the Wine tests ($arch)"
 status=0
