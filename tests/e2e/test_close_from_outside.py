@@ -38,7 +38,11 @@ class CloseFromOutsideTest(unittest.TestCase):
                 # The settings are written at exit: take away the copy written
                 # at the start to see it come back.
                 os.remove(self.app.ini_path)
-                self.assertEqual(probe("close-class", *window), {"closed": "1"})
+                # The About box is made just after the photo window shows:
+                # a window not made yet is not closed, and is asked again.
+                closed = wait_for(lambda: probe("close-class", *window), 10,
+                                  what="the window to close")
+                self.assertEqual(closed, {"closed": "1"})
                 self.assertEqual(self.app.wait_exit(30), 0)
                 ini = self.app.ini()
                 self.assertEqual(ini["WINDOW"], {"TRANSPARENT": "1", "LEFT": "100", "TOP": "100"})
