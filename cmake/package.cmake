@@ -25,7 +25,10 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Fenwisp)
 set(CPACK_PACKAGE_VENDOR Quillmere)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Fenwisp-${PROJECT_VERSION}-${FENWISP_WINE_ARCH})
+# Kept apart: include(CPack) leaves CPACK_PACKAGE_FILE_NAME holding the
+# source package's name.
+set(FENWISP_ARCHIVE_NAME Fenwisp-${PROJECT_VERSION}-${FENWISP_WINE_ARCH})
+set(CPACK_PACKAGE_FILE_NAME ${FENWISP_ARCHIVE_NAME})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # Only the program's own files: the tests and tools install nothing.
@@ -34,11 +37,11 @@ include(CPack)
 
 # The archive itself, made again only when what it holds changed: built with
 # everything else (and alone by `--target release_archive`).
-set(FENWISP_ARCHIVE ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
+set(FENWISP_ARCHIVE ${CMAKE_BINARY_DIR}/${FENWISP_ARCHIVE_NAME}.zip)
 add_custom_command(OUTPUT ${FENWISP_ARCHIVE}
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   DEPENDS Fenwisp ${FENWISP_README} ${CMAKE_SOURCE_DIR}/assets/Fenwisp.bmp
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Release archive ${CPACK_PACKAGE_FILE_NAME}.zip"
+  COMMENT "Release archive ${FENWISP_ARCHIVE_NAME}.zip"
   VERBATIM)
 add_custom_target(release_archive ALL DEPENDS ${FENWISP_ARCHIVE})
