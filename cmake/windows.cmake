@@ -164,6 +164,7 @@ set_tests_properties(${FENWISP_WIN_FILE_TESTS} win_other_suites PROPERTIES
 # (through Win32, as any program of the session could) and prints them.
 add_executable(fwprobe tests/e2e/probe.cpp)
 target_link_libraries(fwprobe PRIVATE fenwisp_core user32 gdi32)
+target_include_directories(fwprobe PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(fwprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The hook library fwprobe has the system load into Fenwisp's process.
 add_library(fwprobehook SHARED tests/e2e/probe_hook.cpp)

@@ -65,14 +65,12 @@
 #include <string>
 #include <vector>
 
+#include "win/wide.h"
+
 namespace {
 
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string text(n > 0 ? n - 1 : 0, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-  return text;
-}
+using fenwisp::Utf8;
+using fenwisp::Wide;
 
 std::string WindowText(HWND w) {
   wchar_t text[4096] = L"";
@@ -265,13 +263,6 @@ int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds
 int Fail(const char* what) {
   std::printf("error=%s\n", what);
   return 1;
-}
-
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
-  return wide;
 }
 
 // One command. args[0] is the program, args[1] the command; wide_args the
@@ -504,7 +495,7 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
 }
 
 int Serve() {
-  // Binary: a line's end is "\n" alone, both ways.
+  // Read in binary: a line of the test ends in "\n" alone.
   _setmode(_fileno(stdin), _O_BINARY);
   std::string line;
   char buffer[4096];
