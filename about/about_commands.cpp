@@ -1,15 +1,16 @@
 // The photo menu's "Fenwispについて(&A)" submenu: the maker's version-check
 // page and the About box.
 #include "about/version.h"
-#include "photo_window/main_form.h"
+#include "program/program.h"
+#include "win/form.h"
 #include "win/shell.h"
 
 namespace fenwisp {
 
-void TMainForm::MnuHomePageClick() { OpenItem(GetWebPageAddress()); }
+void TProgram::MnuHomePageClick() { OpenItem(GetWebPageAddress()); }
 
 // Without a box (a photo window made on its own) the item does nothing.
-void TMainForm::V1Click() {
+void TProgram::V1Click() {
   if (AboutBox) AboutBox->ShowModal();
 }
 

@@ -1,29 +1,38 @@
-// Fenwisp's entry: the application object, the photo window, the hidden
-// About box, the message loop. The command line is not read.
+// Fenwisp's entry: the application object, the program with its photos and
+// the hidden About box, the message loop. The command line names pictures
+// to open as new photos.
 #include <windows.h>
 
-#include "about/about_dialog.h"
 #include "photo_window/constants.h"
-#include "photo_window/main_form.h"
+#include "program/program.h"
+#include "settings/setting_rules.h"
 #include "win/application.h"
 #include "win/com.h"
-#include "settings/setting_rules.h"
 #include "win/single_instance.h"
 #include "win/wide.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace fenwisp;
+  const std::vector<std::string> opened = OpenedOnCommandLine();
   // One copy per settings file: a second start brings the running copy's
-  // photo forward and ends here, having written nothing.
+  // photos forward, or hands it the pictures it was given, and ends here,
+  // having written nothing. Pictures wait longer for a copy that is still
+  // starting: they would be lost otherwise.
   SingleInstance instance(SettingsFilePath(ProgramPath()));
-  if (!instance.Claim()) return 0;
+  if (!instance.Claim(opened, opened.empty() ? 1500 : 15000)) return 0;
   try {
     App().SetTitle(kApplicationTitle);
     App().Initialize();
-    TMainForm* photo = App().CreateForm<TMainForm>(ProgramPath(), &instance);
-    photo->AboutBox = App().CreateForm<TAboutDialog>(ProgramPath());
-    App().ShowOwnWindow(SW_HIDE);
-    App().Run();
+    TProgram program(ProgramPath(), &instance);
+    try {
+      program.Start(opened);
+      App().ShowOwnWindow(SW_HIDE);
+      App().Run();
+    } catch (...) {
+      App().HandleException();
+      App().DestroyForms();
+    }
+    program.End();
   } catch (...) {
     App().HandleException();
     App().DestroyForms();

@@ -15,6 +15,7 @@ file(GLOB FENWISP_WIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/picture/*.cpp
   ${CMAKE_SOURCE_DIR}/about/*.cpp
   ${CMAKE_SOURCE_DIR}/photo_window/*.cpp
+  ${CMAKE_SOURCE_DIR}/program/*.cpp
   ${CMAKE_SOURCE_DIR}/settings/*.cpp
   ${CMAKE_SOURCE_DIR}/temp_menu/*.cpp)
 list(FILTER FENWISP_WIN_SOURCES EXCLUDE REGEX "_rules\\.cpp$")

@@ -146,6 +146,49 @@ bool IniText::Remove(std::string_view section, std::string_view key) {
   return true;
 }
 
+bool IniText::HasSection(std::string_view section) const {
+  for (const IniLine& line : lines_) {
+    const auto name = SectionName(line.text);
+    if (name && SameName(*name, section)) return true;
+  }
+  return false;
+}
+
+std::vector<std::pair<std::string, std::string>> IniText::Entries(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool inside = false;
+  for (const IniLine& line : lines_) {
+    if (const auto name = SectionName(line.text)) {
+      inside = SameName(*name, section);
+      continue;
+    }
+    const auto parsed = inside ? ParseKey(line.text) : std::nullopt;
+    if (!parsed) continue;
+    bool seen = false;
+    for (const auto& entry : entries) seen = seen || SameName(entry.first, parsed->key);
+    if (!seen) entries.emplace_back(std::string(parsed->key), std::string(parsed->value));
+  }
+  return entries;
+}
+
+bool IniText::RemoveSection(std::string_view section) {
+  bool removed = false;
+  bool inside = false;
+  std::vector<IniLine> kept;
+  kept.reserve(lines_.size());
+  for (IniLine& line : lines_) {
+    if (const auto name = SectionName(line.text)) inside = SameName(*name, section);
+    if (inside) {
+      removed = true;
+    } else {
+      kept.push_back(std::move(line));
+    }
+  }
+  lines_ = std::move(kept);
+  edited_ = edited_ || removed;
+  return removed;
+}
+
 std::string IniText::Text() const {
   std::string text;
   for (const IniLine& line : lines_) text += line.text + line.end;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fenwisp {
@@ -46,6 +47,16 @@ class IniText {
   bool Set(std::string_view section, std::string_view key, std::string_view value);
   // Whether the key was there to remove.
   bool Remove(std::string_view section, std::string_view key);
+
+  // Whether a section of that name is there, with keys or without.
+  bool HasSection(std::string_view section) const;
+  // The section's keys in the order of the file, each with its value as
+  // written (quotes and all, so that setting it again is no change); of
+  // two equal keys the first.
+  std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+  // Removes every section of that name, its header and all its lines up to
+  // the next section; whether there was one.
+  bool RemoveSection(std::string_view section);
 
   const std::vector<IniLine>& Lines() const { return lines_; }
   bool Edited() const { return edited_; }

@@ -11,7 +11,9 @@ namespace fenwisp {
 
 namespace {
 
-FormDesign MainFormDesign() {
+// The first photo shows as soon as its start-up steps are done; the
+// others once the program has their pictures.
+FormDesign MainFormDesign(bool visible) {
   FormDesign d;
   d.caption = "MainForm";
   d.border = BorderStyle::kNone;
@@ -22,7 +24,7 @@ FormDesign MainFormDesign() {
   d.cursor = IDC_HAND;
   d.color_key = true;
   d.key_color = RGB(0, 0, 0);
-  d.visible = true;
+  d.visible = visible;
   d.font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET};
   return d;
 }
@@ -30,15 +32,34 @@ FormDesign MainFormDesign() {
 }  // namespace
 
 TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
-    : Form(MainFormDesign()), program_path_(std::move(program_path)), instance_(instance) {
+    : TMainForm(std::make_unique<TProgram>(std::move(program_path), instance), nullptr, true) {}
+
+TMainForm::TMainForm(TProgram& program) : TMainForm(nullptr, &program, true) {}
+
+TMainForm::TMainForm(TProgram& program, const PhotoSettings& settings)
+    : TMainForm(nullptr, &program, false) {
+  initial_ = settings;
+}
+
+TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first)
+    : Form(MainFormDesign(first)),
+      own_program_(std::move(own)),
+      program_(program ? *program : *own_program_),
+      ImlIcons(program_.ImlIcons),
+      TrayIcon(program_.TrayIcon),
+      TempMenuFiles(program_.TempMenuFiles),
+      AboutBox(program_.AboutBox),
+      first_(first) {
   MnuChangePhoto.caption = "画像の変更(&C)";
   MnuChangePhoto.on_click = [this](MenuItem&) { MnuChangePhotoClick(); };
+  MnuAddPhoto.caption = "写真を追加(&N)...";
+  MnuAddPhoto.on_click = [this](MenuItem&) { MnuAddPhotoClick(); };
+  MnuClosePhoto.caption = "この写真を閉じる(&W)";
+  MnuClosePhoto.on_click = [this](MenuItem&) { MnuClosePhotoClick(); };
   MnuTransparent.caption = "背景の透過(&T)";
   MnuTransparent.auto_check = true;
   MnuTransparent.checked = true;
   MnuTransparent.on_click = [this](MenuItem&) { MnuTransparentClick(); };
-  MnuHide.caption = kCaptionHide;
-  MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
   MnuOpacity.caption = "不透明度(&O)";
   // One radio item per choice the settings accept, captioned "75%(&7)": the
   // percent, its first digit the access key.
@@ -66,28 +87,15 @@ TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
-  MnuStartup.caption = "スタートアップに登録(&S)";
-  MnuStartup.auto_check = true;
-  MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
   MnuBackOnScreen.caption = "画面内に戻す(&R)";
   MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
   MnuStopAnimation.caption = "アニメーションを止める(&P)";
   MnuStopAnimation.auto_check = true;
   MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };
-  MnuAbout.caption = "Fenwispについて(&A)";
-  MnuHomePage.caption = "ホームページ(&H)";
-  MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
-  V1.caption = "バージョン情報(&V)";
-  V1.on_click = [this](MenuItem&) { V1Click(); };
-  MnuAbout.items = {&MnuHomePage, &V1};
-  MnuExit.caption = "終了(&X)";
-  MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  PumPopupMenu.Items() = {&MnuChangePhoto,  &MnuTransparent, &MnuHide,         &MnuOpacity,
-                          &MnuScale,        &MnuClickThrough, &MnuStartup,    &MnuBackOnScreen,
-                          &MnuBar03,        &MnuAbout,       &MnuBar01,        &MnuExit};
   PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
+  program_.ArrangeMenu(*this);
 
   // The first two choices as they always were, bitmaps the default; the
   // third lists every kind of picture the photo can be.
@@ -96,61 +104,64 @@ TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
   OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 }
 
+// The window goes while the whole photo is there; a photo with a program of
+// its own ends that program before the program goes.
+TMainForm::~TMainForm() { Destroy(); }
+
 void TMainForm::CreateComponents() {
-  // Before FormCreate, whose error boxes may wait for the user: a later
-  // start finds the window from now on.
-  if (instance_) instance_->Publish(Handle());
   PumPopupMenu.SetOwner(Handle());
-  TrayIcon.menu = &PumPopupMenu;
-  TrayIcon.on_click = [this] { TrayIconClick(); };
-  TrayIcon.on_close = [this] { MnuExitClick(); };
-  TrayIcon.Create(Handle(), LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)),
-                  kApplicationTitle);
+  program_.PhotoWindowMade(*this);
 }
 
-// Each start-up step runs even when an earlier one failed, and every failure
-// gets its own error box, in order: a settings file that cannot be written
-// must not keep a readable photo from showing.
+// The first photo runs the program's start-up steps; every photo takes
+// dropped files.
 void TMainForm::FormCreate() {
-  // Another program may hold the hot key: then it simply does nothing.
-  RegisterHotKey(Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
   AcceptDroppedFiles(Handle());
-  const auto step = [](auto&& run) {
-    try {
-      run();
-    } catch (...) {
-      App().HandleException();
-    }
-  };
-  step([this] { LoadSettings(); });
-  step([this] { FollowMovedStartupEntry(); });
-  step([this] { LoadPhoto(PhotoFileName); });
-  step([this] { BuildTempMenu(); });
+  if (first_) {
+    program_.StartWith(*this);
+  } else {
+    ApplySettings(initial_);
+  }
 }
 
-void TMainForm::FormDestroy() {
-  TrayIcon.Remove();
-  SaveSettings();
-}
+void TMainForm::FormDestroy() { program_.PhotoDestroyed(*this); }
+
+// Closed from outside (taskkill without /F, a session tool, Alt+F4) or by
+// the Exit command: the program ends, every photo kept. Only
+// "この写真を閉じる" takes a photo away.
+void TMainForm::FormClose() { program_.MnuExitClick(); }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   // A registered message has no fixed number for the switch.
   if (message == BringForwardMessage() && message != 0) {
-    WMBringForward();
+    program_.BringForward();
     return 0;
   }
   switch (message) {
+    case kMsgOpenHandedPaths:
+      program_.OpenHandedPaths();
+      return 0;
+    case kMsgFreeClosedPhotos:
+      program_.FreeClosedPhotos();
+      return 0;
+    default:
+      break;
+  }
+  switch (message) {
     case WM_ENDSESSION:
-      WMEndSession(wparam != 0);
+      // Once this returns, Windows may end the process at any moment.
+      if (wparam) program_.SaveSettings();
       return 0;
     case WM_HOTKEY:
       // The hot key reaches the window even while it is disabled (the About
       // box is up): then it does nothing, as the window takes no input.
-      if (IsWindowEnabled(Handle())) WMHotKey();
+      if (IsWindowEnabled(Handle())) program_.HotKey();
       return 0;
     case WM_DROPFILES:
-      WMDropFiles(reinterpret_cast<HDROP>(wparam));
+      program_.DropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_COPYDATA:
+      return program_.ReceiveHandedPaths(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
     case WM_DISPLAYCHANGE:
       WMDisplayChange();
       return Form::Dispatch(message, wparam, lparam);
@@ -171,8 +182,12 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-void TMainForm::WMEndSession(bool ending) {
-  if (ending) SaveSettings();
-}
+// The program's, for callers that hold a photo.
+void TMainForm::SaveSettings() { program_.SaveSettings(); }
+void TMainForm::BuildTempMenu() { program_.BuildTempMenu(); }
+void TMainForm::ClearTempMenu() { program_.ClearTempMenu(); }
+void TMainForm::MnuHideClick() { program_.MnuHideClick(); }
+void TMainForm::V1Click() { program_.V1Click(); }
+std::string TMainForm::StartupCommand() const { return program_.StartupCommand(); }
 
 }  // namespace fenwisp

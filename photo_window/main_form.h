@@ -1,6 +1,8 @@
-// TMainForm: the photo window. Borderless, always on top, exactly the size
-// of the photo, with the photo's top-left colour see-through. Its designed
-// components and its own fields are public, as a form's are.
+// TMainForm: a photo window. Borderless, always on top, exactly the size
+// of the photo, with the photo's top-left colour see-through. It owns what
+// each photo has; what the program has once is its TProgram's
+// (program/program.h). Its designed components and its own fields are
+// public, as a form's are.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +26,7 @@
 #include "win/single_instance.h"
 #include "win/tray_icon.h"
 #include "photo_window/zoom_rules.h"
+#include "program/program.h"
 #include "temp_menu/list_rules.h"
 
 namespace fenwisp {
@@ -32,24 +35,37 @@ namespace fenwisp {
 std::vector<MonitorArea> DisplayMonitors();
 
 class TMainForm : public Form {
- public:
-  // `program_path` is the running program's full path; the settings file and
-  // the default photo are found from it. `instance`, when given, is told
-  // the window that later starts of the program bring forward.
-  explicit TMainForm(std::string program_path, SingleInstance* instance = nullptr);
+  // First, as the references to the program's parts below are bound to it.
+  std::unique_ptr<TProgram> own_program_;
+  TProgram& program_;
 
-  // Settings file (settings/settings.cpp).
-  std::string SettingsPath() const;
-  // A path from the settings file as it names a file: a relative one is
-  // taken from the program's folder, not the current folder.
-  std::string BesideProgram(const std::string& path) const;
-  void LoadSettings();
-  void SaveSettings();
+ public:
+  // A photo with a program of its own, made with it: the program's first
+  // photo, whose creation runs the program's start-up steps. `program_path`
+  // is the running program's full path; `instance`, when given, is told the
+  // window that later starts of the program talk to.
+  explicit TMainForm(std::string program_path, SingleInstance* instance = nullptr);
+  // The first photo of `program`, whose creation runs its start-up steps.
+  explicit TMainForm(TProgram& program);
+  // Another photo of `program`, made hidden with these values; the program
+  // loads its picture and shows it.
+  TMainForm(TProgram& program, const PhotoSettings& settings);
+  ~TMainForm() override;
+
+  TProgram& Program() const { return program_; }
+
+  // The photo's values as the settings file keeps them (settings/settings.cpp).
+  PhotoSettings Settings() const;
+  void ApplySettings(const PhotoSettings& settings);
 
   // Photo and colour key (photo_window/photo.cpp).
   void LoadPhoto(const std::string& path);
   void MnuChangePhotoClick();
   void MnuTransparentClick();
+  // A new photo beside this one, and closing this one
+  // (photo_window/photo.cpp).
+  void MnuAddPhotoClick();
+  void MnuClosePhotoClick();
 
   // The photo's opacity and click-through (photo_window/see_through.cpp).
   // The radio item chosen carries its opacity in percent as its tag.
@@ -80,76 +96,67 @@ class TMainForm : public Form {
   // kKeepCentre its centre; saves the settings.
   void Zoom(int percent, POINT anchor);
   static constexpr POINT kKeepCentre{-1, -1};
-  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
-  // value names this program and Windows has not switched it off.
-  bool StartsWithWindows() const;
-  void SetStartsWithWindows(bool on);
-  // The Run value for this program: its path in double quotes.
-  std::string StartupCommand() const;
-  void MnuStartupClick();
-  // At start: takes over a value that names a program no longer there.
-  void FollowMovedStartupEntry();
 
   // Never lost off-screen (photo_window/placement.cpp).
   void MnuBackOnScreenClick();
   // Where the monitors come from: the desktop's by default.
   void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
+  std::vector<MonitorArea> Monitors() const { return monitors_(); }
+  ScreenRect PhotoRect() const;
+  void MoveTo(const ScreenPoint& place);
   // The photo's animation (photo_window/animation.cpp).
   void MnuStopAnimationClick();
   bool AnimationStopped() const { return animation_stopped_; }
 
-  // Menu, visibility, notification-area icon and hot key
+  // Visible, at the top of the topmost windows again, and in front
   // (photo_window/visibility.cpp).
-  void MnuHideClick();
-  void TrayIconClick();
+  void ShowOnTop(bool bring_to_front);
   void PumPopupMenuPopup();
-  void MnuExitClick();
+  // The stop item is in the menu only while the photo is animated.
+  void ShowAnimationItem();
 
-  // Temp menu entries at the top of the popup menu (temp_menu/temp_menu.cpp).
+  // The program's, reached through its photo.
+  void SaveSettings();
   void BuildTempMenu();
   void ClearTempMenu();
-  void TempMenuItemClick(const MenuItem& sender);
-  // The About submenu (about/about_commands.cpp).
-  void MnuHomePageClick();
+  void MnuHideClick();
   void V1Click();
+  std::string StartupCommand() const;
 
-  // Designed components.
+  // Designed components of the photo's own.
   PopupMenu PumPopupMenu;
-  ImageList ImlIcons{16, 16};
   MenuItem MnuChangePhoto;
+  MenuItem MnuAddPhoto;
+  MenuItem MnuClosePhoto;
   MenuItem MnuTransparent;
-  MenuItem MnuHide;
   MenuItem MnuOpacity;
   MenuItem MnuOpacityChoice[std::size(kOpacityChoices)];  // in the order of the choices
   MenuItem MnuClickThrough;
   MenuItem MnuScale;
   std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
-  MenuItem MnuStartup;
   MenuItem MnuBackOnScreen;
   MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
-  MenuItem MnuAbout;
-  MenuItem MnuHomePage;
-  MenuItem V1;
   MenuItem MnuBar01{"-"};
-  MenuItem MnuExit;
   OpenDialog OpdPhoto;
-  TrayIcon TrayIcon;
+
+  // The program's components, reached through its photo.
+  ImageList& ImlIcons;
+  class TrayIcon& TrayIcon;
+  TempMenuList& TempMenuFiles;
+  Form*& AboutBox;
 
   // Own fields.
   Bitmap Photo;
   std::string PhotoFileName;
-  TempMenuList TempMenuFiles;
   bool MovePending = false;
-  // The About box that "バージョン情報(&V)" shows (V1Click), made by the entry;
-  // not owned.
-  Form* AboutBox = nullptr;
 
  protected:
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;
   void CreateComponents() override;
   void FormCreate() override;
   void FormDestroy() override;
+  void FormClose() override;
   void FormPaint(HDC dc) override;
   void FormKeyPress(char key) override;
   // Dragging and clicking (photo_window/pointer.cpp).
@@ -160,12 +167,7 @@ class TMainForm : public Form {
   void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
-  void WMEndSession(bool ending);
-  // Files dropped on the photo (temp_menu/file_drop.cpp).
-  void WMDropFiles(HDROP drop);
-  void WMHotKey();
-  // A later start of the program asks the photo to come forward.
-  void WMBringForward();
+  TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
   // The displays or the work area changed (photo_window/placement.cpp).
@@ -173,8 +175,6 @@ class TMainForm : public Form {
   void WMSettingChange(UINT action);
   // A photo out of reach moves into view.
   void KeepInView();
-  ScreenRect PhotoRect() const;
-  void MoveTo(const ScreenPoint& place);
   // The animation (photo_window/animation.cpp).
   void StartAnimation();
   void PlayAnimation(bool on_screen);
@@ -182,12 +182,11 @@ class TMainForm : public Form {
   void WMShowWindow(bool shown);
   void ShowPhotoFrame();
   void PaintKeyedFrame(bool whole);
-  void ShowAnimationItem();
-  // Visible, at the top of the topmost windows again, and in front.
-  void ShowOnTop(bool bring_to_front);
 
-  std::string program_path_;
-  SingleInstance* instance_;
+  // The program's first photo: its creation runs the start-up steps.
+  bool first_;
+  // Another photo's values, applied when its window is made.
+  PhotoSettings initial_;
   POINT press_point_{};
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
@@ -206,12 +205,6 @@ class TMainForm : public Form {
   // The animated photo's frame times; null for a still photo.
   std::unique_ptr<AnimationClock> animation_clock_;
   bool animation_stopped_ = false;
-  // How many entries the last BuildTempMenu inserted (0 after a clear).
-  int temp_menu_count_ = 0;
-  // Every temp menu item ever made, entries and separators: removed items
-  // stay alive until the window goes, so a menu that is open while the
-  // entries are rebuilt never points at a freed item.
-  std::vector<std::unique_ptr<MenuItem>> temp_menu_items_;
 };
 
 }  // namespace fenwisp

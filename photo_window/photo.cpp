@@ -2,6 +2,7 @@
 // the two commands that change the photo and switch the key.
 #include "photo_window/main_form.h"
 #include "photo_window/photo_rules.h"
+#include "program/program.h"
 
 namespace fenwisp {
 
@@ -14,7 +15,7 @@ void TMainForm::LoadPhoto(const std::string& path) {
   // The picture is read straight into the display's own format (one
   // conversion, band by band).
   Bitmap loaded;
-  loaded.LoadFromFile(BesideProgram(path));
+  loaded.LoadFromFile(program_.BesideProgram(path));
   Photo = std::move(loaded);
   PhotoFileName = path;
   ShowPicture(Photo);
@@ -23,7 +24,7 @@ void TMainForm::LoadPhoto(const std::string& path) {
 
 // The dialog opens in the photo's folder, on the choice that lists it.
 void TMainForm::MnuChangePhotoClick() {
-  OpdPhoto.file_name = BesideProgram(PhotoFileName);
+  OpdPhoto.file_name = program_.BesideProgram(PhotoFileName);
   OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
   if (!OpdPhoto.Execute(Handle())) return;
   LoadPhoto(OpdPhoto.file_name);
@@ -38,5 +39,16 @@ void TMainForm::MnuTransparentClick() {
   if (scale_percent_ != kNaturalScale || Photo.Animation()) ShowPicture(Photo);
   SaveSettings();
 }
+
+// The same dialog as for a change; the picture chosen becomes a new photo
+// beside this one. Cancel, or a file that does not load, changes nothing.
+void TMainForm::MnuAddPhotoClick() {
+  OpdPhoto.file_name = program_.BesideProgram(PhotoFileName);
+  OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
+  if (!OpdPhoto.Execute(Handle())) return;
+  program_.AddPhoto(OpdPhoto.file_name, this);
+}
+
+void TMainForm::MnuClosePhotoClick() { program_.ClosePhoto(*this); }
 
 }  // namespace fenwisp

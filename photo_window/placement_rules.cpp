@@ -84,4 +84,12 @@ ScreenPoint BroughtBackPlace(const ScreenRect& photo, const std::vector<MonitorA
   return PlacedWhollyOn(photo, NearestMonitor(photo, monitors).work);
 }
 
+ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
+                            const std::vector<MonitorArea>& monitors) {
+  const int left = beside.left + kAddedPhotoOffset;
+  const int top = beside.top + kAddedPhotoOffset;
+  if (monitors.empty()) return {left, top};
+  return PlacedWhollyOn({left, top, left + width, top + height}, NearestMonitor(beside, monitors).work);
+}
+
 }  // namespace fenwisp

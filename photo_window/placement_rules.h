@@ -55,4 +55,14 @@ std::optional<ScreenPoint> RescuedPlace(const ScreenRect& photo, const std::vect
 // area of the monitor nearest it. No monitors, no move.
 ScreenPoint BroughtBackPlace(const ScreenRect& photo, const std::vector<MonitorArea>& monitors);
 
+// How far right of and below the photo it was added beside a new photo goes.
+inline constexpr int kAddedPhotoOffset = 32;
+
+// Where a new photo of `width` x `height` goes, added beside `beside`:
+// kAddedPhotoOffset right of and below it, moved the shortest way whole
+// onto the work area of the monitor nearest `beside` when it would not lie
+// on it there (top-left aligned when larger). No monitors, no move.
+ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
+                            const std::vector<MonitorArea>& monitors);
+
 }  // namespace fenwisp

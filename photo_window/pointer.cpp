@@ -1,8 +1,7 @@
 // The left button: dragging the photo by any drawn pixel, and a plain click
 // that opens the newest temp menu file or the version-check page.
-#include "about/version.h"
 #include "photo_window/main_form.h"
-#include "win/shell.h"
+#include "program/program.h"
 
 namespace fenwisp {
 
@@ -12,7 +11,9 @@ namespace {
 constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 }  // namespace
 
+// Any press makes this the photo the hot key and the icon's menu are about.
 void TMainForm::FormMouseDown(MouseButton button, ShiftState, int x, int y) {
+  program_.SetCurrentPhoto(*this);
   if (button != MouseButton::kLeft) return;
   MovePending = true;
   press_point_ = {x, y};
@@ -36,12 +37,6 @@ void TMainForm::FormMouseUp(MouseButton button, ShiftState, int, int) {
 // without this the next plain hover over the photo would start a move.
 void TMainForm::WMCaptureChanged() { MovePending = false; }
 
-void TMainForm::FormClick() {
-  if (!TempMenuFiles.Empty()) {
-    OpenItem(TempMenuFiles.Get(0));
-  } else {
-    OpenItem(GetWebPageAddress());
-  }
-}
+void TMainForm::FormClick() { program_.OpenNewestEntry(); }
 
 }  // namespace fenwisp

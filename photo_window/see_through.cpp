@@ -19,12 +19,12 @@ void TMainForm::SetOpacityPercent(int percent) {
 }
 
 // The photo can be reached only through the notification-area icon and the
-// hot key while it lets the mouse through: the icon's hint says so, as the
-// one place that shows it is on.
+// hot key while it lets the mouse through: the icon's hint says so (for
+// any photo), as the one place that shows it is on.
 void TMainForm::SetPhotoClickThrough(bool on) {
   SetClickThrough(on);
   MnuClickThrough.checked = on;
-  TrayIcon.SetHint(on ? kHintClickThrough : kApplicationTitle);
+  program_.ClickThroughChanged();
 }
 
 void TMainForm::MnuOpacityClick(const MenuItem& sender) {

@@ -3,7 +3,7 @@
 // program, and the value following the program when it has been moved.
 // Nothing else of the program goes into the registry.
 #include "photo_window/constants.h"
-#include "photo_window/main_form.h"
+#include "program/program.h"
 #include "win/wide.h"
 #include "photo_window/startup_rules.h"
 #include "core/error.h"
@@ -56,12 +56,12 @@ std::optional<std::string> StartedProgram(const std::string& command) {
 
 }  // namespace
 
-std::string TMainForm::StartupCommand() const { return RunCommandFor(program_path_); }
+std::string TProgram::StartupCommand() const { return RunCommandFor(program_path_); }
 
 // On only when Windows will start this very program: the value names it
 // (as a path: case, short names and "..\" do not matter) and Task Manager
 // or Settings have not switched the entry off.
-bool TMainForm::StartsWithWindows() const {
+bool TProgram::StartsWithWindows() const {
   const auto command = RegistryKey(kRunKey, false).ReadText(kStartupValueName);
   if (!command) return false;
   const auto program = StartedProgram(*command);
@@ -73,7 +73,7 @@ bool TMainForm::StartsWithWindows() const {
 // Checked, the value names this program, and an entry switched off in Task
 // Manager is switched on again: the user has just asked for it here.
 // Unchecked, the value goes; nothing else under the key is touched.
-void TMainForm::SetStartsWithWindows(bool on) {
+void TProgram::SetStartsWithWindows(bool on) {
   RegistryKey run(kRunKey, on);
   if (!on) {
     if (!run.DeleteValue(kStartupValueName) && run.IsOpen()) {
@@ -89,14 +89,14 @@ void TMainForm::SetStartsWithWindows(bool on) {
 }
 
 // The item has already toggled its own mark.
-void TMainForm::MnuStartupClick() { SetStartsWithWindows(MnuStartup.checked); }
+void TProgram::MnuStartupClick() { SetStartsWithWindows(MnuStartup.checked); }
 
 // A program moved to another folder (or the folder renamed) leaves a value
 // naming a program that is no longer there: this copy takes the value over,
 // so Windows starts it from its new place. A value naming a program that is
 // there, another copy say, is left to it. Whether Windows may start the
 // entry (StartupApproved) stays as the user set it.
-void TMainForm::FollowMovedStartupEntry() {
+void TProgram::FollowMovedStartupEntry() {
   RegistryKey run(kRunKey, false);
   const auto command = run.ReadText(kStartupValueName);
   if (!command || RunCommandPrograms(*command).empty() || StartedProgram(*command)) return;

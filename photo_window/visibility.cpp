@@ -1,7 +1,11 @@
-// Hiding and showing the photo, the notification-area icon, Escape, the
-// hot key, and the menu's Hide/Show caption.
-#include "photo_window/main_form.h"
+// Hiding and showing the photos, the notification-area icon, Escape, the
+// hot key, a later start's request to come forward, and the menu's
+// Hide/Show caption. Hiding and showing are the program's: every photo at
+// once.
 #include "photo_window/constants.h"
+#include "photo_window/main_form.h"
+#include "program/program.h"
+#include "win/application.h"
 
 namespace fenwisp {
 
@@ -11,50 +15,79 @@ void TMainForm::ShowOnTop(bool bring_to_front) {
   if (bring_to_front) SetForegroundWindow(Handle());
 }
 
-void TMainForm::MnuHideClick() {
-  if (Visible()) {
-    Hide();
-  } else {
-    ShowOnTop(true);
+void TMainForm::PumPopupMenuPopup() { program_.MenuOpening(*this); }
+
+void TMainForm::FormKeyPress(char key) {
+  if (key == 27 && Visible()) program_.HidePhotos();
+}
+
+bool TProgram::AnyPhotoVisible() const {
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window && photo.window->Visible()) return true;
+  }
+  return false;
+}
+
+// The current photo comes last, so it ends up in front of the others.
+void TProgram::ShowPhotos(bool bring_to_front) {
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window && photo.window != current_) photo.window->ShowOnTop(false);
+  }
+  if (current_) current_->ShowOnTop(bring_to_front);
+}
+
+void TProgram::HidePhotos() {
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window && photo.window->Visible()) photo.window->Hide();
   }
 }
 
-void TMainForm::TrayIconClick() { MnuHideClick(); }
-
-// The start-up check shows the registry as it is now: Task Manager, another
-// copy or the user may have changed it since the last look.
-void TMainForm::PumPopupMenuPopup() {
-  MnuHide.caption = Visible() ? kCaptionHide : kCaptionShow;
-  MnuStartup.checked = StartsWithWindows();
-  ShowAnimationItem();
+void TProgram::MnuHideClick() {
+  if (AnyPhotoVisible()) {
+    HidePhotos();
+  } else {
+    ShowPhotos(true);
+  }
 }
 
-void TMainForm::FormKeyPress(char key) {
-  if (key == 27 && Visible()) Hide();
-}
+void TProgram::TrayIconClick() { MnuHideClick(); }
 
-// The hot key brings the photo back with its menu, at the photo's centre.
-void TMainForm::WMHotKey() {
-  if (!Visible()) ShowOnTop(false);
-  SetForegroundWindow(Handle());
-  UpdateWindow(Handle());
+// The hot key brings every photo back and opens the current one's menu at
+// its centre.
+void TProgram::HotKey() {
+  if (!current_) return;
+  ShowPhotos(false);
+  SetForegroundWindow(current_->Handle());
+  UpdateWindow(current_->Handle());
   RECT r;
-  GetWindowRect(Handle(), &r);
-  PumPopupMenu.Popup(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
+  GetWindowRect(current_->Handle(), &r);
+  current_->PumPopupMenu.Popup(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
 }
 
-// Shown if hidden, as the notification-area icon shows it, and in front.
-// While a modal form is up (the About box) the photo takes no input: that
-// form comes forward instead.
-void TMainForm::WMBringForward() {
-  if (!IsWindowEnabled(Handle())) {
-    const HWND box = GetLastActivePopup(GetWindow(Handle(), GW_OWNER));
+// Every photo shown, the current one in front. While a modal form is up
+// (the About box) the photos take no input: that form comes forward
+// instead.
+void TProgram::BringForward() {
+  if (!current_) return;
+  if (!IsWindowEnabled(current_->Handle())) {
+    const HWND box = GetLastActivePopup(GetWindow(current_->Handle(), GW_OWNER));
     if (IsWindowVisible(box)) SetForegroundWindow(box);
     return;
   }
-  ShowOnTop(true);
+  ShowPhotos(true);
 }
 
-void TMainForm::MnuExitClick() { Close(); }
+// The message loop ends; every photo is saved as the program ends.
+void TProgram::MnuExitClick() { App().Terminate(); }
+
+// The start-up check shows the registry as it is now: Task Manager, another
+// copy or the user may have changed it since the last look.
+void TProgram::MenuOpening(TMainForm& photo) {
+  FreeRetiredItems();
+  MnuHide.caption = AnyPhotoVisible() ? kCaptionHide : kCaptionShow;
+  MnuStartup.checked = StartsWithWindows();
+  photo.MnuClosePhoto.enabled = ShownPhotoCount() > 1;
+  ArrangeMenu(photo);
+}
 
 }  // namespace fenwisp

@@ -5,6 +5,7 @@
 #include "core/key_colour.h"
 #include "win/dib.h"
 #include "photo_window/main_form.h"
+#include "program/program.h"
 
 namespace fenwisp {
 
@@ -132,6 +133,7 @@ void TMainForm::Zoom(int percent, POINT anchor) {
   const int top = centre ? CentredEdge(Top(), old_height, size.height)
                          : AnchoredEdge(Top(), anchor.y, old_height, size.height);
   SetScalePercent(percent);
+  program_.SetCurrentPhoto(*this);
   // Moved first, without drawing: the picture then arrives in its place.
   SetWindowPos(Handle(), nullptr, left, top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);

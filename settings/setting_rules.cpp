@@ -95,4 +95,56 @@ int ReadScaleSetting(std::string_view text) {
   return percent >= kMinScale && percent <= kMaxScale ? percent : kDefaultScale;
 }
 
+bool PhotoSettings::operator==(const PhotoSettings& o) const {
+  return file_name == o.file_name && left == o.left && top == o.top && transparent == o.transparent &&
+         opacity == o.opacity && click_through == o.click_through && scale == o.scale &&
+         animation_stopped == o.animation_stopped;
+}
+
+PhotoSections PhotoSectionsOf(std::size_t index) {
+  if (index == 0) return {kSectionPhoto, kSectionWindow};
+  const std::string own = kSectionPhoto + std::to_string(index + 1);
+  return {own, own};
+}
+
+PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, const std::string& default_file) {
+  const PhotoSections sections = PhotoSectionsOf(index);
+  const auto window = [&](const char* key) { return value(sections.window, key); };
+  PhotoSettings photo;
+  photo.file_name = value(sections.file, kKeyFileName);
+  if (photo.file_name.empty()) photo.file_name = default_file;
+  photo.transparent = ReadFlagSetting(window(kKeyTransparent), true);
+  photo.left = ReadIntegerSetting(window(kKeyLeft), kDefaultLeft);
+  photo.top = ReadIntegerSetting(window(kKeyTop), kDefaultTop);
+  photo.opacity = ReadOpacitySetting(window(kKeyOpacity));
+  photo.click_through = ReadClickThroughSetting(window(kKeyClickThrough));
+  photo.scale = ReadScaleSetting(window(kKeyScale));
+  photo.animation_stopped = !ReadFlagSetting(window(kKeyAnimation), true);
+  return photo;
+}
+
+SettingWrite PhotoFileWrite(std::size_t index, const PhotoSettings& photo) {
+  return {PhotoSectionsOf(index).file, kKeyFileName, photo.file_name};
+}
+
+std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettings& photo) {
+  const std::string section = PhotoSectionsOf(index).window;
+  const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  const auto optional = [](bool is_default, std::string text) {
+    return is_default ? std::nullopt : std::optional<std::string>(std::move(text));
+  };
+  const SettingWrite transparent{section, kKeyTransparent, flag(photo.transparent)};
+  const SettingWrite left{section, kKeyLeft, std::to_string(photo.left)};
+  const SettingWrite top{section, kKeyTop, std::to_string(photo.top)};
+  const SettingWrite opacity{section, kKeyOpacity,
+                             optional(photo.opacity == kDefaultOpacity, std::to_string(photo.opacity))};
+  const SettingWrite click_through{section, kKeyClickThrough,
+                                   optional(photo.click_through == kDefaultClickThrough, flag(photo.click_through))};
+  const SettingWrite scale{section, kKeyScale, optional(photo.scale == kDefaultScale, std::to_string(photo.scale))};
+  // "0" while stopped; a playing animation is the default and leaves no key.
+  const SettingWrite animation{section, kKeyAnimation, optional(!photo.animation_stopped, flag(false))};
+  if (index == 0) return {transparent, left, top, opacity, click_through, scale, animation};
+  return {left, top, transparent, scale, opacity, click_through, animation};
+}
+
 }  // namespace fenwisp

@@ -1,10 +1,13 @@
 // How the settings file's texts are read and named. No Windows here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fenwisp {
 
@@ -67,5 +70,52 @@ bool ReadClickThroughSetting(std::string_view text);
 // Reads SCALE: an integer as above from kMinScale to kMaxScale; any other
 // value gives kDefaultScale.
 int ReadScaleSetting(std::string_view text);
+
+// What the settings file keeps of one photo.
+struct PhotoSettings {
+  std::string file_name;  // as the file names it (a relative path stays relative)
+  int left = kDefaultLeft;
+  int top = kDefaultTop;
+  bool transparent = true;
+  int opacity = kDefaultOpacity;
+  bool click_through = kDefaultClickThrough;
+  int scale = kDefaultScale;
+  bool animation_stopped = false;
+  bool operator==(const PhotoSettings& other) const;
+};
+
+// The first photo keeps its file name under [PHOTO] and the rest under
+// [WINDOW], as a file of one photo always has; photo n (2, 3, ...) keeps
+// all of it in a section of its own, [PHOTOn]. `index` counts from 0.
+struct PhotoSections {
+  std::string file;    // the section of FILENAME
+  std::string window;  // the section of the other keys
+};
+PhotoSections PhotoSectionsOf(std::size_t index);
+
+// A setting's text as the file has it, "" when it is missing.
+using SettingLookup = std::function<std::string(const std::string& section, const char* key)>;
+
+// Reads photo `index` by the rules above; an empty FILENAME names
+// `default_file`, the program's sample photo.
+PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, const std::string& default_file);
+
+// One change to the file: the key set to `value`, or removed when there is
+// none (an optional key at its default).
+struct SettingWrite {
+  std::string section;
+  const char* key;
+  std::optional<std::string> value;
+};
+
+// What a save writes of photo `index`, in order: its file name, and then
+// the other keys (the first photo's in the order of [WINDOW], which the
+// program has always written as TRANSPARENT, LEFT, TOP, OPACITY,
+// CLICKTHROUGH, SCALE, ANIMATION; the others' as FILENAME, LEFT, TOP,
+// TRANSPARENT, SCALE, OPACITY, CLICKTHROUGH, ANIMATION). The optional keys
+// (OPACITY, CLICKTHROUGH, SCALE, ANIMATION) are written only while they are
+// not the defaults, so a file that never used them keeps none.
+SettingWrite PhotoFileWrite(std::size_t index, const PhotoSettings& photo);
+std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettings& photo);
 
 }  // namespace fenwisp

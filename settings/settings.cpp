@@ -1,37 +1,65 @@
-// The settings file beside the program: window position, colour key,
-// opacity, click-through, scale and a stopped animation, photo path and the
-// temp menu list.
+// The settings file beside the program: each photo's file, place, colour
+// key, opacity, click-through, scale and a stopped animation, and the temp
+// menu list.
 #include "core/path_text.h"
 #include "photo_window/main_form.h"
+#include "program/program.h"
+#include "settings/setting_rules.h"
 #include "win/ini_file.h"
 #include "win/wide.h"
-#include "settings/setting_rules.h"
 
 namespace fenwisp {
 
-std::string TMainForm::SettingsPath() const { return SettingsFilePath(program_path_); }
+std::string TProgram::SettingsPath() const { return SettingsFilePath(program_path_); }
 
-std::string TMainForm::BesideProgram(const std::string& path) const {
+std::string TProgram::BesideProgram(const std::string& path) const {
   return ResolveBesideProgram(program_path_, path);
 }
 
-void TMainForm::LoadSettings() {
+PhotoSettings TMainForm::Settings() const {
+  PhotoSettings s;
+  s.file_name = PhotoFileName;
+  s.left = Left();
+  s.top = Top();
+  s.transparent = TransparentColor();
+  s.opacity = OpacityPercent();
+  s.click_through = ClickThrough();
+  s.scale = ScalePercent();
+  s.animation_stopped = animation_stopped_;
+  return s;
+}
+
+// The file name is kept as the file has it, a relative path included, so
+// the file keeps it that way; it is resolved where it is used.
+void TMainForm::ApplySettings(const PhotoSettings& s) {
+  SetTransparentColor(s.transparent);
+  MnuTransparent.checked = s.transparent;
+  SetLeft(s.left);
+  SetTop(s.top);
+  SetOpacityPercent(s.opacity);
+  SetPhotoClickThrough(s.click_through);
+  SetScalePercent(s.scale);
+  animation_stopped_ = s.animation_stopped;
+  MnuStopAnimation.checked = s.animation_stopped;
+  PhotoFileName = s.file_name;
+}
+
+void TProgram::LoadSettings() {
   const IniFile ini(SettingsPath());
-  const auto window_value = [&ini](const char* key) { return ini.ReadString(kSectionWindow, key, ""); };
-  SetTransparentColor(ReadFlagSetting(window_value(kKeyTransparent), true));
-  MnuTransparent.checked = TransparentColor();
-  SetLeft(ReadIntegerSetting(window_value(kKeyLeft), kDefaultLeft));
-  SetTop(ReadIntegerSetting(window_value(kKeyTop), kDefaultTop));
-  SetOpacityPercent(ReadOpacitySetting(window_value(kKeyOpacity)));
-  SetPhotoClickThrough(ReadClickThroughSetting(window_value(kKeyClickThrough)));
-  SetScalePercent(ReadScaleSetting(window_value(kKeyScale)));
-  animation_stopped_ = !ReadFlagSetting(window_value(kKeyAnimation), true);
-  MnuStopAnimation.checked = animation_stopped_;
-  // Kept as the file has it, a relative path included, so the file keeps
-  // it that way; it is resolved where it is used. An empty value names no
-  // photo: the default one.
-  PhotoFileName = ini.ReadString(kSectionPhoto, kKeyFileName, "");
-  if (PhotoFileName.empty()) PhotoFileName = ChangeFileExt(program_path_, ".bmp");
+  const SettingLookup value = [&ini](const std::string& section, const char* key) {
+    return ini.ReadString(section.c_str(), key, "");
+  };
+  const std::string default_photo = ChangeFileExt(program_path_, ".bmp");
+  photos_.front().window->ApplySettings(ReadPhotoSettings(0, value, default_photo));
+  // The others are shown by ShowSavedPhotos; until then each is kept as
+  // its section has it. The sections are numbered without gaps.
+  photos_.resize(1);
+  for (std::size_t index = 1; ini.HasSection(PhotoSectionsOf(index).window); ++index) {
+    PhotoEntry photo;
+    photo.settings = ReadPhotoSettings(index, value, default_photo);
+    photo.kept = ini.Entries(PhotoSectionsOf(index).window);
+    photos_.push_back(std::move(photo));
+  }
   // Entries whose file vanished are skipped; those found are renumbered
   // from 0.
   for (int n = 0; n < kMaxTempMenuEntries; ++n) {
@@ -45,9 +73,22 @@ void TMainForm::LoadSettings() {
 // The file is read once and written once, and only when a value changed:
 // a save that changes nothing leaves the file as it was, byte for byte. A
 // write that fails raises its error and the rest of the save is skipped.
-void TMainForm::SaveSettings() {
+// The first photo's file name, the list and the first photo's window keys
+// come in the order a file of one photo has always had them.
+void TProgram::SaveSettings() {
   IniFile ini(SettingsPath());
-  ini.WriteString(kSectionPhoto, kKeyFileName, PhotoFileName);
+  const auto write = [&ini](const SettingWrite& change) {
+    if (change.value) {
+      ini.WriteString(change.section.c_str(), change.key, *change.value);
+    } else {
+      ini.DeleteKey(change.section.c_str(), change.key);
+    }
+  };
+  std::vector<PhotoSettings> values;
+  for (const PhotoEntry& photo : photos_) {
+    values.push_back(photo.window ? photo.window->Settings() : photo.settings);
+  }
+  if (!values.empty()) write(PhotoFileWrite(0, values[0]));
   for (int i = 0; i < TempMenuFiles.Count(); ++i) {
     ini.WriteString(kSectionTempMenu, TempMenuKey(i), TempMenuFiles.Get(i));
   }
@@ -56,30 +97,23 @@ void TMainForm::SaveSettings() {
   for (int i = TempMenuFiles.Count(); i < kMaxTempMenuEntries; ++i) {
     ini.DeleteKey(kSectionTempMenu, TempMenuKey(i));
   }
-  ini.WriteBool(kSectionWindow, kKeyTransparent, TransparentColor());
-  ini.WriteInteger(kSectionWindow, kKeyLeft, Left());
-  ini.WriteInteger(kSectionWindow, kKeyTop, Top());
-  // Written only while they differ from the default, so a file that never
-  // used them stays as it always was.
-  if (OpacityPercent() != kDefaultOpacity) {
-    ini.WriteInteger(kSectionWindow, kKeyOpacity, OpacityPercent());
-  } else {
-    ini.DeleteKey(kSectionWindow, kKeyOpacity);
+  for (std::size_t index = 0; index < photos_.size(); ++index) {
+    const PhotoEntry& photo = photos_[index];
+    const std::string section = PhotoSectionsOf(index).window;
+    if (index > 0 && !photo.window) {
+      // A photo not shown keeps its section as the file had it, unknown
+      // keys and all, under the number it has now.
+      if (ini.Entries(section) != photo.kept) {
+        ini.EraseSection(section);
+        for (const auto& [key, text] : photo.kept) ini.WriteString(section.c_str(), key, text);
+      }
+      continue;
+    }
+    if (index > 0) write(PhotoFileWrite(index, values[index]));
+    for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) write(change);
   }
-  if (ClickThrough() != kDefaultClickThrough) {
-    ini.WriteBool(kSectionWindow, kKeyClickThrough, ClickThrough());
-  } else {
-    ini.DeleteKey(kSectionWindow, kKeyClickThrough);
-  }
-  if (ScalePercent() != kDefaultScale) {
-    ini.WriteInteger(kSectionWindow, kKeyScale, ScalePercent());
-  } else {
-    ini.DeleteKey(kSectionWindow, kKeyScale);
-  }
-  if (animation_stopped_) {
-    ini.WriteBool(kSectionWindow, kKeyAnimation, false);
-  } else {
-    ini.DeleteKey(kSectionWindow, kKeyAnimation);
+  for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
+    ini.EraseSection(PhotoSectionsOf(index).window);
   }
   ini.Flush();
 }

@@ -1,6 +1,6 @@
-// Files dropped from the shell on the photo join the front of the temp
+// Files dropped from the shell on any photo join the front of the one temp
 // menu list, which keeps its newest entries only.
-#include "photo_window/main_form.h"
+#include "program/program.h"
 #include "win/shell.h"
 
 namespace fenwisp {
@@ -9,7 +9,7 @@ namespace fenwisp {
 // last one reported ends up newest. Nothing is checked: folders, missing
 // paths and repeats are taken as they come. The list is saved at once: a
 // program killed after a drop must not lose what the user just dropped.
-void TMainForm::WMDropFiles(HDROP drop) {
+void TProgram::DropFiles(HDROP drop) {
   for (std::string& path : DroppedFiles(drop)) TempMenuFiles.Insert(0, std::move(path));
   TempMenuFiles.CutTo(kMaxTempMenuEntries);
   ClearTempMenu();

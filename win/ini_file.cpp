@@ -135,6 +135,10 @@ void IniFile::DeleteKey(const char* section, const std::string& key) {
   if (text_.Remove(section, key) && unicode_) WriteProfile(section, key, nullptr);
 }
 
+void IniFile::EraseSection(const std::string& section) {
+  if (text_.RemoveSection(section) && unicode_) WriteProfile(section.c_str(), {}, nullptr);
+}
+
 void IniFile::Flush() {
   if (unicode_ || !text_.Edited()) return;
   if (unreadable_) WriteFailed();
@@ -178,7 +182,9 @@ void IniFile::ConvertToUnicode() {
 }
 
 void IniFile::WriteProfile(const char* section, const std::string& key, const std::string* value) {
-  if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
+  // An empty key with no value removes the whole section.
+  const std::wstring wide_key = Wide(key);
+  if (!WritePrivateProfileStringW(Wide(section).c_str(), key.empty() && !value ? nullptr : wide_key.c_str(),
                                   value ? Wide(*value).c_str() : nullptr, Wide(path_).c_str())) {
     WriteFailed();
   }

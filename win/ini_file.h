@@ -16,6 +16,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ini_text.h"
 
@@ -38,6 +40,11 @@ class IniFile {
   std::string ReadString(const char* section, const std::string& key,
                          const std::string& default_value) const;
   bool HasKey(const char* section, const std::string& key) const;
+  bool HasSection(const std::string& section) const { return text_.HasSection(section); }
+  // The section's keys with their values as written, in the file's order.
+  std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) const {
+    return text_.Entries(section);
+  }
 
   // Changes reach the file by Flush while it is Shift-JIS, at once when
   // it is UTF-16. A write that fails raises "<path> に書き込めません".
@@ -46,6 +53,8 @@ class IniFile {
   void WriteBool(const char* section, const std::string& key, bool value);
   // Removes the key; removing a key that is not there changes nothing.
   void DeleteKey(const char* section, const std::string& key);
+  // Removes the section with every line in it.
+  void EraseSection(const std::string& section);
   // Writes what changed since the file was read; nothing when nothing did.
   void Flush();
 

@@ -46,7 +46,7 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, In
       info.fType = item->radio ? MFT_RADIOCHECK : MFT_STRING;
       caption = Wide(item->caption);
       info.dwTypeData = caption.data();
-      info.fState = item->checked ? MFS_CHECKED : MFS_UNCHECKED;
+      info.fState = (item->checked ? MFS_CHECKED : MFS_UNCHECKED) | (item->enabled ? MFS_ENABLED : MFS_DISABLED);
       in_use.commands.push_back(item);
       info.wID = static_cast<UINT>(in_use.commands.size());
       if (!item->items.empty()) {
@@ -70,6 +70,12 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, In
 
 void PopupMenu::Popup(int x, int y) {
   if (on_popup) on_popup();
+  // Counted until the chosen item's click is over: the item must live
+  // until then.
+  struct Opened {
+    Opened() { ++open_count_; }
+    ~Opened() { --open_count_; }
+  } opened;
   InUse in_use;
   UniqueMenu menu(BuildMenu(items_, images_, in_use));
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(

@@ -25,6 +25,7 @@ class MenuItem {
   bool checked = false;
   bool auto_check = false;        // choosing it toggles `checked` first
   bool radio = false;             // its mark is a dot: one choice of several
+  bool enabled = true;            // greyed and not chosen when false
   int image_index = -1;           // in the menu's image list
   int tag = 0;
   std::function<void(MenuItem&)> on_click;
@@ -47,11 +48,14 @@ class PopupMenu {
   // Opens the menu at screen (x, y) and, when an item is chosen, runs its
   // click (after toggling an auto-check item). Returns when the menu closes.
   void Popup(int x, int y);
+  // Whether any menu is open now (its items may still be chosen).
+  static bool AnyOpen() { return open_count_ > 0; }
 
  private:
   std::vector<MenuItem*> items_;
   ImageList* images_ = nullptr;
   HWND owner_ = nullptr;
+  static inline int open_count_ = 0;
 };
 
 }  // namespace fenwisp

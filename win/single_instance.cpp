@@ -1,5 +1,6 @@
 #include "win/single_instance.h"
 
+#include "core/handed_paths.h"
 #include "core/instance_name.h"
 #include "win/wide.h"
 
@@ -75,13 +76,13 @@ SingleInstance::~SingleInstance() {
   if (mutex_) CloseHandle(mutex_);
 }
 
-bool SingleInstance::Claim(DWORD wait_ms) {
+bool SingleInstance::Claim(const std::vector<std::string>& paths, DWORD wait_ms) {
   mutex_ = CreateMutexW(nullptr, FALSE, ObjectName(key_, "lock").c_str());
   if (!mutex_) return true;
   const DWORD start = GetTickCount();
   for (;;) {
     if (TakeMutex()) return true;
-    if (AskRunningCopy()) return false;
+    if (AskRunningCopy(paths)) return false;
     // Still starting (no window yet), or just ending: look again shortly.
     if (GetTickCount() - start >= wait_ms) return false;
     Sleep(50);
@@ -109,9 +110,10 @@ void SingleInstance::Publish(HWND window) {
   if (view_) InterlockedExchange(&static_cast<Published*>(view_)->window, HandleToLong(window));
 }
 
-// Asks the running copy's window to come forward, once the system confirms
-// that the published window is that copy's. False when there is none yet.
-bool SingleInstance::AskRunningCopy() {
+// Asks the running copy's window to come forward, or hands it the paths,
+// once the system confirms that the published window is that copy's. False
+// when there is none yet.
+bool SingleInstance::AskRunningCopy(const std::vector<std::string>& paths) {
   const UniqueHandle mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, ObjectName(key_, "window").c_str()));
   if (!mapping) return false;
   const UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, sizeof(Published)));
@@ -125,6 +127,19 @@ bool SingleInstance::AskRunningCopy() {
   // This copy was just started by the user, so it may hand the right to
   // take the foreground on to the running copy.
   AllowSetForegroundWindow(process_id);
+  if (!paths.empty()) {
+    // A block of data must be sent. The running copy only copies the paths
+    // and answers; it opens them afterwards. A copy that does not answer
+    // within the time (hung, or ending) is asked again, as one that has no
+    // window yet is.
+    const std::string block = HandedPathsBlock(paths);
+    COPYDATASTRUCT data{kHandedPathsTag, static_cast<DWORD>(block.size()),
+                        const_cast<char*>(block.data())};
+    DWORD_PTR taken = FALSE;
+    return SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                               SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &taken) != 0 &&
+           taken == TRUE;
+  }
   // Posted, not sent: the running copy may be busy for a while (hiding a
   // window can take seconds), and the request must still reach it then.
   PostMessageW(window, BringForwardMessage(), 0, 0);

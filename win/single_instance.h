@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "win/handles.h"
 
@@ -25,6 +26,10 @@ namespace fenwisp {
 // The message a later start sends to the running copy's window: come
 // forward (shown if hidden). Registered once per session.
 UINT BringForwardMessage();
+
+// The tag of the WM_COPYDATA block in which a later start hands the running
+// copy the paths it was given (core/handed_paths.h), "FWOP".
+inline constexpr ULONG_PTR kHandedPathsTag = 0x46574F50;
 
 class SingleInstance {
  public:
@@ -42,7 +47,10 @@ class SingleInstance {
   // starting and has no window after `wait_ms`, nothing is asked), and this
   // copy should end at once, writing nothing. When the system refuses the
   // mutex altogether the copy runs, as it would without this guard.
-  bool Claim(DWORD wait_ms = 1500);
+  bool Claim(DWORD wait_ms = 1500) { return Claim({}, wait_ms); }
+  // The same for a start given paths (full ones) to open: when another
+  // copy runs, they are handed to it instead of asking it to come forward.
+  bool Claim(const std::vector<std::string>& paths, DWORD wait_ms = 1500);
 
   // The running copy: names the window that later starts bring forward.
   void Publish(HWND window);
@@ -52,7 +60,7 @@ class SingleInstance {
 
  private:
   bool TakeMutex();
-  bool AskRunningCopy();
+  bool AskRunningCopy(const std::vector<std::string>& paths);
 
   std::string key_;
   HANDLE mutex_ = nullptr;

@@ -29,6 +29,8 @@ class TrayIcon {
   // Takes the icon out of the notification area.
   void Remove();
   bool Shown() const { return shown_; }
+  // The window brought to the foreground before the menu opens, from now on.
+  void SetForm(HWND form) { form_ = form; }
   HWND Handle() const { return window_; }
 
   // The text shown when the pointer rests on the icon. A change shows at

@@ -107,3 +107,41 @@ TEST(IniText, SplitsLinesKeepingTheirEnds) {
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+TEST(IniText, SectionsAreFoundListedAndRemovedWhole) {
+  IniText ini(SplitIniLines(
+      "; settings\r\n"
+      "[PHOTO2]\r\n"
+      "FILENAME=\"a b.png\"\r\n"
+      "left = 5\r\n"
+      "LEFT=9\r\n"               // the first of two counts
+      "junk line\r\n"
+      "[WINDOW]\r\n"
+      "TOP=1\r\n"
+      "[photo2]\r\n"             // a second section of the same name
+      "SCALE=200\r\n"
+      "[PHOTO3]\r\n"
+      "TOP=3"));
+  EXPECT_TRUE(ini.HasSection("PHOTO2"));
+  EXPECT_TRUE(ini.HasSection("Photo3"));
+  EXPECT_FALSE(ini.HasSection("PHOTO4"));
+  EXPECT_EQ(ini.Entries("PHOTO2"), (std::vector<std::pair<std::string, std::string>>{
+                                        {"FILENAME", "\"a b.png\""}, {"left", "5"}, {"SCALE", "200"}}));
+  // Setting a key to the value as written is no change.
+  EXPECT_FALSE(ini.Set("PHOTO2", "FILENAME", "\"a b.png\""));
+  EXPECT_FALSE(ini.Edited());
+
+  EXPECT_TRUE(ini.RemoveSection("Photo2"));
+  EXPECT_TRUE(ini.Edited());
+  EXPECT_EQ(ini.Text(), "; settings\r\n[WINDOW]\r\nTOP=1\r\n[PHOTO3]\r\nTOP=3");
+  EXPECT_FALSE(ini.RemoveSection("PHOTO2"));
+  EXPECT_TRUE(ini.RemoveSection("PHOTO3"));
+  EXPECT_EQ(ini.Text(), "; settings\r\n[WINDOW]\r\nTOP=1\r\n");
+  EXPECT_TRUE(ini.Entries("PHOTO3").empty());
+}
+
+}  // namespace
+}  // namespace fenwisp

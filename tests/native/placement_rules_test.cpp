@@ -107,5 +107,30 @@ TEST(BroughtBackPlace, WholeOntoTheNearestWorkArea) {
   EXPECT_EQ(BroughtBackPlace(Photo(5000, 5000, 200, 150), {}), (ScreenPoint{5000, 5000}));
 }
 
+TEST(AddedPhotoPlace, BesideTheOtherAndWhollyOnItsMonitor) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const struct {
+    const char* what;
+    ScreenRect beside;
+    int width, height;
+    std::vector<MonitorArea> monitors;
+    ScreenPoint want;
+  } cases[] = {
+      {"room enough", Photo(100, 100, 200, 150), 300, 200, both, {132, 132}},
+      {"past the taskbar", Photo(100, 800, 200, 150), 300, 200, both, {132, 784}},
+      {"past the right edge of the left monitor", Photo(1000, 100, 200, 150), 300, 200, both, {980, 132}},
+      {"larger than the work area", Photo(100, 100, 200, 150), 1500, 1200, both, {0, 0}},
+      {"beside one on the right monitor", Photo(3000, 900, 100, 100), 150, 150, both, {3032, 930}},
+      {"beside one off every monitor", Photo(-500, -500, 100, 100), 100, 100, both, {0, 0}},
+      {"no monitors", Photo(-500, -500, 100, 100), 100, 100, {}, {-468, -468}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenPoint at = AddedPhotoPlace(c.beside, c.width, c.height, c.monitors);
+    EXPECT_EQ(at.x, c.want.x);
+    EXPECT_EQ(at.y, c.want.y);
+  }
+}
+
 }  // namespace
 }  // namespace fenwisp

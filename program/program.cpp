@@ -1,0 +1,297 @@
+// The program object: its start and end, its photos (made, added, opened
+// from outside, closed), the current photo, the hot key and the window that
+// later starts talk to, and the menu every photo shares.
+#include "program/program.h"
+
+#include <algorithm>
+
+#include "about/about_dialog.h"
+#include "core/error.h"
+#include "core/handed_paths.h"
+#include "photo_window/constants.h"
+#include "photo_window/main_form.h"
+#include "win/application.h"
+#include "win/single_instance.h"
+#include "win/wide.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kUnreadablePhotos[] = "次の写真は開けません:";
+constexpr char kUnreadablePhotosLater[] = "ファイルが戻れば次の起動で表示されます";
+
+// Each start-up step runs even when an earlier one failed, and every
+// failure gets its own error box, in order.
+template <class Step>
+void RunStep(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+    App().HandleException();
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> OpenedOnCommandLine() {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> paths;
+  if (!args) return paths;
+  for (int i = 1; i < count; ++i) {
+    // Taken from the caller's current folder, which the running copy that
+    // may open them does not share.
+    const std::wstring given = args[i];
+    std::wstring full = GrowingBuffer([&](wchar_t* buffer, DWORD size) {
+      const DWORD n = GetFullPathNameW(given.c_str(), size, buffer, nullptr);
+      return n >= size ? size : n;
+    });
+    paths.push_back(Utf8(full.empty() ? given : full));
+  }
+  LocalFree(args);
+  return paths;
+}
+
+TProgram::TProgram(std::string program_path, SingleInstance* instance)
+    : program_path_(std::move(program_path)), instance_(instance) {
+  MnuHide.caption = kCaptionHide;
+  MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
+  MnuStartup.caption = "スタートアップに登録(&S)";
+  MnuStartup.auto_check = true;
+  MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
+  MnuAbout.caption = "Fenwispについて(&A)";
+  MnuHomePage.caption = "ホームページ(&H)";
+  MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
+  V1.caption = "バージョン情報(&V)";
+  V1.on_click = [this](MenuItem&) { V1Click(); };
+  MnuAbout.items = {&MnuHomePage, &V1};
+  MnuExit.caption = "終了(&X)";
+  MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
+  TrayIcon.on_click = [this] { TrayIconClick(); };
+  TrayIcon.on_close = [this] { MnuExitClick(); };
+}
+
+// Photos are freed before the items and the icon their menus point at.
+TProgram::~TProgram() {
+  End();
+  photos_.clear();
+  closed_.clear();
+}
+
+void TProgram::Start(const std::vector<std::string>& opened) {
+  starting_ = true;
+  auto first = std::make_unique<TMainForm>(*this);
+  try {
+    first->Create(App().Handle());
+  } catch (...) {
+    // Not made (no icon, say): the program does not run, and there is
+    // nothing of it to save.
+    first->Destroy();
+    photos_.clear();
+    ended_ = true;
+    throw;
+  }
+  photos_.front().owned = std::move(first);
+  AboutBox = App().CreateForm<TAboutDialog>(program_path_);
+  ShowSavedPhotos();
+  OpenPhotos(opened);
+  starting_ = false;
+  OpenHandedPaths();
+}
+
+void TProgram::End() {
+  if (ended_) return;
+  ended_ = true;
+  TrayIcon.Remove();
+  RunStep([this] { SaveSettings(); });
+  SetAnchor(nullptr);
+  for (PhotoEntry& photo : photos_) {
+    if (photo.owned) photo.owned->Destroy();
+  }
+}
+
+std::size_t TProgram::ShownPhotoCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(photos_.begin(), photos_.end(), [](const PhotoEntry& p) { return p.window != nullptr; }));
+}
+
+std::size_t TProgram::IndexOf(const TMainForm& photo) const {
+  for (std::size_t i = 0; i < photos_.size(); ++i) {
+    if (photos_[i].window == &photo) return i;
+  }
+  return photos_.size();
+}
+
+TMainForm* TProgram::Anchor() const {
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window && photo.window->Handle()) return photo.window;
+  }
+  return nullptr;
+}
+
+// The hot key belongs to one window, and later starts find one window: the
+// first photo shown, for as long as there is one.
+void TProgram::SetAnchor(TMainForm* anchor) {
+  if (anchor == anchor_) return;
+  if (anchor_ && anchor_->Handle()) UnregisterHotKey(anchor_->Handle(), kHotKeyId);
+  anchor_ = anchor;
+  if (!anchor_) return;
+  // Another program may hold the hot key: then it simply does nothing.
+  RegisterHotKey(anchor_->Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
+  if (instance_) instance_->Publish(anchor_->Handle());
+}
+
+void TProgram::SetCurrentPhoto(TMainForm& photo) {
+  current_ = &photo;
+  TrayIcon.menu = &photo.PumPopupMenu;
+  TrayIcon.SetForm(photo.Handle());
+}
+
+// Before the first photo's start-up steps, whose error boxes may wait for
+// the user: a later start finds the program from now on.
+void TProgram::PhotoWindowMade(TMainForm& photo) {
+  if (!photos_.empty()) return;
+  PhotoEntry first;
+  first.window = &photo;
+  photos_.push_back(std::move(first));
+  SetAnchor(&photo);
+  SetCurrentPhoto(photo);
+  TrayIcon.Create(photo.Handle(), LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)),
+                  kApplicationTitle);
+}
+
+// A settings file that cannot be written must not keep a readable photo
+// from showing.
+void TProgram::StartWith(TMainForm& first) {
+  RunStep([this] { LoadSettings(); });
+  RunStep([this] { FollowMovedStartupEntry(); });
+  RunStep([&first] { first.LoadPhoto(first.PhotoFileName); });
+  RunStep([this] { BuildTempMenu(); });
+}
+
+// A shown photo's window going while the program runs (the first photo,
+// made on its own, destroyed by its maker; the owner window gone) ends the
+// program. A photo the program let go of is no longer among its photos.
+void TProgram::PhotoDestroyed(TMainForm& photo) {
+  if (IndexOf(photo) < photos_.size()) End();
+}
+
+std::unique_ptr<TMainForm> TProgram::MakePhoto(const PhotoSettings& settings) {
+  auto photo = std::make_unique<TMainForm>(*this, settings);
+  photo->Create(App().Handle());
+  return photo;
+}
+
+void TProgram::ShowSavedPhotos() {
+  std::string unreadable;
+  for (std::size_t index = 1; index < photos_.size(); ++index) {
+    if (photos_[index].window) continue;
+    std::unique_ptr<TMainForm> photo = MakePhoto(photos_[index].settings);
+    try {
+      photo->LoadPhoto(photo->PhotoFileName);
+    } catch (...) {
+      unreadable += "\n" + BesideProgram(photos_[index].settings.file_name);
+      continue;  // its window goes with it; its section stays
+    }
+    photos_[index].window = photo.get();
+    photos_[index].owned = std::move(photo);
+    photos_[index].window->ShowOnTop(false);
+  }
+  if (!unreadable.empty()) {
+    App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
+  }
+}
+
+TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) {
+  PhotoSettings settings;
+  settings.file_name = path;
+  std::unique_ptr<TMainForm> photo = MakePhoto(settings);
+  // A file that does not load takes its window with it.
+  photo->LoadPhoto(path);
+  if (beside && beside->Handle()) {
+    const ScreenRect now = photo->PhotoRect();
+    photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,
+                                  beside->Monitors()));
+  }
+  PhotoEntry added;
+  added.window = photo.get();
+  photos_.push_back(std::move(added));
+  photos_.back().owned = std::move(photo);
+  TMainForm& made = *photos_.back().window;
+  SetCurrentPhoto(made);
+  ShowPhotos(true);
+  SaveSettings();
+  return made;
+}
+
+void TProgram::OpenPhotos(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    RunStep([&] { AddPhoto(path, current_); });
+  }
+}
+
+// The photo goes from the list first, so the end of its window is not
+// taken for the program's end; its object is freed once the message that
+// closed it (its own menu's command) is over.
+void TProgram::ClosePhoto(TMainForm& photo) {
+  const std::size_t index = IndexOf(photo);
+  if (index == photos_.size() || ShownPhotoCount() < 2) return;
+  std::unique_ptr<TMainForm> owned = std::move(photos_[index].owned);
+  photos_.erase(photos_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (current_ == &photo) SetCurrentPhoto(*Anchor());
+  if (anchor_ == &photo) SetAnchor(Anchor());
+  photo.Destroy();
+  if (owned) {
+    closed_.push_back(std::move(owned));
+    PostMessageW(anchor_->Handle(), kMsgFreeClosedPhotos, 0, 0);
+  }
+  ClickThroughChanged();
+  SaveSettings();
+}
+
+void TProgram::FreeClosedPhotos() { closed_.clear(); }
+
+bool TProgram::ReceiveHandedPaths(const COPYDATASTRUCT& data) {
+  if (data.dwData != kHandedPathsTag || !data.lpData) return false;
+  const auto paths = ReadHandedPaths(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
+  if (!paths) return false;
+  handed_paths_.insert(handed_paths_.end(), paths->begin(), paths->end());
+  if (anchor_) PostMessageW(anchor_->Handle(), kMsgOpenHandedPaths, 0, 0);
+  return true;
+}
+
+// While the program is still starting, the paths wait for its end.
+void TProgram::OpenHandedPaths() {
+  if (starting_ || handed_paths_.empty()) return;
+  const std::vector<std::string> paths = std::move(handed_paths_);
+  handed_paths_.clear();
+  BringForward();
+  OpenPhotos(paths);
+}
+
+void TProgram::ClickThroughChanged() {
+  const bool any = std::any_of(photos_.begin(), photos_.end(), [](const PhotoEntry& p) {
+    return p.window && p.window->ClickThrough();
+  });
+  TrayIcon.SetHint(any ? kHintClickThrough : kApplicationTitle);
+}
+
+// The temp menu entries on top, then the photo's own items with the
+// program's among them.
+void TProgram::ArrangeMenu(TMainForm& photo) {
+  std::vector<MenuItem*>& items = photo.PumPopupMenu.Items();
+  items.clear();
+  for (const auto& item : temp_menu_items_) items.push_back(item.get());
+  items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuClosePhoto,
+                             &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
+                             &photo.MnuClickThrough, &MnuStartup, &photo.MnuBackOnScreen, &photo.MnuBar03,
+                             &MnuAbout, &photo.MnuBar01, &MnuExit});
+  photo.ShowAnimationItem();
+}
+
+void TProgram::FreeRetiredItems() {
+  if (!PopupMenu::AnyOpen()) retired_items_.clear();
+}
+
+}  // namespace fenwisp

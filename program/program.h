@@ -1,0 +1,209 @@
+// TProgram: what the program has once, and its photos.
+//
+// Once per process: the settings file, the one-copy guard, the
+// notification-area icon, the hot key, the temp menu list with its menu
+// entries and icons, the About box, starting with Windows, and the items of
+// every photo's menu that act on the program (hide/show, start-up, About,
+// exit). Each photo is a TMainForm, which owns what each photo has: its
+// picture and file, colour key, place, scale, opacity, click-through,
+// animation and its own menu items.
+//
+// The photos are numbered from 0 in the order of the settings file; the
+// first keeps [PHOTO]/[WINDOW], photo n + 1 the section [PHOTOn+1]. A
+// photo whose file could not be read at start has no window: it is kept,
+// with its section as it was, so it comes back when its file does.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/setting_rules.h"
+#include "temp_menu/list_rules.h"
+#include "win/image_list.h"
+#include "win/popup_menu.h"
+#include "win/tray_icon.h"
+
+namespace fenwisp {
+
+class Form;
+class SingleInstance;
+class TMainForm;
+
+// Messages the program posts to a photo window of its own: open the paths a
+// later start handed over, and free the photos closed meanwhile. Each comes
+// once the message being handled is over.
+inline constexpr UINT kMsgOpenHandedPaths = WM_APP + 2;
+inline constexpr UINT kMsgFreeClosedPhotos = WM_APP + 3;
+
+// The paths given on the command line, each made full from the current
+// folder ("Open with", "Send to", a shortcut or a script).
+std::vector<std::string> OpenedOnCommandLine();
+
+class TProgram {
+ public:
+  // `program_path` is the running program's full path; the settings file
+  // and the default photo are found from it. `instance`, when given, is
+  // told the window that later starts of the program talk to.
+  explicit TProgram(std::string program_path, SingleInstance* instance = nullptr);
+  ~TProgram();
+  TProgram(const TProgram&) = delete;
+  TProgram& operator=(const TProgram&) = delete;
+
+  // The program's start: the first photo window (whose creation runs the
+  // start-up steps), the About box, the other saved photos, and then the
+  // pictures named on the command line as new photos.
+  void Start(const std::vector<std::string>& opened);
+  // The program's end: every photo is saved, the icon goes, and so do the
+  // photo windows. Runs once; a photo window destroyed from outside (the
+  // first one, made on its own) ends the program the same way.
+  void End();
+
+  const std::string& ProgramPath() const { return program_path_; }
+
+  // The settings file (settings/settings.cpp).
+  std::string SettingsPath() const;
+  // A path from the settings file as it names a file: a relative one is
+  // taken from the program's folder, not the current folder.
+  std::string BesideProgram(const std::string& path) const;
+  // Applies the first photo's values to it, keeps the others' for
+  // ShowSavedPhotos, reads the temp menu list, and writes the file back.
+  void LoadSettings();
+  // Writes every photo, shown or not, and the list; sections past the last
+  // photo go. Only what changed is written.
+  void SaveSettings();
+
+  // The photos, shown or not.
+  std::size_t PhotoCount() const { return photos_.size(); }
+  // Photo `index`'s window; null for a photo that is not shown.
+  TMainForm* Photo(std::size_t index) const { return photos_.at(index).window; }
+  std::size_t ShownPhotoCount() const;
+  // The photo the hot key and the icon's menu are about: the one last
+  // clicked, dragged, zoomed or added (the first at start).
+  TMainForm* CurrentPhoto() const { return current_; }
+  void SetCurrentPhoto(TMainForm& photo);
+
+  // Shows the saved photos after the first; those whose files cannot be
+  // read are named in one error box and kept, not shown.
+  void ShowSavedPhotos();
+  // A new photo of the picture at `path`, placed beside `beside` (or at the
+  // default place), saved at once. A file that does not load raises its
+  // error and nothing changes.
+  TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
+  // Each path that loads becomes a new photo; each one that does not gets
+  // its error box.
+  void OpenPhotos(const std::vector<std::string>& paths);
+  // Closes one photo for good: its section goes, the later ones move down.
+  // The last photo shown is never closed.
+  void ClosePhoto(TMainForm& photo);
+
+  // Visibility: every photo at once (photo_window/visibility.cpp).
+  bool AnyPhotoVisible() const;
+  void ShowPhotos(bool bring_to_front);
+  void HidePhotos();
+  void MnuHideClick();
+  void TrayIconClick();
+  void HotKey();
+  void BringForward();
+  void MnuExitClick();
+
+  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
+  // value names this program and Windows has not switched it off.
+  bool StartsWithWindows() const;
+  void SetStartsWithWindows(bool on);
+  // The Run value for this program: its path in double quotes.
+  std::string StartupCommand() const;
+  void MnuStartupClick();
+  // At start: takes over a value that names a program no longer there.
+  void FollowMovedStartupEntry();
+
+  // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
+  void BuildTempMenu();
+  void ClearTempMenu();
+  void TempMenuItemClick(const MenuItem& sender);
+  void DropFiles(HDROP drop);
+  // A plain click on a photo: the newest entry, or the version-check page.
+  void OpenNewestEntry();
+  // Temp menu items alive now, those on show and those an open menu may
+  // still use.
+  std::size_t TempMenuItemCount() const { return temp_menu_items_.size() + retired_items_.size(); }
+
+  // The About submenu (about/about_commands.cpp).
+  void MnuHomePageClick();
+  void V1Click();
+
+  // A later start of the program hands over the paths it was given
+  // (WM_COPYDATA): taken here, opened once the sender has its answer.
+  bool ReceiveHandedPaths(const COPYDATASTRUCT& data);
+  void OpenHandedPaths();
+  void FreeClosedPhotos();
+
+  // What the photo windows tell the program.
+  // The photo's window is made: the first one is the one later starts talk
+  // to, and the icon's.
+  void PhotoWindowMade(TMainForm& photo);
+  // The first photo's creation: the program's start-up steps.
+  void StartWith(TMainForm& first);
+  void PhotoDestroyed(TMainForm& photo);
+  // The photo's menu is about to open: the program's items as they are now.
+  void MenuOpening(TMainForm& photo);
+  // Lays out the photo's menu: the temp menu entries, then the fixed items.
+  void ArrangeMenu(TMainForm& photo);
+  // A photo's click-through changed: the icon's hint says whether any
+  // photo lets the mouse through.
+  void ClickThroughChanged();
+
+  // Designed components, shared by every photo's menu.
+  ImageList ImlIcons{16, 16};
+  MenuItem MnuHide;
+  MenuItem MnuStartup;
+  MenuItem MnuAbout;
+  MenuItem MnuHomePage;
+  MenuItem V1;
+  MenuItem MnuExit;
+  TrayIcon TrayIcon;
+
+  TempMenuList TempMenuFiles;
+  // The About box that "バージョン情報(&V)" shows, made by Start (or given
+  // by the caller); not owned.
+  Form* AboutBox = nullptr;
+
+ private:
+  struct PhotoEntry {
+    TMainForm* window = nullptr;              // null: not shown
+    std::unique_ptr<TMainForm> owned;         // null for a photo made by the caller
+    PhotoSettings settings;                   // of a photo not shown: as read
+    std::vector<std::pair<std::string, std::string>> kept;  // its section as the file has it
+  };
+
+  std::size_t IndexOf(const TMainForm& photo) const;
+  // The first photo shown: the window the hot key and later starts reach.
+  TMainForm* Anchor() const;
+  void SetAnchor(TMainForm* anchor);
+  std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
+  void FreeRetiredItems();
+
+  std::string program_path_;
+  SingleInstance* instance_;
+  std::vector<PhotoEntry> photos_;
+  TMainForm* current_ = nullptr;
+  TMainForm* anchor_ = nullptr;  // holds the hot key
+  bool ended_ = false;
+  bool starting_ = false;  // Start has not finished
+  std::vector<std::string> handed_paths_;
+  // Windows of closed photos, destroyed but freed only once the message
+  // that closed them is over.
+  std::vector<std::unique_ptr<TMainForm>> closed_;
+  // The temp menu's items on show, entries and separator.
+  std::vector<std::unique_ptr<MenuItem>> temp_menu_items_;
+  // Items taken off the menu while a menu was open, which may still show or
+  // choose them: freed once no menu is open.
+  std::vector<std::unique_ptr<MenuItem>> retired_items_;
+};
+
+}  // namespace fenwisp

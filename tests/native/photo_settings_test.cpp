@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/setting_rules.h"
+
+namespace fenwisp {
+namespace {
+
+TEST(PhotoSectionsOf, TheFirstPhotoKeepsItsTwoSectionsTheOthersOneEach) {
+  const struct {
+    std::size_t index;
+    const char* file;
+    const char* window;
+  } cases[] = {
+      {0, "PHOTO", "WINDOW"},
+      {1, "PHOTO2", "PHOTO2"},
+      {2, "PHOTO3", "PHOTO3"},
+      {9, "PHOTO10", "PHOTO10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const PhotoSections s = PhotoSectionsOf(c.index);
+    EXPECT_EQ(s.file, c.file);
+    EXPECT_EQ(s.window, c.window);
+  }
+}
+
+// A settings file as a map of "SECTION/KEY" to text.
+SettingLookup Lookup(const std::map<std::string, std::string>& file) {
+  return [&file](const std::string& section, const char* key) {
+    const auto found = file.find(section + "/" + key);
+    return found == file.end() ? std::string() : found->second;
+  };
+}
+
+TEST(ReadPhotoSettings, EachPhotoReadsItsOwnSectionsByTheSameRules) {
+  const std::map<std::string, std::string> file = {
+      {"PHOTO/FILENAME", "first.png"}, {"WINDOW/LEFT", "$20"},     {"WINDOW/TOP", "-5"},
+      {"WINDOW/SCALE", "200"},         {"WINDOW/OPACITY", "50"},   {"PHOTO2/FILENAME", "..\\b.gif"},
+      {"PHOTO2/LEFT", "0x10"},         {"PHOTO2/TRANSPARENT", "0"}, {"PHOTO2/CLICKTHROUGH", "1"},
+      {"PHOTO2/ANIMATION", "0"},       {"PHOTO2/OPACITY", "33"},   {"PHOTO2/SCALE", "5"},
+      {"PHOTO3/TOP", "7"},
+  };
+  const PhotoSettings first = ReadPhotoSettings(0, Lookup(file), "C:\\app\\Fenwisp.bmp");
+  EXPECT_EQ(first.file_name, "first.png");
+  EXPECT_EQ(first.left, 32);
+  EXPECT_EQ(first.top, -5);
+  EXPECT_TRUE(first.transparent);
+  EXPECT_EQ(first.scale, 200);
+  EXPECT_EQ(first.opacity, 50);
+  EXPECT_FALSE(first.click_through);
+  EXPECT_FALSE(first.animation_stopped);
+
+  const PhotoSettings second = ReadPhotoSettings(1, Lookup(file), "C:\\app\\Fenwisp.bmp");
+  EXPECT_EQ(second.file_name, "..\\b.gif");  // kept relative, as the file has it
+  EXPECT_EQ(second.left, 16);
+  EXPECT_EQ(second.top, 100);                // missing: the default
+  EXPECT_FALSE(second.transparent);
+  EXPECT_TRUE(second.click_through);
+  EXPECT_TRUE(second.animation_stopped);
+  EXPECT_EQ(second.opacity, 100);            // not one the menu offers
+  EXPECT_EQ(second.scale, 100);              // out of range
+
+  // An empty FILENAME names the sample photo, as for the first photo.
+  const PhotoSettings third = ReadPhotoSettings(2, Lookup(file), "C:\\app\\Fenwisp.bmp");
+  EXPECT_EQ(third.file_name, "C:\\app\\Fenwisp.bmp");
+  EXPECT_EQ(third.top, 7);
+}
+
+std::vector<std::string> Keys(const std::vector<SettingWrite>& writes) {
+  std::vector<std::string> keys;
+  for (const SettingWrite& w : writes) keys.push_back(w.key);
+  return keys;
+}
+
+TEST(PhotoWindowWrites, TheFirstPhotoInTheOrderOfWindowTheOthersInTheirOwn) {
+  const PhotoSettings photo;
+  const std::vector<SettingWrite> first = PhotoWindowWrites(0, photo);
+  EXPECT_EQ(Keys(first), (std::vector<std::string>{"TRANSPARENT", "LEFT", "TOP", "OPACITY", "CLICKTHROUGH",
+                                                   "SCALE", "ANIMATION"}));
+  for (const SettingWrite& w : first) EXPECT_EQ(w.section, "WINDOW");
+  EXPECT_EQ(PhotoFileWrite(0, photo).section, "PHOTO");
+
+  const std::vector<SettingWrite> fourth = PhotoWindowWrites(3, photo);
+  EXPECT_EQ(Keys(fourth), (std::vector<std::string>{"LEFT", "TOP", "TRANSPARENT", "SCALE", "OPACITY",
+                                                    "CLICKTHROUGH", "ANIMATION"}));
+  for (const SettingWrite& w : fourth) EXPECT_EQ(w.section, "PHOTO4");
+  EXPECT_EQ(PhotoFileWrite(3, photo).section, "PHOTO4");
+}
+
+TEST(PhotoWindowWrites, OptionalKeysOnlyWhileNotTheDefault) {
+  PhotoSettings photo;
+  const auto value = [](const std::vector<SettingWrite>& writes, const std::string& key) {
+    for (const SettingWrite& w : writes) {
+      if (w.key == key) return w.value;
+    }
+    ADD_FAILURE() << key << " not written";
+    return std::optional<std::string>();
+  };
+  std::vector<SettingWrite> writes = PhotoWindowWrites(1, photo);
+  for (const char* key : {"OPACITY", "CLICKTHROUGH", "SCALE", "ANIMATION"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(value(writes, key).has_value());
+  }
+  EXPECT_EQ(value(writes, "TRANSPARENT"), "1");
+  EXPECT_EQ(value(writes, "LEFT"), "100");
+
+  photo.opacity = 25;
+  photo.click_through = true;
+  photo.scale = 33;
+  photo.animation_stopped = true;
+  photo.transparent = false;
+  writes = PhotoWindowWrites(1, photo);
+  EXPECT_EQ(value(writes, "OPACITY"), "25");
+  EXPECT_EQ(value(writes, "CLICKTHROUGH"), "1");
+  EXPECT_EQ(value(writes, "SCALE"), "33");
+  EXPECT_EQ(value(writes, "ANIMATION"), "0");
+  EXPECT_EQ(value(writes, "TRANSPARENT"), "0");
+}
+
+// What a save writes reads back as the same photo, at every place.
+TEST(PhotoWindowWrites, ReadBackGivesThePhotoAgain) {
+  PhotoSettings odd;
+  odd.file_name = "写真\\a b.png";
+  odd.left = -3000;
+  odd.top = 2147483647;
+  odd.transparent = false;
+  odd.opacity = 75;
+  odd.click_through = true;
+  odd.scale = 800;
+  odd.animation_stopped = true;
+  for (const PhotoSettings& photo : {PhotoSettings{"x.bmp"}, odd}) {
+    for (const std::size_t index : {std::size_t{0}, std::size_t{1}, std::size_t{6}}) {
+      SCOPED_TRACE(photo.file_name + " at " + std::to_string(index));
+      std::map<std::string, std::string> file;
+      std::vector<SettingWrite> writes = PhotoWindowWrites(index, photo);
+      writes.push_back(PhotoFileWrite(index, photo));
+      for (const SettingWrite& w : writes) {
+        if (w.value) file[w.section + "/" + w.key] = *w.value;
+      }
+      EXPECT_EQ(ReadPhotoSettings(index, Lookup(file), "default.bmp"), photo);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fenwisp
