@@ -463,6 +463,17 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
     EnumWindows(&CloseIfOfClass, reinterpret_cast<LPARAM>(&state));
     if (state.count == 0) return Fail("no such window");
     std::printf("closed=%d\n", state.count);
+  } else if (command == "window" && argc > 2) {
+    // One window by its handle, as "mains" lists them: where several
+    // photos are up, each is addressed this way.
+    HWND w = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(args[2].c_str(), nullptr, 10)));
+    if (!IsWindow(w)) return Fail("no window");
+    PrintWindow(w);
+  } else if (command == "close-window" && argc > 2) {
+    HWND w = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(args[2].c_str(), nullptr, 10)));
+    if (!IsWindow(w)) return Fail("no window");
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    std::printf("done=1\n");
   } else if (command == "mains") {
     int count = 0;
     HWND w = nullptr;

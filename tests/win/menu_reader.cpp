@@ -24,6 +24,7 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
     item.checked = (info.fState & MFS_CHECKED) != 0;
     item.radio = (info.fType & MFT_RADIOCHECK) != 0;
     item.has_image = info.hbmpItem != nullptr;
+    item.grayed = (info.fState & MFS_DISABLED) != 0;
     if (info.hSubMenu) {
       item.subitems = ReadMenu(info.hSubMenu);
       for (const auto& sub : item.subitems) item.submenu.push_back(sub.caption);

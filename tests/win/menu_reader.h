@@ -17,6 +17,7 @@ struct SeenItem {
   bool checked = false;
   bool radio = false;      // a dot for a mark, one choice of several
   bool has_image = false;  // a bitmap beside the caption
+  bool grayed = false;     // shown disabled: cannot be chosen
   std::vector<std::string> submenu;
   std::vector<SeenItem> subitems;  // the submenu's items in full
 };
