@@ -1,7 +1,7 @@
 // TAboutDialog: the About box. The product name, the version in its short
 // and full forms, a line about the program and a link to the maker's
 // version-check page. Made once at start-up, hidden, and shown modally by
-// the photo menu's "バージョン情報(&V)" (TMainForm::V1Click).
+// the photo menu's "バージョン情報(&V)" (TProgram::V1Click).
 #pragma once
 
 #include <string>

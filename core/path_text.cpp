@@ -123,6 +123,8 @@ std::string ResolveBesideProgram(std::string_view program_path, std::string_view
   return result;
 }
 
+std::string LowerFileExt(std::string_view path) { return AsciiLower(ExtractFileExt(path)); }
+
 std::string AsciiLower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

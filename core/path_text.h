@@ -22,6 +22,10 @@ std::string ExtractFileExt(std::string_view path);
 // Enough to compare extensions such as ".lnk".
 std::string AsciiLower(std::string text);
 
+// The extension with ASCII letters lower-cased: what a file's kind is
+// compared by (".LNK" and ".lnk" alike).
+std::string LowerFileExt(std::string_view path);
+
 // The path with its extension replaced (or, without one, added):
 // "C:\Tools\desk.exe" and ".ini" give "C:\Tools\desk.ini".
 std::string ChangeFileExt(std::string_view path, std::string_view extension);

@@ -1,4 +1,4 @@
-// Names shared by the photo window's files.
+// Names shared by the photo window's and the program's files.
 #pragma once
 
 namespace fenwisp {
@@ -15,7 +15,7 @@ inline constexpr char kStartupValueName[] = "Fenwisp";
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kStartupApprovedKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
-// Ctrl+Alt+Enter, registered for the photo window under this identifier.
+// Ctrl+Alt+Enter, registered for the first photo window under this identifier.
 inline constexpr int kHotKeyId = 0;
 
 }  // namespace fenwisp

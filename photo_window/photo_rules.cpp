@@ -14,7 +14,7 @@ std::string PicturePatterns() {
 
 int PhotoFilterIndex(std::string_view path) {
   if (path.empty()) return kFilterBitmaps;
-  const std::string extension = AsciiLower(ExtractFileExt(path));
+  const std::string extension = LowerFileExt(path);
   if (extension == ".bmp") return kFilterBitmaps;
   for (const char* picture : kPictureExtensions) {
     if (extension == picture) return kFilterPictures;

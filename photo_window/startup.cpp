@@ -8,48 +8,21 @@
 #include "photo_window/startup_rules.h"
 #include "core/error.h"
 #include "win/registry.h"
+#include "win/single_instance.h"
 
 namespace fenwisp {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The path made full and, where the file is there, with its long names
-// (a short 8.3 name and the long one name the same program).
-std::wstring NormalPath(const std::string& path) {
-  std::wstring wide = Wide(path);
-  const DWORD full_size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (full_size != 0) {
-    std::wstring full(full_size, L'\0');
-    const DWORD n = GetFullPathNameW(wide.c_str(), full_size, full.data(), nullptr);
-    if (n != 0 && n < full_size) wide.assign(full.c_str(), n);
-  }
-  const DWORD long_size = GetLongPathNameW(wide.c_str(), nullptr, 0);
-  if (long_size != 0) {
-    std::wstring long_path(long_size, L'\0');
-    const DWORD n = GetLongPathNameW(wide.c_str(), long_path.data(), long_size);
-    if (n != 0 && n < long_size) wide.assign(long_path.c_str(), n);
-  }
-  return wide;
-}
-
-// Paths compared as Windows compares file names: without regard to case.
-bool SamePath(const std::string& a, const std::string& b) {
-  const std::wstring left = NormalPath(a);
-  const std::wstring right = NormalPath(b);
-  return CompareStringOrdinal(left.c_str(), static_cast<int>(left.size()), right.c_str(),
-                              static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
-}
+// Paths compared as Windows compares file names: full, short names and
+// links resolved, without regard to case.
+bool SamePath(const std::string& a, const std::string& b) { return NormalisedPath(a) == NormalisedPath(b); }
 
 // The program a Run command starts: the first of the programs Windows
 // would try that is there; nothing when none is.
 std::optional<std::string> StartedProgram(const std::string& command) {
   for (const std::string& program : RunCommandPrograms(command)) {
-    if (IsFile(program)) return program;
+    if (FileExists(program)) return program;
   }
   return std::nullopt;
 }

@@ -7,7 +7,9 @@ Prints figures; never fails on them.
     python3 bench_start.py BUILD_DIR [PAIRS] [OTHER_FENWISP.exe ...]
 
 Other builds of Fenwisp.exe given after PAIRS join the rotation, each timed
-the same way, for comparing one change with another.
+the same way, for comparing one change with another. Then Fenwisp.exe is
+timed with ten saved photos of 1 MP each, until the last of the ten windows
+is mapped.
 
 Run by scripts/bench-start.sh, which provides the X display and a running
 wineserver for the build's prefix (so neither program pays for starting it).
@@ -83,13 +85,15 @@ class MapWatch:
         self.d.flush()
 
 
-def run_once(watch, build, exe, title):
+def run_once(watch, build, exe, title, windows=1):
+    """Launch until the last of `windows` windows of that title is mapped."""
     watch.drain()
     start = time.perf_counter()
     process = subprocess.Popen([wine_loader(build), exe], env=wine_env(build),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window, mapped = watch.wait_mapped(title, time.monotonic() + 30)
+        for _ in range(windows):
+            window, mapped = watch.wait_mapped(title, time.monotonic() + 60)
         elapsed = mapped - start
         watch.close_window(window)
         process.wait(20)
@@ -98,6 +102,24 @@ def run_once(watch, build, exe, title):
             process.kill()
             process.wait()
     return elapsed
+
+
+def ten_photos(build, folder):
+    """A copy of Fenwisp.exe with ten saved photos of 1000 x 1000 pixels."""
+    from PIL import Image
+    ten = os.path.join(folder, "ten")
+    os.mkdir(ten)
+    shutil.copy(os.path.join(build, "Fenwisp.exe"), ten)
+    ini = []
+    for n in range(10):
+        name = "photo%d.bmp" % n
+        Image.new("RGB", (1000, 1000), (20 * n, 100, 200 - 15 * n)).save(os.path.join(ten, name))
+        section = "[PHOTO]\r\nFILENAME=%s\r\n[WINDOW]\r\n" % name if n == 0 else \
+            "[PHOTO%d]\r\nFILENAME=%s\r\n" % (n + 1, name)
+        ini.append(section + "LEFT=%d\r\nTOP=%d\r\nTRANSPARENT=1\r\n" % (40 * n, 30 * n))
+    with open(os.path.join(ten, "Fenwisp.ini"), "w", newline="") as f:
+        f.write("".join(ini))
+    return os.path.join(ten, "Fenwisp.exe")
 
 
 def main():
@@ -135,6 +157,9 @@ def main():
             for name, exe, title in programs:
                 times[name].append(run_once(watch, build, exe, title))
                 time.sleep(0.2)
+        ten = ten_photos(build, folder)
+        run_once(watch, build, ten, "MainForm", windows=10)  # warm-up
+        ten_times = [run_once(watch, build, ten, "MainForm", windows=10) for _ in range(5)]
     finally:
         if desktop:
             desktop.terminate()
@@ -153,6 +178,9 @@ def main():
         print("%s against the bare program: ratio of medians %.2fx "
               "(median of the pair ratios %.2fx)" % (
                   name, medians[name] / bare_median, statistics.median(ratios)))
+    print("Fenwisp.exe with ten 1 MP photos: median %6.1f ms to the last window   (min %6.1f, max %6.1f, "
+          "%d runs)" % (statistics.median(ten_times) * 1000, min(ten_times) * 1000, max(ten_times) * 1000,
+                        len(ten_times)))
 
 
 if __name__ == "__main__":

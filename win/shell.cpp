@@ -16,7 +16,7 @@ namespace fenwisp {
 namespace {
 
 bool IsShortcutPath(const std::string& path) {
-  return AsciiLower(ExtractFileExt(path)) == ".lnk";
+  return LowerFileExt(path) == ".lnk";
 }
 
 // The target path stored in one shortcut file, or nothing when no

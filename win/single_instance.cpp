@@ -52,6 +52,12 @@ std::string NormalisedPath(const std::string& path) {
     return n >= size ? size : n;
   });
   if (full.empty()) full = wide;
+  // The file's own short name, where it has one and is there, as its long one.
+  const std::wstring long_name = GrowingBuffer([&](wchar_t* buffer, DWORD size) {
+    const DWORD n = GetLongPathNameW(full.c_str(), buffer, size);
+    return n >= size ? size : n;
+  });
+  if (!long_name.empty()) full = long_name;
   const std::size_t separator = full.find_last_of(L"\\/");
   if (separator != std::wstring::npos) {
     const std::wstring folder = FinalFolderPath(full.substr(0, separator));
