@@ -12,8 +12,8 @@ import zipfile
 
 from fenwisp import ARCH, BUILD, ROOT, Fenwisp, Screen, no_other_fenwisp, wait_for
 
-# "表" and "ソ" end in 0x5C, the backslash byte, in Shift-JIS: the path must be
-# handled as ANSI text, not byte by byte.
+# "表" and "ソ" end in 0x5C, the backslash byte, in Shift-JIS: a folder named
+# with them must reach the program whole, its bytes never taken one by one.
 FOLDER = os.path.join("デスクトップの写真", "表示ソフト Fenwisp")
 
 

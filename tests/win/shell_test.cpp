@@ -52,8 +52,8 @@ TEST_F(ResolveShortcutTest, PathsThatAreNotShortcutsComeBackUnchanged) {
 TEST_F(ResolveShortcutTest, FollowsShortcutsToTheirFinalTarget) {
   const std::string photo = folder_.File("photo.bmp");
   MakeFile(photo);
-  // "表" and "ソ" end in 0x5C, a backslash byte: the path must go to the
-  // shell through the ANSI code page, not byte by byte.
+  // "表" and "ソ" end in 0x5C, a backslash byte in Shift-JIS: the path
+  // goes to the shell whole, in UTF-16, never split at such a byte.
   const std::string japanese_target = folder_.File("表示ソフト.bmp");
   MakeFile(japanese_target);
 
