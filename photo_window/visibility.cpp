@@ -29,8 +29,8 @@ void TMainForm::PumPopupMenuPopup() {
   ShowAnimationItem();
 }
 
-void TMainForm::FormKeyPress(char key) {
-  if (key == 27 && Visible()) Hide();
+void TMainForm::FormKeyPress(wchar_t key) {
+  if (key == L'\x1B' && Visible()) Hide();  // Escape
 }
 
 // The hot key brings the photo back with its menu, at the photo's centre.
