@@ -131,11 +131,10 @@ void Measure(int width, int height, bool through_key, const char* label) {
     const double t1 = Now();
     if (through_key) {
       fenwisp::PaintKeyed(animation->Pixels(), keyed_pixels, static_cast<std::size_t>(width) * height, kKey);
-      const HDC dc = GetDC(stage.Handle());
-      fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc));
+      const fenwisp::WindowDc dc(stage.Handle());
+      fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc.get()));
       fenwisp::SelectGuard select(source.get(), keyed.get());
-      BitBlt(dc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
-      ReleaseDC(stage.Handle(), dc);
+      BitBlt(dc.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
     } else {
       stage.PictureChanged();
     }

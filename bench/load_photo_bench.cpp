@@ -21,6 +21,7 @@
 
 #include "bench/bench_support.h"
 #include "picture/bitmap.h"
+#include "win/dib.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n && ok; ++i) {
           const std::uint32_t want = c.bits == 8 ? ExpectedGrey(at[i].x, at[i].y)
                                                  : Expected(at[i].x, at[i].y);
-          ok = samples[i] == RGB((want >> 16) & 0xFF, (want >> 8) & 0xFF, want & 0xFF);
+          ok = samples[i] == fenwisp::ColorOfPixel(want);
         }
         right[l] = right[l] && ok;
       }

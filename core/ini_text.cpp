@@ -127,10 +127,16 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
       after = i;
     }
   }
-  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
+  // The line the new ones follow gets a line end if it had none (only a
+  // last line can lack one); every other line stays as it was.
+  const auto end_line = [](IniLine& line) {
+    if (line.end.empty()) line.end = "\r\n";
+  };
   if (after) {
+    end_line(lines_[*after]);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*after + 1), NewLine(entry));
   } else {
+    if (!lines_.empty()) end_line(lines_.back());
     lines_.push_back(NewLine("[" + std::string(section) + "]"));
     lines_.push_back(NewLine(entry));
   }

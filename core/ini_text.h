@@ -13,7 +13,8 @@
 //
 // Editing: a changed key keeps its line and its name as written; a new
 // key goes after the last line of its section that is not blank; a new
-// section goes at the end of the file.
+// section goes at the end of the file. No other line changes, but for a
+// line end given to a last line that had none when a line comes after it.
 #pragma once
 
 #include <optional>

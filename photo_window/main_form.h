@@ -158,7 +158,7 @@ class TMainForm : public Form {
   void FormDestroy() override;
   void FormClose() override;
   void FormPaint(HDC dc) override;
-  void FormKeyPress(char key) override;
+  void FormKeyPress(wchar_t key) override;
   // Dragging and clicking (photo_window/pointer.cpp).
   void FormMouseDown(MouseButton button, ShiftState shift, int x, int y) override;
   void FormMouseMove(ShiftState shift, int x, int y) override;

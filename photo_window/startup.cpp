@@ -57,7 +57,9 @@ void TProgram::SetStartsWithWindows(bool on) {
   if (!run.WriteText(kStartupValueName, StartupCommand())) throw Error("スタートアップに登録できません");
   RegistryKey approved(kStartupApprovedKey, false);
   if (const auto data = approved.ReadBinary(kStartupValueName)) {
-    if (const auto enabled = StartupApprovedEnabled(*data)) approved.WriteBinary(kStartupValueName, *enabled);
+    if (const auto enabled = StartupApprovedEnabled(*data)) {
+      if (!approved.WriteBinary(kStartupValueName, *enabled)) throw Error("スタートアップに登録できません");
+    }
   }
 }
 

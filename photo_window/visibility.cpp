@@ -17,10 +17,6 @@ void TMainForm::ShowOnTop(bool bring_to_front) {
 
 void TMainForm::PumPopupMenuPopup() { program_.MenuOpening(*this); }
 
-void TMainForm::FormKeyPress(char key) {
-  if (key == 27 && Visible()) program_.HidePhotos();
-}
-
 bool TProgram::AnyPhotoVisible() const {
   for (const PhotoEntry& photo : photos_) {
     if (photo.window && photo.window->Visible()) return true;
@@ -51,6 +47,10 @@ void TProgram::MnuHideClick() {
 }
 
 void TProgram::TrayIconClick() { MnuHideClick(); }
+
+void TMainForm::FormKeyPress(wchar_t key) {
+  if (key == L'\x1B' && Visible()) program_.HidePhotos();  // Escape
+}
 
 // The hot key brings every photo back and opens the current one's menu at
 // its centre.

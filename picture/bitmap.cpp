@@ -5,6 +5,7 @@
 #include "core/bmp_reader.h"
 #include "core/error.h"
 #include "core/band.h"
+#include "core/picture_limits.h"
 #include "picture/wic_reader.h"
 #include "win/dib.h"
 #include "win/wide.h"
@@ -31,12 +32,6 @@ const char* ReaderError(bmp::Status status) {
   return status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory ? kOutOfMemory
                                                                                  : kInvalidBitmap;
 }
-
-// Larger files cannot hold a picture a 32-bit process can show.
-constexpr LONGLONG kMaxFileSize = 1ll << 30;
-
-inline void UnmapView(const void* view) { UnmapViewOfFile(view); }
-using UniqueView = Unique<const void*, &UnmapView>;
 
 // A read-only view of a whole file. Writers are shut out while it is
 // mapped, so the bytes cannot change or vanish under the reader.
@@ -89,7 +84,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
     transparent_ = false;
     return;
   }
-  if (size > kMaxFileSize) throw Error(kOutOfMemory);
+  if (size > kMaxPictureFileBytes) throw Error(kOutOfMemory);
   // The content decides, not the name.
   const std::string mark = file.Mark();
   if (mark.compare(0, 2, "BM") != 0) {
@@ -108,7 +103,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
     throw Error(ReaderError(s));
   }
 
-  ScreenDc screen;
+  WindowDc screen;
   // The device bitmap is the photo's whole size: when it cannot be made,
   // memory ran out.
   UniqueBitmap ddb(CreateCompatibleBitmap(screen.get(), info.width, info.height));

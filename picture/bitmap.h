@@ -54,7 +54,9 @@ class Bitmap {
   // top-down 32-bit DIB section with premultiplied alpha, read from this
   // one a band at a time. With `keyed`, the pixels of an opaque picture
   // whose colour is `key` become transparent first; a transparent picture
-  // keeps its own alpha. Null when the system cannot make the bitmap.
+  // keeps its own alpha. Null when the system cannot make the bitmap, or
+  // cannot copy this picture's pixels into it (for want of memory or GDI
+  // objects, or while another DC holds this picture's bitmap).
   UniqueBitmap Resampled(int width, int height, bool keyed, COLORREF key) const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "core/bmp_reader.h"
 #include "core/gif_blocks.h"
+#include "core/picture_limits.h"
 #include "win/com.h"
 #include "win/wide.h"
 
@@ -71,7 +72,7 @@ std::vector<std::uint8_t> ReadWholeFrames(const wchar_t* path) {
   UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   LARGE_INTEGER size{};
   std::vector<std::uint8_t> bytes;
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (1 << 30)) return bytes;
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxPictureFileBytes) return bytes;
   bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
   DWORD read = 0;
   if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr)) read = 0;

@@ -16,9 +16,7 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
   UniqueBitmap scaled = MakeDib32Section(width, height, out);
   if (!scaled || !out) return {};
 
-  // The key as a DIB pixel's colour bits: 0x00RRGGBB.
-  const std::uint32_t key_pixel = static_cast<std::uint32_t>(GetRValue(key)) << 16 |
-                                  static_cast<std::uint32_t>(GetGValue(key)) << 8 | GetBValue(key);
+  const std::uint32_t key_pixel = PixelOfColor(key);
   DIBSECTION section{};
   const bool in_place = GetObjectW(bitmap_.get(), sizeof section, &section) == sizeof section &&
                         section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
@@ -36,13 +34,18 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
     if (!band || !band_bits) return {};
     band_dc.reset(CreateCompatibleDC(nullptr));
     source_dc.reset(CreateCompatibleDC(nullptr));
+    if (!band_dc || !source_dc) return {};
     band_select = std::make_unique<SelectGuard>(band_dc.get(), band.get());
     source_select = std::make_unique<SelectGuard>(source_dc.get(), bitmap_.get());
+    if (!band_select->Selected() || !source_select->Selected()) return {};
   } else if (!transparent_) {
     band = MakeDib32Section(width_, resample::kBandRows, band_bits);
     if (!band || !band_bits) return {};
   }
   const bool key_out = keyed && !transparent_;
+  // A band the system does not copy would be resampled as whatever the
+  // band held before: the whole result is given up instead.
+  bool copied = true;
   resample::Resize(
       width_, height_,
       [&](int top, int count) -> const std::uint32_t* {
@@ -53,13 +56,14 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
           resample::OpaqueRow(rows, band_bits, static_cast<int>(pixels), key_out, key_pixel);
           return band_bits;
         }
-        BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
+        copied = copied && BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
         GdiFlush();
         resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
         return band_bits;
       },
       out, width, height, width);
   GdiFlush();
+  if (!copied) return {};
   return scaled;
 }
 

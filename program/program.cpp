@@ -157,8 +157,7 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   photos_.push_back(std::move(first));
   SetAnchor(&photo);
   SetCurrentPhoto(photo);
-  TrayIcon.Create(photo.Handle(), LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)),
-                  kApplicationTitle);
+  TrayIcon.Create(photo.Handle(), ProgramIcon(), kApplicationTitle);
 }
 
 // A settings file that cannot be written must not keep a readable photo

@@ -18,6 +18,8 @@ constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
 
 }  // namespace
 
+HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId)); }
+
 Application& App() {
   static Application application;
   return application;
@@ -29,7 +31,7 @@ void Application::Initialize() {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &WindowThunk<Application>;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.hIcon = ProgramIcon();
   wc.lpszClassName = kApplicationClass;
   RegisterClassExW(&wc);
   // Zero-sized and never shown; it only owns the forms.

@@ -13,6 +13,13 @@
 
 namespace fenwisp {
 
+// The program's icon: resource 1 of app/fenwisp.rc, which names it by this
+// number.
+inline constexpr WORD kProgramIconId = 1;
+// That icon, as the system shares it (never destroyed); null in a program
+// without it.
+HICON ProgramIcon();
+
 class Application {
  public:
   // Makes the application's own hidden top-level window. Every form is

@@ -18,4 +18,14 @@ BITMAPINFO Dib32Header(int width, int height);
 // `pixels` null) when it cannot be made.
 UniqueBitmap MakeDib32Section(int width, int height, std::uint32_t*& pixels);
 
+// A colour as a DIB pixel's colour bits, 0x00RRGGBB, and back: COLORREF
+// holds the same colour as 0x00BBGGRR.
+inline std::uint32_t PixelOfColor(COLORREF color) {
+  return static_cast<std::uint32_t>(GetRValue(color)) << 16 |
+         static_cast<std::uint32_t>(GetGValue(color)) << 8 | GetBValue(color);
+}
+inline COLORREF ColorOfPixel(std::uint32_t pixel) {
+  return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+}
+
 }  // namespace fenwisp

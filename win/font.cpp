@@ -13,7 +13,7 @@ int DpiOfWindow(HWND window) {
   if (get_dpi && window) {
     if (const UINT dpi = get_dpi(window)) return static_cast<int>(dpi);
   }
-  ScreenDc screen;
+  WindowDc screen;
   return GetDeviceCaps(screen.get(), LOGPIXELSX);
 }
 

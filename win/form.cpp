@@ -17,6 +17,7 @@ namespace fenwisp {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"FenwispForm";
+constexpr char kCannotShowPicture[] = "メモリが不足しているため画像を表示できません";
 
 void RegisterFormClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
@@ -25,7 +26,7 @@ void RegisterFormClass(WNDPROC procedure) {
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    wc.hIcon = ProgramIcon();
     wc.lpszClassName = kFormClass;
     return RegisterClassExW(&wc) != 0;
   }();
@@ -333,17 +334,25 @@ void Form::ApplyLayering() {
   if (switching) InvalidateRect(window_, nullptr, TRUE);
 }
 
-// The window takes the picture's size; its place stays.
+// The window takes the picture's size; its place stays. A step that fails
+// would leave the window showing nothing, or the picture before, so each
+// is checked; the system fails them for want of memory or GDI objects (a
+// window as large as a zoomed photo), which is what the error says.
 void Form::ShowOutlinePicture() {
   BITMAP info{};
-  if (!GetObjectW(outline_, sizeof info, &info)) return;
+  if (!GetObjectW(outline_, sizeof info, &info)) throw Error(kCannotShowPicture);
   UniqueMemoryDc source(CreateCompatibleDC(nullptr));
+  if (!source) throw Error(kCannotShowPicture);
   SelectGuard select(source.get(), outline_);
+  if (!select.Selected()) throw Error(kCannotShowPicture);
   SIZE size{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
   POINT origin{0, 0};
   // The opacity scales every pixel's own alpha.
   BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
+  if (!UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend,
+                           ULW_ALPHA)) {
+    throw Error(kCannotShowPicture);
+  }
 }
 
 void Form::FormClose() {
@@ -480,7 +489,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       OnContextMenu(window_, POINT{x, y});
       return 0;
     case WM_CHAR:
-      FormKeyPress(static_cast<char>(wparam));
+      FormKeyPress(static_cast<wchar_t>(wparam));
       return 0;
     case WM_CLOSE:
       FormClose();

@@ -114,7 +114,8 @@ class Form {
   // transparent pixels show what is behind and let the mouse through,
   // partly transparent ones blend with it; the key colour is not used and no
   // WM_PAINT comes. Off, the window paints as usual. Null: back to the key
-  // colour. Takes effect at once.
+  // colour. Takes effect at once; when the system cannot show it, raises
+  // "メモリが不足しているため画像を表示できません".
   void SetOutlinePicture(HBITMAP picture);
   // The picture's pixels changed (a new frame): shown again, as the
   // layered window's outline picture while it is one, else by a repaint.
@@ -168,7 +169,9 @@ class Form {
   // Left button released over the window after being pressed there, with
   // the mouse captured all the while (a system move takes the capture away).
   virtual void FormClick() {}
-  virtual void FormKeyPress(char /*key*/) {}
+  // A character typed (WM_CHAR): one whole UTF-16 unit, so "ě" (U+011B)
+  // is not Escape (27), whatever its low byte.
+  virtual void FormKeyPress(wchar_t /*key*/) {}
   // Closing: a modally shown form ends ShowModal with kModalCancel; the
   // main form ends the message loop; any other form, closed from outside,
   // closes the main form too.

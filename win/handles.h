@@ -53,6 +53,7 @@ inline void DeleteGdiObject(HGDIOBJ h) { DeleteObject(h); }
 inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
 inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
+inline void UnmapView(void* view) { UnmapViewOfFile(view); }
 }  // namespace detail
 
 using UniqueBitmap = Unique<HBITMAP, &detail::DeleteGdiObject>;
@@ -66,6 +67,11 @@ using UniqueKey = Unique<HKEY, &RegCloseKey>;
 using UniqueHandle = Unique<HANDLE, &CloseHandle>;
 // CreateFile returns INVALID_HANDLE_VALUE, not null, when it fails.
 using UniqueFile = Unique<HANDLE, &CloseHandle, &detail::InvalidFile>;
+// A mapped view of a file or of a file mapping.
+using UniqueView = Unique<void*, &detail::UnmapView>;
+// A mutex this thread holds: released, not closed, at the end (the mutex's
+// own handle is a UniqueHandle, which must outlive this).
+using HeldMutex = Unique<HANDLE, &ReleaseMutex>;
 
 // Selects an object into a DC for a scope and puts the old one back.
 class SelectGuard {
@@ -73,7 +79,12 @@ class SelectGuard {
   SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
   SelectGuard(const SelectGuard&) = delete;
   SelectGuard& operator=(const SelectGuard&) = delete;
-  ~SelectGuard() { SelectObject(dc_, old_); }
+  ~SelectGuard() {
+    if (old_) SelectObject(dc_, old_);
+  }
+  // Whether the object went in: a bitmap that another DC holds, or one
+  // that is no bitmap at all, does not.
+  bool Selected() const { return old_ != nullptr; }
 
  private:
   HDC dc_;
@@ -95,16 +106,21 @@ class PaintScope {
   HDC dc_;
 };
 
-// The screen's DC, for a scope.
-class ScreenDc {
+// A window's DC, or the screen's for no window, for a scope (GetDC and
+// ReleaseDC); null when the system gives none.
+class WindowDc {
  public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  ~ScreenDc() { ReleaseDC(nullptr, dc_); }
+  explicit WindowDc(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
   HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
 
  private:
+  HWND window_;
   HDC dc_;
 };
 

@@ -70,34 +70,99 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   return bytes;
 }
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes, DWORD disposition) {
-  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+// The text as a UTF-16LE file with its byte-order mark.
+std::string Utf16FileBytes(const std::string& text) {
+  const std::u16string units = Utf8ToUtf16(text);
+  std::string bytes(kUtf16Bom, 2);
+  bytes.reserve(bytes.size() + 2 * units.size());
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// The lines as a Shift-JIS file: each edited line encoded (and its
+// `source` brought up to date), the others as the bytes they were. Nothing
+// when an edited line does not fit Shift-JIS.
+std::optional<std::string> ShiftJisFileBytes(std::vector<IniLine>& lines) {
+  std::string bytes;
+  for (IniLine& line : lines) {
+    if (line.edited) {
+      std::optional<std::string> encoded = ToShiftJis(line.text);
+      if (!encoded) return std::nullopt;
+      line.source = std::move(*encoded);
+      line.edited = false;
+    }
+    bytes += line.source + line.end;
+  }
+  return bytes;
+}
+
+// The new file's attributes: those of the old one that say how it is kept
+// (hidden, say), not whether it may be written.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool WriteNewFile(const std::wstring& path, const std::string& bytes, DWORD attributes) {
+  DeleteFileW(path.c_str());  // one left by a save that was cut off
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   DWORD written = 0;
   return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size() && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());
+         written == bytes.size() && FlushFileBuffers(file.get());
+}
+
+// Another program may hold the file open for a moment (a virus scanner, an
+// indexer) and so keep it from being replaced: tried again a few times.
+constexpr int kReplaceTries = 5;
+constexpr DWORD kReplaceRetryMs = 50;
+
+// Moves the new file over the old one, which goes in the same step: a
+// rename within one folder, atomic on NTFS (and a POSIX rename under
+// Wine). A read-only file is not replaced, as it would not be written.
+bool MoveOver(const std::wstring& from, const std::wstring& to) {
+  for (int attempt = 1;; ++attempt) {
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (attempt == kReplaceTries || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION &&
+                                     error != ERROR_ACCESS_DENIED)) {
+      return false;
+    }
+    Sleep(kReplaceRetryMs);
+  }
 }
 
 }  // namespace
 
+std::function<void(const std::string& new_file)>& IniFile::BeforeReplace() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  const std::optional<std::string> bytes = ReadWholeFile(Wide(path_));
+  std::optional<std::string> bytes = ReadWholeFile(Wide(path_));
   if (!bytes) {
     unreadable_ = true;
     return;
   }
-  if (bytes->compare(0, 2, kUtf16Bom) == 0) {
+  bytes_ = std::move(*bytes);
+  if (bytes_.compare(0, 2, kUtf16Bom) == 0) {
     unicode_ = true;
-    std::u16string units((bytes->size() - 2) / 2, u'\0');
+    std::u16string units((bytes_.size() - 2) / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>(static_cast<unsigned char>((*bytes)[2 + 2 * i]) |
-                                       static_cast<unsigned char>((*bytes)[3 + 2 * i]) << 8);
+      units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes_[2 + 2 * i]) |
+                                       static_cast<unsigned char>(bytes_[3 + 2 * i]) << 8);
     }
     text_ = IniText(SplitIniLines(Utf16ToUtf8(units)));
     return;
   }
-  std::vector<IniLine> lines = SplitIniLines(*bytes);
+  std::vector<IniLine> lines = SplitIniLines(bytes_);
   for (IniLine& line : lines) line.text = FromShiftJis(line.source);
   text_ = IniText(std::move(lines));
 }
@@ -113,14 +178,7 @@ bool IniFile::HasKey(const char* section, const std::string& key) const {
 }
 
 void IniFile::WriteString(const char* section, const std::string& key, const std::string& value) {
-  if (!unicode_) {
-    if (ToShiftJis(key + "=" + value)) {
-      text_.Set(section, key, value);
-      return;
-    }
-    ConvertToUnicode();
-  }
-  if (text_.Set(section, key, value)) WriteProfile(section, key, &value);
+  text_.Set(section, key, value);
 }
 
 void IniFile::WriteInteger(const char* section, const std::string& key, int value) {
@@ -131,63 +189,52 @@ void IniFile::WriteBool(const char* section, const std::string& key, bool value)
   WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::DeleteKey(const char* section, const std::string& key) {
-  if (text_.Remove(section, key) && unicode_) WriteProfile(section, key, nullptr);
-}
+void IniFile::DeleteKey(const char* section, const std::string& key) { text_.Remove(section, key); }
 
-void IniFile::EraseSection(const std::string& section) {
-  if (text_.RemoveSection(section) && unicode_) WriteProfile(section.c_str(), {}, nullptr);
-}
+void IniFile::EraseSection(const std::string& section) { text_.RemoveSection(section); }
 
 void IniFile::Flush() {
-  if (unicode_ || !text_.Edited()) return;
+  if (!text_.Edited()) return;
   if (unreadable_) WriteFailed();
-  std::string bytes;
   std::vector<IniLine> lines = text_.Lines();
-  for (IniLine& line : lines) {
-    if (line.edited) {
-      std::optional<std::string> encoded = ToShiftJis(line.text);
-      if (!encoded) {  // every value was checked as it came; a name was not
-        ConvertToUnicode();
-        return;
-      }
-      line.source = std::move(*encoded);
+  bool unicode = unicode_;
+  std::string bytes;
+  if (!unicode) {
+    if (std::optional<std::string> shift_jis = ShiftJisFileBytes(lines)) {
+      bytes = std::move(*shift_jis);
+    } else {
+      unicode = true;
+    }
+  }
+  if (unicode) {
+    bytes = Utf16FileBytes(text_.Text());
+    for (IniLine& line : lines) {
+      line.source = line.text;
       line.edited = false;
     }
-    bytes += line.source + line.end;
   }
-  if (!WriteWholeFile(Wide(path_), bytes, OPEN_ALWAYS)) WriteFailed();
+  if (bytes != bytes_) {
+    const std::wstring target = Wide(path_);
+    const std::wstring temporary = target + L".new";
+    const DWORD old_attributes = GetFileAttributesW(target.c_str());
+    const DWORD kept = old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kKeptAttributes;
+    bool replaced = false;
+    if (WriteNewFile(temporary, bytes, kept)) {
+      try {
+        if (BeforeReplace()) BeforeReplace()(Utf8(temporary));
+        replaced = MoveOver(temporary, target);
+      } catch (...) {
+        replaced = false;
+      }
+    }
+    if (!replaced) {
+      DeleteFileW(temporary.c_str());
+      WriteFailed();
+    }
+  }
+  bytes_ = std::move(bytes);
+  unicode_ = unicode;
   text_ = IniText(std::move(lines));
-}
-
-// The whole text as it stands goes to a file beside, which then takes the
-// old one's place in one move.
-void IniFile::ConvertToUnicode() {
-  if (unreadable_) WriteFailed();
-  const std::wstring wide = Wide(text_.Text());
-  std::string bytes(kUtf16Bom, 2);
-  for (const wchar_t unit : wide) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>((unit >> 8) & 0xFF);
-  }
-  const std::wstring target = Wide(path_);
-  const std::wstring temporary = target + L".new";
-  if (!WriteWholeFile(temporary, bytes, CREATE_ALWAYS) ||
-      !MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
-    WriteFailed();
-  }
-  unicode_ = true;
-}
-
-void IniFile::WriteProfile(const char* section, const std::string& key, const std::string* value) {
-  // An empty key with no value removes the whole section.
-  const std::wstring wide_key = Wide(key);
-  if (!WritePrivateProfileStringW(Wide(section).c_str(), key.empty() && !value ? nullptr : wide_key.c_str(),
-                                  value ? Wide(*value).c_str() : nullptr, Wide(path_).c_str())) {
-    WriteFailed();
-  }
 }
 
 void IniFile::WriteFailed() const { throw Error(FormatMessageText(kWriteError, path_)); }

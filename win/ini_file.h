@@ -1,20 +1,29 @@
 // The settings file: an INI file that stays in Shift-JIS while it can.
 //
-// A file without a byte-order mark is Shift-JIS (code page 932), whatever
-// the system's own code page: it is read and written here, through that
-// code page, never through the profile functions, which would take the
-// system's ANSI code page and garble it on a Windows that is not Japanese.
-// Lines that are not changed go back as the bytes they were.
+// The file is read once, whole, edited in memory (core/ini_text.h) and
+// written back whole by Flush, only when something changed; the system's
+// profile functions are not used.
 //
-// The first time a value does not fit Shift-JIS, the whole file (every
-// line as it stands, the changes made so far included) becomes UTF-16LE
-// with a byte-order mark: written beside it under another name and moved
-// over it, so no moment leaves half a file. From then on it is written
-// through the system's Unicode profile functions, which keep that form;
-// their ANSI forms still read it, so an older program finds every key.
+// A file without a byte-order mark is Shift-JIS (code page 932), whatever
+// the system's own code page: it is read and written here through that code
+// page, so it is not garbled on a Windows that is not Japanese. Lines that
+// are not changed go back as the bytes they were. A file with the UTF-16LE
+// byte-order mark stays UTF-16LE with it; its text is held whole (as UTF-8
+// that keeps any unit, a lone surrogate too), so every line that is not
+// changed goes back as it was. The first save with a line that does not fit
+// Shift-JIS writes the whole file, every section, key, comment and unknown
+// line, as UTF-16LE with a byte-order mark; the system's ANSI profile
+// functions still read that form, so an older program finds every key.
+//
+// Every save goes the same way, in either form: the whole new text to a file
+// beside the old one ("<path>.new"), flushed to the disk, which then takes
+// the old one's place in one step (a rename over it, atomic on NTFS). Stopped
+// at any moment, the program leaves the old text or the new, never part of
+// one; a save that fails leaves the old file as it was.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +38,7 @@ class IniFile {
   // does one that cannot be read; that one is then never written over.
   explicit IniFile(std::string path);
   const std::string& Path() const { return path_; }
+  // The form of the file as last read or written.
   bool Unicode() const { return unicode_; }
 
   // A value is read as through a buffer of this many characters, so at
@@ -46,8 +56,7 @@ class IniFile {
     return text_.Entries(section);
   }
 
-  // Changes reach the file by Flush while it is Shift-JIS, at once when
-  // it is UTF-16. A write that fails raises "<path> に書き込めません".
+  // Changes are held here until Flush writes them.
   void WriteString(const char* section, const std::string& key, const std::string& value);
   void WriteInteger(const char* section, const std::string& key, int value);
   void WriteBool(const char* section, const std::string& key, bool value);
@@ -55,16 +64,22 @@ class IniFile {
   void DeleteKey(const char* section, const std::string& key);
   // Removes the section with every line in it.
   void EraseSection(const std::string& section);
-  // Writes what changed since the file was read; nothing when nothing did.
+  // Writes the file when something changed since it was read, and nothing
+  // at all when nothing did. A write that fails raises
+  // "<path> に書き込めません"; the changes stay held, the file as it was.
   void Flush();
+
+  // For tests: runs after the new file is written and flushed, just before
+  // it takes the old one's place. Whatever it throws fails the save there,
+  // as a failing step would.
+  static std::function<void(const std::string& new_file)>& BeforeReplace();
 
  private:
   [[noreturn]] void WriteFailed() const;
-  void ConvertToUnicode();
-  void WriteProfile(const char* section, const std::string& key, const std::string* value);
 
   std::string path_;
   IniText text_;
+  std::string bytes_;  // the file as last read or written
   bool unicode_ = false;
   bool unreadable_ = false;  // there, but could not be read
 };

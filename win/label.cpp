@@ -24,7 +24,7 @@ DWORD Label::Style() const {
 // The text's extent in the label's own font, measured the way the STATIC
 // control draws it.
 SIZE Label::SizeAt(int) const {
-  ScreenDc screen;
+  WindowDc screen;
   SelectGuard select(screen.get(), FontHandle());
   RECT r{0, 0, 0, 0};
   const std::wstring text = Wide(caption_);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/error.h"
 #include "win/handles.h"
 #include "win/image_list.h"
 #include "win/wide.h"
@@ -24,19 +25,26 @@ struct InUse {
   std::vector<std::shared_ptr<const UniqueBitmap>> images;
 };
 
-// Builds a Win32 menu from items.
-HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, InUse& in_use) {
-  HMENU menu = CreatePopupMenu();
+constexpr char kCannotShowMenu[] = "メモリが不足しているためメニューを表示できません";
+
+// Builds a Win32 menu from items. The menu is owned from the start, and a
+// submenu until its item holds it, so one that fails half-built is freed.
+// The system fails them for want of memory or of its menu objects; a menu
+// with items missing would be a wrong menu, so that is raised instead.
+UniqueMenu BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, InUse& in_use) {
+  UniqueMenu menu(CreatePopupMenu());
+  if (!menu) throw Error(kCannotShowMenu);
   // An item's image shares the column of the check mark: no item has both,
   // and a separate image column would push every caption to the right.
   MENUINFO style{};
   style.cbSize = sizeof style;
   style.fMask = MIM_STYLE;
   style.dwStyle = MNS_CHECKORBMP;
-  SetMenuInfo(menu, &style);
+  SetMenuInfo(menu.get(), &style);
   for (MenuItem* item : items) {
     MENUITEMINFOW info{};
     std::wstring caption;  // the menu copies it
+    UniqueMenu submenu;
     info.cbSize = sizeof info;
     if (item->IsSeparator()) {
       info.fMask = MIIM_FTYPE;
@@ -50,8 +58,9 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, In
       in_use.commands.push_back(item);
       info.wID = static_cast<UINT>(in_use.commands.size());
       if (!item->items.empty()) {
+        submenu = BuildMenu(item->items, images, in_use);
         info.fMask |= MIIM_SUBMENU;
-        info.hSubMenu = BuildMenu(item->items, images, in_use);
+        info.hSubMenu = submenu.get();
       }
       if (images && item->image_index >= 0) {
         if (auto bitmap = images->MenuBitmap(item->image_index)) {
@@ -61,7 +70,10 @@ HMENU BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, In
         }
       }
     }
-    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &info);
+    if (!InsertMenuItemW(menu.get(), GetMenuItemCount(menu.get()), TRUE, &info)) {
+      throw Error(kCannotShowMenu);
+    }
+    submenu.release();  // the item holds it now: it goes with the menu
   }
   return menu;
 }
@@ -77,7 +89,7 @@ void PopupMenu::Popup(int x, int y) {
     ~Opened() { --open_count_; }
   } opened;
   InUse in_use;
-  UniqueMenu menu(BuildMenu(items_, images_, in_use));
+  const UniqueMenu menu = BuildMenu(items_, images_, in_use);
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
       menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, owner_, nullptr));
   // Lets the menu's own closing messages run before the command does.

@@ -47,6 +47,8 @@ class PopupMenu {
 
   // Opens the menu at screen (x, y) and, when an item is chosen, runs its
   // click (after toggling an auto-check item). Returns when the menu closes.
+  // When the system cannot make the menu, raises
+  // "メモリが不足しているためメニューを表示できません" and opens nothing.
   void Popup(int x, int y);
   // Whether any menu is open now (its items may still be chosen).
   static bool AnyOpen() { return open_count_ > 0; }

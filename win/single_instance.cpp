@@ -8,9 +8,6 @@ namespace fenwisp {
 
 namespace {
 
-void UnmapView(void* view) { UnmapViewOfFile(view); }
-using UniqueView = Unique<void*, &UnmapView>;
-
 // What the running copy publishes. Window handles are 32-bit values in
 // every process, 32-bit or 64-bit alike, so both builds read one layout.
 struct Published {
@@ -73,17 +70,8 @@ std::string NormalisedPath(const std::string& path) {
 SingleInstance::SingleInstance(const std::string& settings_path)
     : key_(NormalisedPath(settings_path)) {}
 
-SingleInstance::~SingleInstance() {
-  // The window goes before the mutex: a start in between waits for the
-  // mutex rather than asking a window that is about to go.
-  if (view_) UnmapViewOfFile(view_);
-  if (mapping_) CloseHandle(mapping_);
-  if (owned_) ReleaseMutex(mutex_);
-  if (mutex_) CloseHandle(mutex_);
-}
-
 bool SingleInstance::Claim(const std::vector<std::string>& paths, DWORD wait_ms) {
-  mutex_ = CreateMutexW(nullptr, FALSE, ObjectName(key_, "lock").c_str());
+  mutex_.reset(CreateMutexW(nullptr, FALSE, ObjectName(key_, "lock").c_str()));
   if (!mutex_) return true;
   const DWORD start = GetTickCount();
   for (;;) {
@@ -98,14 +86,14 @@ bool SingleInstance::Claim(const std::vector<std::string>& paths, DWORD wait_ms)
 // The mutex is free, or its holder ended without letting it go (abandoned):
 // this copy holds it now, and publishes itself.
 bool SingleInstance::TakeMutex() {
-  const DWORD taken = WaitForSingleObject(mutex_, 0);
+  const DWORD taken = WaitForSingleObject(mutex_.get(), 0);
   if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) return false;
-  owned_ = true;
-  mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Published),
-                                ObjectName(key_, "window").c_str());
-  if (mapping_) view_ = MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(Published));
+  held_.reset(mutex_.get());
+  mapping_.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Published),
+                                    ObjectName(key_, "window").c_str()));
+  if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_WRITE, 0, 0, sizeof(Published)));
   if (view_) {
-    auto* published = static_cast<Published*>(view_);
+    auto* published = static_cast<Published*>(view_.get());
     InterlockedExchange(&published->window, 0);
     InterlockedExchange(&published->process_id, static_cast<LONG>(GetCurrentProcessId()));
   }
@@ -113,7 +101,7 @@ bool SingleInstance::TakeMutex() {
 }
 
 void SingleInstance::Publish(HWND window) {
-  if (view_) InterlockedExchange(&static_cast<Published*>(view_)->window, HandleToLong(window));
+  if (view_) InterlockedExchange(&static_cast<Published*>(view_.get())->window, HandleToLong(window));
 }
 
 // Asks the running copy's window to come forward, or hands it the paths,

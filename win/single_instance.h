@@ -37,9 +37,6 @@ class SingleInstance {
   // normalised here (full path, links and short names resolved, letter
   // case folded).
   explicit SingleInstance(const std::string& settings_path);
-  ~SingleInstance();
-  SingleInstance(const SingleInstance&) = delete;
-  SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when this copy is the one to run: no other copy holds the
   // settings file, or the one that did has ended. Otherwise the running
@@ -63,10 +60,13 @@ class SingleInstance {
   bool AskRunningCopy(const std::vector<std::string>& paths);
 
   std::string key_;
-  HANDLE mutex_ = nullptr;
-  bool owned_ = false;
-  HANDLE mapping_ = nullptr;
-  void* view_ = nullptr;
+  // Members go in the reverse order: the published window (view and
+  // mapping) before the mutex is released, so a start in between waits for
+  // the mutex rather than asking a window that is about to go.
+  UniqueHandle mutex_;
+  HeldMutex held_;
+  UniqueHandle mapping_;
+  UniqueView view_;
 };
 
 // A path (UTF-8) as the system names the file, in UTF-8: full, the

@@ -35,6 +35,9 @@
 //   fwprobe close-class C [T]  posts WM_CLOSE to the program's top-level
 //                          windows of class C (and title T), as taskkill
 //                          without /F does
+//   fwprobe char HEX       gives the photo window a typed character
+//                          (WM_CHAR), one UTF-16 unit given in hex, and
+//                          returns once the window has handled it
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 //   fwprobe displaychange  sends the photo window the message Windows sends
 //                          every window when the displays change
@@ -65,6 +68,7 @@
 #include <string>
 #include <vector>
 
+#include "win/dib.h"
 #include "win/wide.h"
 
 namespace {
@@ -239,7 +243,7 @@ int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds
   wc.lpfnWndProc = &BackdropProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  wc.hbrBackground = CreateSolidBrush(fenwisp::ColorOfPixel(rgb));
   wc.lpszClassName = "FenwispBackdrop";
   RegisterClassA(&wc);
   HWND w = CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "Backdrop", WS_POPUP, x, y, width, height, nullptr,
@@ -487,6 +491,17 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
       ++count;
     }
     std::printf("count=%d\n", count);
+  } else if (command == "char" && argc > 2) {
+    // The message the keyboard's translation posts, sent so that it has
+    // been handled when the probe answers.
+    HWND w = FindMainWindow();
+    if (!w) return Fail("no main window");
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(w, WM_CHAR, static_cast<WPARAM>(std::strtoul(args[2].c_str(), nullptr, 16)), 1,
+                             SMTO_NORMAL, 10000, &result)) {
+      return Fail("no answer");
+    }
+    std::printf("done=1\n");
   } else if (command == "endsession" && argc > 2) {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

@@ -120,6 +120,18 @@ class MenuAndTrayTest(unittest.TestCase):
         xdotool("key", "Escape")
         wait_for(lambda: not visible(), 10, what="the photo hidden by Escape")
 
+    def test_letters_whose_low_byte_is_escapes_leave_the_photo_shown(self):
+        # The photo has the focus; ě (U+011B) and Л (U+041B) are typed, as
+        # a Czech or Russian keyboard gives them, then Escape.
+        focus_follows_pointer()
+        xdotool("mousemove", *CENTRE, "click", 1)
+        time.sleep(0.5)
+        for letter in "ěЛ":
+            self.assertEqual(probe("char", "%x" % ord(letter))["done"], "1")
+            self.assertTrue(visible(), letter)
+        xdotool("key", "Escape")
+        wait_for(lambda: not visible(), 10, what="the photo hidden by Escape")
+
     def test_hot_key_shows_the_photo_with_its_menu_at_the_centre(self):
         centre = ("160", "145")  # left + 120 / 2, top + 90 / 2
         press_hot_key()

@@ -94,6 +94,17 @@ TEST(IniText, EditsTouchOnlyTheirOwnLines) {
   }
 }
 
+// A last line without a line end gets one only when a line comes after it.
+TEST(IniText, TheLastLineKeepsHavingNoEndUntilALineFollowsIt) {
+  IniText ini = Read("[WINDOW]\r\nLEFT=5\r\n[PHOTO]\r\nFILENAME=a.bmp");
+  ini.Set("WINDOW", "TOP", "7");
+  EXPECT_EQ(ini.Text(), "[WINDOW]\r\nLEFT=5\r\nTOP=7\r\n[PHOTO]\r\nFILENAME=a.bmp");
+  ini.Remove("WINDOW", "TOP");
+  EXPECT_EQ(ini.Text(), "[WINDOW]\r\nLEFT=5\r\n[PHOTO]\r\nFILENAME=a.bmp");
+  ini.Set("PHOTO", "SCALE", "200");
+  EXPECT_EQ(ini.Text(), "[WINDOW]\r\nLEFT=5\r\n[PHOTO]\r\nFILENAME=a.bmp\r\nSCALE=200\r\n");
+}
+
 TEST(IniText, SplitsLinesKeepingTheirEnds) {
   const auto lines = SplitIniLines("a\r\nb\nc\r\rd");
   ASSERT_EQ(lines.size(), 3u);

@@ -14,6 +14,7 @@
 #include "photo_window/main_form.h"
 #include "win/wide.h"
 #include "win/application.h"
+#include "win/handles.h"
 #include "core/error.h"
 #include "core/path_text.h"
 #include "test_support.h"
@@ -128,14 +129,15 @@ TEST_F(AboutBoxTest, ControlsAtTheirPlacesInTheirFonts) {
   EXPECT_FALSE(box.Label6.Caption().empty());
 
   // The link: blue, underlined (above), the hand pointer, and it reports clicks.
-  HDC dc = GetDC(box.Handle());
-  SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(box.Label3.Handle()));
-  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
-  SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(box.Label2.Handle()));
-  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
-  ReleaseDC(box.Handle(), dc);
+  {
+    const WindowDc dc(box.Handle());
+    SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                 reinterpret_cast<LPARAM>(box.Label3.Handle()));
+    EXPECT_EQ(GetTextColor(dc.get()), RGB(0, 0, 255));
+    SendMessageW(box.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                 reinterpret_cast<LPARAM>(box.Label2.Handle()));
+    EXPECT_EQ(GetTextColor(dc.get()), GetSysColor(COLOR_WINDOWTEXT));
+  }
   EXPECT_EQ(box.Label3.cursor, IDC_HAND);
   EXPECT_TRUE(GetWindowLongW(box.Label3.Handle(), GWL_STYLE) & SS_NOTIFY);
   EXPECT_FALSE(GetWindowLongW(box.Label2.Handle(), GWL_STYLE) & SS_NOTIFY);

@@ -16,6 +16,8 @@
 #include "picture_files.h"
 #include "test_support.h"
 #include "win/application.h"
+#include "win/dib.h"
+#include "win/handles.h"
 
 namespace fenwisp {
 namespace {
@@ -305,7 +307,7 @@ TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
   ASSERT_TRUE(flags & LWA_COLORKEY);
 
   // The same animation again, its second frame drawn in the key's colour.
-  const std::uint32_t taken = static_cast<std::uint32_t>(GetRValue(key)) << 16 | GetGValue(key) << 8 | GetBValue(key);
+  const std::uint32_t taken = PixelOfColor(key);
   test::WriteFile(dir_.File("taken.gif"),
                   test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
   form_->LoadPhoto(dir_.File("taken.gif"));
@@ -316,10 +318,9 @@ TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
   EXPECT_NE(now, key);
   // What the window paints: the frame's colour everywhere, and the key
   // where the frame is transparent.
-  const HDC dc = GetDC(form_->Handle());
-  EXPECT_EQ(GetPixel(dc, 0, 0), key);
-  EXPECT_EQ(GetPixel(dc, 3, 3), now);
-  ReleaseDC(form_->Handle(), dc);
+  const WindowDc dc(form_->Handle());
+  EXPECT_EQ(GetPixel(dc.get(), 0, 0), key);
+  EXPECT_EQ(GetPixel(dc.get(), 3, 3), now);
 }
 
 TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError) {

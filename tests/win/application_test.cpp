@@ -9,6 +9,8 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "core/error.h"
+#include "win/dib.h"
+#include "win/handles.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -123,10 +125,10 @@ class FailingForm : public Form {
   int clicks = 0;
 
  protected:
-  void FormKeyPress(char key) override {
+  void FormKeyPress(wchar_t key) override {
     ++clicks;
-    if (key == 'e') throw Error("画像がありません");
-    if (key == 'x') throw 42;
+    if (key == L'e') throw Error("画像がありません");
+    if (key == L'x') throw 42;
   }
 };
 
@@ -191,6 +193,50 @@ TEST(FormClick, OnlyAPressAndReleaseWithTheCaptureKeptAllAlong) {
     }
     EXPECT_EQ(form.clicks, c.clicks);
     form.Destroy();
+  }
+}
+
+// A picture that the system does not hand to a layered window is an error,
+// not a window that shows nothing (or the picture before); the window then
+// takes the next good picture as usual.
+TEST(FormOutline, APictureTheSystemCannotShowIsAnError) {
+  test::CollectedErrors();
+  const auto design = [] {
+    FormDesign d;
+    d.border = BorderStyle::kNone;
+    d.color_key = true;
+    d.client_width = 10;
+    d.client_height = 10;
+    return d;
+  };
+  std::uint32_t* pixels = nullptr;
+  const UniqueBitmap good = MakeDib32Section(20, 12, pixels);
+  ASSERT_TRUE(good);
+  // One held by another DC (a bitmap goes into one DC at a time), one
+  // deleted.
+  const UniqueMemoryDc holder(CreateCompatibleDC(nullptr));
+  const UniqueBitmap held = MakeDib32Section(20, 12, pixels);
+  const SelectGuard hold(holder.get(), held.get());
+  ASSERT_TRUE(hold.Selected());
+  const HBITMAP deleted = MakeDib32Section(20, 12, pixels).get();
+  const struct {
+    const char* what;
+    HBITMAP picture;
+  } cases[] = {{"held by another DC", held.get()}, {"deleted", deleted}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedForm<Form> form(design());
+    form.Create(App().Handle());
+    try {
+      form.SetOutlinePicture(c.picture);
+      ADD_FAILURE() << "shown";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "メモリが不足しているため画像を表示できません");
+    }
+    form.SetOutlinePicture(good.get());
+    EXPECT_EQ(form.ClientWidth(), 20);
+    EXPECT_EQ(form.ClientHeight(), 12);
+    form.SetOutlinePicture(nullptr);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "picture/bitmap.h"
+#include "win/dib.h"
 #include "core/error.h"
 #include "test_support.h"
 
@@ -175,7 +176,7 @@ TEST(Bitmap, EveryRowLandsInItsPlaceWhateverTheLayout) {
                           POINT{20, 64}, POINT{0, 69}, POINT{36, 69}}) {
       SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
       const unsigned want = Gradient(p.x, p.y);
-      EXPECT_EQ(bitmap.Pixel(p.x, p.y), RGB(want >> 16, (want >> 8) & 0xFF, want & 0xFF));
+      EXPECT_EQ(bitmap.Pixel(p.x, p.y), ColorOfPixel(want));
     }
     EXPECT_EQ(bitmap.Pixel(37, 0), CLR_INVALID);
     EXPECT_EQ(bitmap.Pixel(-1, 0), CLR_INVALID);

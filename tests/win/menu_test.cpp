@@ -135,12 +135,28 @@ TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
   }
 }
 
+// Characters come as whole UTF-16 units: those whose low byte is Escape's
+// (27) are other letters and leave the photo shown.
 TEST_F(MenuTest, EscapeHidesOtherKeysDoNothing) {
-  SendMessageW(form_->Handle(), WM_CHAR, 'a', 0);
-  SendMessageW(form_->Handle(), WM_CHAR, VK_RETURN, 0);
-  EXPECT_TRUE(form_->Visible());
-  SendMessageW(form_->Handle(), WM_CHAR, VK_ESCAPE, 0);
-  EXPECT_FALSE(form_->Visible());
+  const struct {
+    wchar_t character;
+    bool hides;
+  } cases[] = {
+      {L'a', false},
+      {VK_RETURN, false},
+      {L'\x011B', false},  // ě
+      {L'\x041B', false},  // Л
+      {L'\xFF1B', false},  // ；
+      {L'\x1B', true},     // Escape
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.character));
+    form_->Show();
+    ASSERT_TRUE(form_->Visible());
+    PostMessageW(form_->Handle(), WM_CHAR, c.character, 0);
+    test::PumpMessages();
+    EXPECT_EQ(form_->Visible(), !c.hides);
+  }
 }
 
 TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {

@@ -12,6 +12,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "picture/bitmap.h"
+#include "win/dib.h"
 #include "win/com.h"
 #include "core/error.h"
 #include "picture_files.h"
@@ -111,7 +112,7 @@ TEST(PictureFile, ReadsEveryKindIntoPremultipliedPixelsAndTellsTransparency) {
       const std::uint32_t got = DibPixel(bitmap.Handle(), s.x, s.y);
       EXPECT_TRUE(Near(got, s.want, c.tolerance)) << Hex(got) << " is not " << Hex(s.want);
       // What the display reads (and the corner key takes) is the same colour.
-      EXPECT_EQ(bitmap.Pixel(s.x, s.y), RGB((got >> 16) & 0xFF, (got >> 8) & 0xFF, got & 0xFF));
+      EXPECT_EQ(bitmap.Pixel(s.x, s.y), ColorOfPixel(got));
     }
   }
 }

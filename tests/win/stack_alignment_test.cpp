@@ -10,6 +10,7 @@
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
+#include "win/handles.h"
 #include "picture/bitmap.h"
 #include "test_support.h"
 
@@ -66,10 +67,11 @@ TEST(StackAlignment, LoadingAndPaintingWorkOnAStackWindowsMisaligns) {
   form->Create(App().Handle());
   test::CollectedErrors().clear();  // no photo beside it: that error is not ours here
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(form->Handle(), GWLP_WNDPROC));
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP target = CreateCompatibleBitmap(screen, 37, 20);
-  HGDIOBJ old = SelectObject(memory, target);
+  const WindowDc screen;
+  const UniqueMemoryDc memory_dc(CreateCompatibleDC(screen.get()));
+  const HDC memory = memory_dc.get();
+  const UniqueBitmap target(CreateCompatibleBitmap(screen.get(), 37, 20));
+  const SelectGuard select(memory, target.get());
 
   // 37 pixels wide: the SSE rows and their scalar tails both run. The
   // 32-bit file is top-down: bottom-up 32-bit rows go to the screen as
@@ -101,10 +103,6 @@ TEST(StackAlignment, LoadingAndPaintingWorkOnAStackWindowsMisaligns) {
       EXPECT_EQ(GetPixel(memory, 10, 5), RGB(10 * 7, 5 * 3, 0x40));
     }
   }
-  SelectObject(memory, old);
-  DeleteObject(target);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   form->Destroy();
   EXPECT_TRUE(test::CollectedErrors().empty());
 }

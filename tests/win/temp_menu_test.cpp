@@ -29,9 +29,7 @@ std::vector<DWORD> MenuPixels(const ImageList& images, int index) {
   const auto bitmap = images.MenuBitmap(index);
   if (!bitmap) return {};
   BITMAPINFO info = Dib32Header(16, -16);
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bitmap->get(), 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
+  GetDIBits(WindowDc().get(), bitmap->get(), 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
   return pixels;
 }
 

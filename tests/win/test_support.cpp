@@ -201,12 +201,10 @@ LOGFONTW FontOf(HWND control) {
 SIZE TextExtent(HWND control) {
   wchar_t text[256] = L"";
   GetWindowTextW(control, text, ARRAYSIZE(text));
-  HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const WindowDc dc(control);
+  const SelectGuard font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{};
-  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  DrawTextW(dc.get(), text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   return {r.right, r.bottom};
 }
 

@@ -10,6 +10,9 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "menu_reader.h"
+#include "picture/bitmap.h"
+#include "picture_files.h"
+#include "win/handles.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -197,6 +200,28 @@ TEST_F(ZoomTest, NoStepPastSixteenThousandPixelsASide) {
   EXPECT_EQ(form_->ScalePercent(), 800);
   EXPECT_EQ(Client().cx, 16384);
   EXPECT_EQ(Client().cy, 16);
+}
+
+// The resampler reads the photo's device bitmap through a DC of its own. A
+// bitmap it cannot select there (one that another DC holds: a bitmap goes
+// into one DC at a time) would be read as the DC's empty default, a black
+// picture: it gives no picture instead, which the photo shows as an error.
+TEST(Resampled, APictureItCannotReadGivesNoPictureRatherThanABlackOne) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("photo.bmp"), test::MakeBmp24(61, 47, KeyedPhoto));
+  Bitmap bitmap;
+  bitmap.LoadFromFile(dir.File("photo.bmp"));
+  ASSERT_FALSE(bitmap.Transparent());
+  {
+    const UniqueMemoryDc holder(CreateCompatibleDC(nullptr));
+    const SelectGuard hold(holder.get(), bitmap.Handle());
+    ASSERT_TRUE(hold.Selected());
+    EXPECT_FALSE(bitmap.Resampled(122, 94, false, 0));
+  }
+  const UniqueBitmap scaled = bitmap.Resampled(122, 94, false, 0);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(test::DibPixel(scaled.get(), 60, 47), 0xFFC81E28u);  // the red block, opaque
+  EXPECT_EQ(test::DibPixel(scaled.get(), 2, 2), 0xFF00C878u);
 }
 
 TEST_F(ZoomTest, ThePhotoKeepsItsScaleWhenItChanges) {

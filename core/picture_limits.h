@@ -1,0 +1,11 @@
+// The largest picture file the readers take, for both of them (the BMP
+// path and the imaging component's).
+#pragma once
+
+namespace fenwisp {
+
+// 1 GiB: a larger file cannot hold a picture that a 32-bit process has room
+// to show, with the file's bytes held or mapped beside it.
+inline constexpr long long kMaxPictureFileBytes = 1ll << 30;
+
+}  // namespace fenwisp
