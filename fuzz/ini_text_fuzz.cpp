@@ -11,6 +11,7 @@
 // before writing; a value that was set reads back as set.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -99,7 +100,7 @@ std::vector<std::string> Names(const IniText& text, bool sections) {
     names.assign(std::begin(kKeys), std::end(kKeys));
   }
   for (const IniLine& line : text.Lines()) {
-    if (names.size() >= 24) break;
+    if (names.size() >= 16) break;
     const std::string& t = line.text;
     const std::size_t open = t.find('[');
     const std::size_t equals = t.find('=');
@@ -113,6 +114,8 @@ std::vector<std::string> Names(const IniText& text, bool sections) {
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
   }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 

@@ -71,12 +71,14 @@ std::string ShortenCaption(std::string_view caption, std::size_t max_characters)
   if (starts.size() <= max_characters) return std::string(caption);
   // No room for a character of the name beside the ellipsis.
   if (max_characters < 2) return max_characters == 1 ? kEllipsis : "";
-  // The extension, from the last "." on, unless that dot opens the name.
+  // The extension, from the last "." on, unless that dot opens the name:
+  // the character that holds the dot (a dot after a zero-width joiner is
+  // part of the character before it) and those after it.
   std::size_t tail = kTailCharacters;
   const std::size_t dot = caption.rfind('.');
   if (dot != std::string_view::npos && dot > 0) {
-    std::size_t extension = 0;
-    for (const std::size_t start : starts) extension += start >= dot ? 1 : 0;
+    std::size_t extension = 1;
+    for (const std::size_t start : starts) extension += start > dot ? 1 : 0;
     if (extension <= kLongestExtension && extension > tail) tail = extension;
   }
   // One character is the ellipsis; the start keeps at least one, and with

@@ -197,6 +197,13 @@ TEST(ShortenCaption, SmallLimitsKeepTheStartThenTheEnd) {
   }
 }
 
+TEST(ShortenCaption, AnExtensionKeepsItsDotWhenTheDotJoinsTheCharacterBefore) {
+  // After a zero-width joiner the dot is part of the character before it:
+  // the extension kept is that character and the 29 after it.
+  EXPECT_EQ(ShortenCaption(Digits(40) + "\u200D." + Digits(29)),
+            Digits(29) + kEllipsis + "9\u200D." + Digits(29));
+}
+
 TEST(ShortenCaption, BytesThatAreNotUtf8CountOneEachAndStayWhole) {
   // A stray continuation byte and a three-byte sequence cut short: each
   // byte is a character of its own, and a mark after one joins nothing.
