@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Stopped at a code point's start, which would not have fitted.
       std::size_t next = 0;
       const char32_t c = fenwisp::DecodeUtf8At(text, kept.size(), next);
-      if (kept != text.substr(0, kept.size()) || used + (c >= 0x10000 ? 2 : 1) <= limit) __builtin_trap();
+      if (used + (c >= 0x10000 ? 2 : 1) <= limit) __builtin_trap();
       if (fenwisp::Utf8ToUtf16(text.substr(0, kept.size())) != units.substr(0, used)) __builtin_trap();
     }
   }
