@@ -1,55 +1,87 @@
 #!/usr/bin/env bash
-# Builds the BMP reader fuzzer (libFuzzer with AddressSanitizer and UBSan) and
-# runs it for a number of seconds.
+# Fuzzing campaigns. Builds the fuzz targets (the fuzz preset: clang,
+# libFuzzer, AddressSanitizer, UBSan and the standard library's bounds
+# checks) and runs each for a number of seconds:
 #
-#   scripts/fuzz.sh [seconds]      (default 600)
+#   bash scripts/fuzz.sh [seconds] [target...]   (default: 600 s, every target)
 #
-# Needs clang and its runtime libraries: apt-get install clang libclang-rt-14-dev
-# The fuzzer starts from the BMP suite beside the repository
-# (../shared/bmpsuite/g and b) if it is there, and keeps what it learns in
-# build/fuzz/corpus. Inputs that crash are written to build/fuzz/ as crash-*.
+# The targets are the fuzz/<target>_fuzz.cpp files: bmp_reader, gif_blocks,
+# gif_compose, ini_text, utf8, path_text, caption_rules, setting_rules.
+# Each starts from its seed folders (fuzz/corpus/<target>/, and for the BMP
+# reader the BMP suite in ../shared/bmpsuite), and keeps the inputs it finds
+# in build/fuzz/campaign/<target>/, from which the next campaign goes on. An
+# input that finds a fault stops the target and is written to
+# build/fuzz/campaign/<target>-crash-*; to keep it as a regression, copy it
+# into fuzz/corpus/<target>/ (the tests run every seed), or write a native
+# test of it. Two targets run at a time (FENWISP_FUZZ_JOBS sets another
+# number), at a low priority; at the end each target's executions, rate
+# and findings are printed, and its whole log is in
+# build/fuzz/campaign/<target>.log.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$FENWISP_ROOT"
+fenwisp_setup
 
 seconds="${1:-600}"
-root="$(cd "$(dirname "$0")/.." && pwd)"
-out="$root/build/fuzz"
-suite="$root/../shared/bmpsuite"
+shift || true
+out="$FENWISP_ROOT/build/fuzz"
 
-cxx="${FUZZ_CXX:-}"
-if [[ -z "$cxx" ]]; then
-  for c in clang++-14 clang++; do
-    if command -v "$c" >/dev/null 2>&1; then cxx="$c"; break; fi
+nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build fuzz"
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for f in fuzz/*_fuzz.cpp; do
+    f=${f#fuzz/}
+    targets+=("${f%_fuzz.cpp}")
   done
 fi
-if [[ -z "$cxx" ]]; then
-  echo "fuzz.sh: clang++ not found (apt-get install clang libclang-rt-14-dev)" >&2
-  exit 1
-fi
 
-mkdir -p "$out/corpus" "$out/seeds"
-echo "Building $out/bmp_reader_fuzz with $cxx"
-"$cxx" -std=c++17 -g -O1 -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" \
-  "$root/fuzz/bmp_reader_fuzz.cpp" "$root/core/bmp_reader.cpp" \
-  -o "$out/bmp_reader_fuzz"
+run_target() {  # target
+  local target=$1 options=() seeds=()
+  mapfile -t seeds <"$out/seeds/$target.txt"
+  mkdir -p "$out/campaign/$target"
+  [ -f "fuzz/$target.dict" ] && options+=("-dict=fuzz/$target.dict")
+  # BMP files need room for their pixels; the other inputs are short texts
+  # and small GIFs.
+  [ "$target" = bmp_reader ] && options+=(-max_len=65536)
+  nice -n 15 "$out/${target}_fuzz" "${options[@]}" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$out/campaign/$target-" \
+    "$out/campaign/$target" "${seeds[@]}" >"$out/campaign/$target.log" 2>&1
+}
 
-if [[ -d "$suite/g" && -d "$suite/b" ]]; then
-  cp "$suite"/g/*.bmp "$suite"/b/*.bmp "$out/seeds/"
-else
-  echo "fuzz.sh: no BMP suite at $suite; starting from the regression inputs only" >&2
-fi
-if compgen -G "$root/fuzz/regressions/*" >/dev/null; then
-  cp "$root"/fuzz/regressions/* "$out/seeds/"
-fi
+echo "== fuzzing ${targets[*]} for $seconds s each, ${FENWISP_FUZZ_JOBS:-2} at a time"
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ ! -x "$out/${target}_fuzz" ]; then
+    echo "fuzz.sh: no target $target (fuzz/${target}_fuzz.cpp)" >&2
+    exit 2
+  fi
+  if [ "$running" -ge "${FENWISP_FUZZ_JOBS:-2}" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  echo "   $target: started $(date +%T)"
+  run_target "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
 
-echo "Fuzzing for $seconds seconds"
-"$out/bmp_reader_fuzz" \
-  -max_total_time="$seconds" \
-  -max_len=65536 \
-  -timeout=10 \
-  -rss_limit_mb=2048 \
-  -dict="$root/fuzz/bmp.dict" \
-  -artifact_prefix="$out/" \
-  -print_final_stats=1 \
-  "$out/corpus" "$out/seeds"
+for target in "${targets[@]}"; do
+  log="$out/campaign/$target.log"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
+  found=$(compgen -G "$out/campaign/$target-*" || true)
+  echo "== $target: ${runs:-?} executions, ${rate:-?}/s, ${took:-?} s; corpus $(ls "$out/campaign/$target" | wc -l) inputs"
+  if [ -n "$found" ]; then
+    echo "   FOUND: $found"
+    grep -m1 -E 'ERROR|runtime error|Assertion' "$log" || true
+  fi
+done
+exit $status

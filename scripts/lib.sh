@@ -6,9 +6,11 @@ FENWISP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages for building, running and testing. wine32 runs the 32-bit
 # product; wine64 runs the 64-bit build where the kernel cannot run 32-bit
 # programs. xcompmgr: Wine shows a window's opacity only under a compositing
-# manager, which the opacity tests start for themselves.
+# manager, which the opacity tests start for themselves. clang and its
+# runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
 FENWISP_PACKAGES=(
   cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libstb-dev
+  clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils xcompmgr

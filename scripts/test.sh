@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds Fenwisp and runs every test: native unit tests (also under
-# AddressSanitizer and UBSan), Windows-side tests under Wine, and end-to-end
-# tests of the real program on virtual X displays.
+# AddressSanitizer and UBSan), every fuzz target over its seed inputs,
+# Windows-side tests under Wine, and end-to-end tests of the real program on
+# virtual X displays.
 # Each preset is built once. The Wine tests run side by side, each on an X
 # display and in a Wine prefix of its own (scripts/wine-test.sh), twice as
 # many at a time as there are processors, since they mostly wait for
@@ -40,6 +41,10 @@ ctest --preset native -j "$(nproc)"
 echo "== native unit tests under AddressSanitizer and UBSan"
 nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build native-asan"
 ctest --preset native-asan -j "$(nproc)"
+
+echo "== fuzz targets, each over its seed inputs (scripts/fuzz.sh runs campaigns)"
+nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build fuzz"
+ctest --preset fuzz -j "$(nproc)"
 
 echo "== waiting for the Wine tests ($arch)"
 status=0

@@ -67,21 +67,26 @@ constexpr std::size_t kLongestExtension = 40;
 
 std::string ShortenCaption(std::string_view caption, std::size_t max_characters) {
   const std::vector<std::size_t> starts = CharacterStarts(caption);
-  if (starts.size() <= max_characters || max_characters < 2) return std::string(caption);
-  // The extension, from the last "." on, unless that dot opens the name.
+  if (starts.size() <= max_characters) return std::string(caption);
+  // No room for a character of the name beside the ellipsis.
+  if (max_characters < 2) return max_characters == 1 ? kEllipsis : "";
+  // The extension, from the last "." on, unless that dot opens the name:
+  // the character that holds the dot (a dot after a zero-width joiner is
+  // part of the character before it) and those after it.
   std::size_t tail = kTailCharacters;
   const std::size_t dot = caption.rfind('.');
   if (dot != std::string_view::npos && dot > 0) {
-    std::size_t extension = 0;
-    for (const std::size_t start : starts) extension += start >= dot ? 1 : 0;
+    std::size_t extension = 1;
+    for (const std::size_t start : starts) extension += start > dot ? 1 : 0;
     if (extension <= kLongestExtension && extension > tail) tail = extension;
   }
-  // One character is the ellipsis; the start keeps at least one.
+  // One character is the ellipsis; the start keeps at least one, and with
+  // room for two the end keeps none.
   if (tail > max_characters - 2) tail = max_characters - 2;
   const std::size_t head = max_characters - 1 - tail;
   std::string shortened(caption.substr(0, starts[head]));
   shortened += kEllipsis;
-  shortened += caption.substr(starts[starts.size() - tail]);
+  if (tail > 0) shortened += caption.substr(starts[starts.size() - tail]);
   return shortened;
 }
 

@@ -18,12 +18,14 @@ std::string TempMenuCaption(std::string_view path);
 // 244-character name would fill the screen.
 inline constexpr std::size_t kMaxCaptionCharacters = 60;
 
-// A UTF-8 caption of at most `max_characters` characters (at least 2): a
-// longer one keeps its start and its end, "…" between them. The end is the
-// last 20 characters, or the whole extension when that is longer (up to
-// 40; a longer "extension" is just text after a dot), so "report.docx"
-// still reads as a document. A name that is only an extension (".foo...")
-// has none.
+// A UTF-8 caption of at most `max_characters` characters: a longer one
+// keeps its start and its end, "…" between them. The end is the last 20
+// characters, or the whole extension when that is longer (up to 40; a
+// longer "extension" is just text after a dot), so "report.docx" still
+// reads as a document. A name that is only an extension (".foo...") has
+// none. The start keeps at least one character, the end what room is left
+// after it and the "…" (none at a limit of 2); at a limit of 1 the caption
+// is "…" alone, at 0 empty.
 //
 // Characters are counted as a reader sees them and never cut: a code point
 // with the marks that join it (combining accents, the kana voicing marks

@@ -161,6 +161,49 @@ TEST(ShortenCaption, ACharacterWithTheMarksThatJoinItIsOne) {
   }
 }
 
+TEST(ShortenCaption, SmallLimitsKeepTheStartThenTheEnd) {
+  // Limits below the program's own: the start keeps one character, the end
+  // takes what room the "…" leaves; too little room leaves "…" or nothing.
+  const std::string name = "0123456789.txt";  // 14 characters
+  const std::string joined = "👍\U0001F3FDか\u3099🇯🇵e\u0301x";  // 5 characters
+  const struct {
+    std::string caption;
+    std::size_t limit;
+    std::string want;
+  } cases[] = {
+      {name, 0, ""},
+      {name, 1, kEllipsis},
+      {name, 2, "0" + kEllipsis},
+      {name, 3, "0" + kEllipsis + "t"},
+      {name, 4, "0" + kEllipsis + "xt"},
+      {name, 6, "0" + kEllipsis + ".txt"},
+      {name, 7, "0" + kEllipsis + "9.txt"},
+      {name, 13, "0" + kEllipsis + "3456789.txt"},
+      {name, 14, name},
+      {name, 15, name},
+      {joined, 0, ""},
+      {joined, 1, kEllipsis},
+      {joined, 2, "👍\U0001F3FD" + kEllipsis},
+      {joined, 3, "👍\U0001F3FD" + kEllipsis + "x"},
+      {joined, 4, "👍\U0001F3FD" + kEllipsis + "e\u0301x"},
+      {joined, 5, joined},
+      {"", 0, ""},
+      {"a", 1, "a"},
+      {"ab", 1, kEllipsis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption + " at " + std::to_string(c.limit));
+    EXPECT_EQ(ShortenCaption(c.caption, c.limit), c.want);
+  }
+}
+
+TEST(ShortenCaption, AnExtensionKeepsItsDotWhenTheDotJoinsTheCharacterBefore) {
+  // After a zero-width joiner the dot is part of the character before it:
+  // the extension kept is that character and the 29 after it.
+  EXPECT_EQ(ShortenCaption(Digits(40) + "\u200D." + Digits(29)),
+            Digits(29) + kEllipsis + "9\u200D." + Digits(29));
+}
+
 TEST(ShortenCaption, BytesThatAreNotUtf8CountOneEachAndStayWhole) {
   // A stray continuation byte and a three-byte sequence cut short: each
   // byte is a character of its own, and a mark after one joins nothing.
