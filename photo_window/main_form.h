@@ -180,7 +180,7 @@ class TMainForm : public Form {
   void PlayAnimation(bool on_screen);
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
-  void ShowPhotoFrame();
+  bool ShowPhotoFrame();
   void PaintKeyedFrame(bool whole);
   void ShowAnimationItem();
   // Visible, at the top of the topmost windows again, and in front.
@@ -192,13 +192,18 @@ class TMainForm : public Form {
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
   WheelNotches wheel_;
-  // The photo as the window shows it: at another scale, resampled (a
-  // top-down 32-bit DIB section, premultiplied); at 100 %, an animation's
-  // canvas painted in its key colour while the key is on; otherwise none,
-  // and the photo itself is shown.
+  // The photo as the window shows it: an animation's canvas painted in its
+  // key colour while the key is on, at 100 % or enlarged by a whole factor
+  // (its pixels in shown_pixels_); at any other scale, resampled (a
+  // top-down 32-bit DIB section, premultiplied); otherwise none, and the
+  // photo itself is shown.
   UniqueBitmap shown_;
   std::uint32_t* shown_pixels_ = nullptr;
   bool shown_alpha_ = false;  // some of its pixels are less than opaque
+  // While an animation is shown through its key colour: the side of the
+  // block each canvas pixel is painted as (1 at 100 %, 2 at 200 %); 0
+  // while it is not.
+  int frame_block_ = 0;
   // The key colour of an animation shown through the colour key, 0xRRGGBB:
   // one no opaque pixel of the canvas has.
   std::uint32_t frame_key_ = 0x0B1A2C;
