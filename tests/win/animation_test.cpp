@@ -394,9 +394,9 @@ TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
   for (const auto& item : test::g_seen.items) EXPECT_NE(item.caption, "アニメーションを止める(&P)");
 }
 
-// At 100 % with the key on, the frames are shown through the window's
-// colour key: it must be a colour no drawn pixel has, even when a frame
-// draws with the very colour the key was.
+// At 100 % and enlarged by a whole factor, with the key on, the frames are
+// shown through the window's colour key: it must be a colour no drawn
+// pixel has, even when a frame draws with the very colour the key was.
 TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
   // Red for 0.03 s, then green for 1 s, each with a transparent pixel at (3, 3).
   std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 8, 8, 0, 3), test::SolidFrame(0, 0, 8, 8, 1, 100)};
@@ -404,29 +404,38 @@ TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
     frame.transparent = 3;
     frame.indices[3 * 8 + 3] = 3;
   }
-  Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0));
-  if (HasFatalFailure()) return;
-  COLORREF key = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
-  ASSERT_TRUE(flags & LWA_COLORKEY);
+  for (const int block : {1, 3}) {
+    SCOPED_TRACE(block);
+    Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0),
+          "[WINDOW]\r\nSCALE=" + std::to_string(block * 100) + "\r\n");
+    if (HasFatalFailure()) return;
+    COLORREF key = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
+    ASSERT_TRUE(flags & LWA_COLORKEY);
 
-  // The same animation again, its second frame drawn in the key's colour.
-  const std::uint32_t taken = static_cast<std::uint32_t>(GetRValue(key)) << 16 | GetGValue(key) << 8 | GetBValue(key);
-  test::WriteFile(dir_.File("taken.gif"),
-                  test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
-  form_->LoadPhoto(dir_.File("taken.gif"));
-  PlayFor(150);
-  ASSERT_EQ(FrameShown(), 1);
-  COLORREF now = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
-  EXPECT_NE(now, key);
-  // What the window paints: the frame's colour everywhere, and the key
-  // where the frame is transparent.
-  const HDC dc = GetDC(form_->Handle());
-  EXPECT_EQ(GetPixel(dc, 0, 0), key);
-  EXPECT_EQ(GetPixel(dc, 3, 3), now);
-  ReleaseDC(form_->Handle(), dc);
+    // The same animation again, its second frame drawn in the key's colour.
+    const std::uint32_t taken = static_cast<std::uint32_t>(GetRValue(key)) << 16 | GetGValue(key) << 8 | GetBValue(key);
+    test::WriteFile(dir_.File("taken.gif"),
+                    test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
+    form_->LoadPhoto(dir_.File("taken.gif"));
+    PlayFor(150);
+    ASSERT_EQ(FrameShown(), 1);
+    COLORREF now = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
+    EXPECT_NE(now, key);
+    // What the window paints: the frame's colour everywhere, and the key
+    // where the frame is transparent, the whole block of it.
+    const HDC dc = GetDC(form_->Handle());
+    EXPECT_EQ(GetPixel(dc, 0, 0), key);
+    for (const int corner : {0, block - 1}) {
+      EXPECT_EQ(GetPixel(dc, 3 * block + corner, 3 * block + corner), now);
+      EXPECT_EQ(GetPixel(dc, 3 * block - 1, 3 * block + corner), key);
+    }
+    ReleaseDC(form_->Handle(), dc);
+    form_->Destroy();
+    form_.reset();
+  }
 }
 
 // Enlarged by a whole factor its pixels are exact blocks, shown through
