@@ -224,36 +224,38 @@ class AnimatedPhotoTest : public ::testing::Test {
   }
 
   // Runs the messages for `ms` milliseconds; what the window shows at
-  // `opaque` each time a frame has come, and at `see_through` meanwhile.
+  // `opaque` each time a frame has come, beside the colour of the frame
+  // on the canvas then, and at `see_through` meanwhile.
   struct Shown {
     std::string colours;
+    std::string frames;
     std::string behind;
   };
   Shown WatchFor(int ms, POINT opaque, POINT see_through) {
-    Shown shown{std::string(1, Seen(opaque.x, opaque.y)), std::string(1, Seen(see_through.x, see_through.y))};
-    int frame = FrameShown();
+    Shown shown;
+    int frame = -1;
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (static_cast<int>(end - GetTickCount()) > 0) {
+      if (FrameShown() != frame) {
+        frame = FrameShown();
+        shown.frames += kNames[frame];
+        shown.colours += Seen(opaque.x, opaque.y);
+        const char behind = Seen(see_through.x, see_through.y);
+        if (shown.behind.empty() || behind != shown.behind.back()) shown.behind += behind;
+      }
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
       test::PumpMessages();
-      if (FrameShown() == frame) continue;
-      frame = FrameShown();
-      shown.colours += Seen(opaque.x, opaque.y);
-      const char behind = Seen(see_through.x, see_through.y);
-      if (behind != shown.behind.back()) shown.behind += behind;
     }
     return shown;
   }
 
-  // The colours came round in order, R, G, B, R, ..., at least `at_least`
-  // of them, from wherever they started.
-  static void ExpectInOrder(const std::string& colours, std::size_t at_least) {
-    EXPECT_GE(colours.size(), at_least) << colours;
-    const std::size_t start = std::string("RGB").find(colours.empty() ? 'R' : colours[0]);
-    ASSERT_NE(start, std::string::npos) << colours;
-    std::string want;
-    while (want.size() < colours.size() + start) want += "RGB";
-    EXPECT_EQ(colours, want.substr(start, colours.size()));
+  // Every frame that came showed its own colour, and at least `at_least`
+  // came, all three colours among them. (On a busy machine a frame may
+  // come and go between two looks.)
+  static void ExpectEachFrameShown(const Shown& shown, std::size_t at_least) {
+    EXPECT_EQ(shown.colours, shown.frames);
+    EXPECT_GE(shown.frames.size(), at_least) << shown.frames;
+    for (const char colour : std::string("RGB")) EXPECT_NE(shown.frames.find(colour), std::string::npos) << shown.frames;
   }
 
   // The window's own pixels at the scale: the right-most column opaque,
@@ -465,7 +467,7 @@ TEST_F(AnimatedPhotoTest, PlaysInItsOutlineAtAnyScale) {
       EXPECT_TRUE(PixelByPixel());
     }
     const Shown shown = WatchFor(800, OpaquePoint(), SeeThroughPoint());
-    ExpectInOrder(shown.colours, 6);
+    ExpectEachFrameShown(shown, 6);
     EXPECT_EQ(shown.behind, ".");
     EXPECT_TRUE(test::CollectedErrors().empty());
     form_->Destroy();
@@ -506,7 +508,7 @@ TEST_F(AnimatedPhotoTest, PlaysOnWhenZoomedByTheWheelOrTheMenu) {
     step.zoom();
     EXPECT_EQ(form_->ScalePercent(), step.percent);
     const Shown shown = WatchFor(500, OpaquePoint(), SeeThroughPoint());
-    ExpectInOrder(shown.colours, 4);
+    ExpectEachFrameShown(shown, 4);
     EXPECT_EQ(shown.behind, ".");
     EXPECT_TRUE(test::CollectedErrors().empty());
   }
@@ -525,7 +527,7 @@ TEST_F(AnimatedPhotoTest, AGifChosenAtAnotherScalePlaysThere) {
   EXPECT_EQ(form_->ScalePercent(), 50);
   EXPECT_EQ(form_->ClientWidth(), 6);
   const Shown shown = WatchFor(800, OpaquePoint(), SeeThroughPoint());
-  ExpectInOrder(shown.colours, 6);
+  ExpectEachFrameShown(shown, 6);
   EXPECT_EQ(shown.behind, ".");
   EXPECT_TRUE(test::CollectedErrors().empty());
 }
@@ -548,7 +550,7 @@ TEST_F(AnimatedPhotoTest, WithTheKeyOffTheWindowsColourShowsBehindItAtAnyScale) 
     EXPECT_EQ(flags, DWORD{LWA_ALPHA});
     EXPECT_EQ(alpha, 128);
     const Shown shown = WatchFor(600, OpaquePoint(), SeeThroughPoint());
-    ExpectInOrder(shown.colours, 4);
+    ExpectEachFrameShown(shown, 4);
     EXPECT_EQ(shown.behind, "g");
     // Back on, the outline again.
     Choose(form_->MnuTransparent);
