@@ -132,7 +132,7 @@ class AnimationTest(PhotoTestCase):
                 try:
                     self.start("scale-%d" % scale, ini="[WINDOW]\nSCALE=%d\n" % scale, see_through_left=20,
                                side=side)
-                    self.assert_in_order(self.colours(2.5, lambda: opaque_point(side)), 9)
+                    self.assert_in_order(self.colours(3, lambda: opaque_point(side)), 9)
                     self.assert_behind(see_through_point(side), 1)
                     self.assertIsNone(probe("box"))
                 finally:
@@ -161,7 +161,7 @@ class AnimationTest(PhotoTestCase):
         xdotool("type", "--delay", 30, "squares.gif")
         xdotool("key", "Return")
         wait_for(lambda: probe("main")["client_width"] == "30", 15, what="the GIF at 50 %")
-        self.assert_in_order(self.colours(2.5, lambda: opaque_point(30)), 9)
+        self.assert_in_order(self.colours(3, lambda: opaque_point(30)), 9)
         self.assert_behind(see_through_point(30), 1)
         self.assertIsNone(probe("box"))
         self.assertEqual(self.app.ini()["WINDOW"]["SCALE"], "50")

@@ -164,14 +164,25 @@ class AnimatedPhotoTest : public ::testing::Test {
 
   int FrameShown() const { return form_->Photo.Animation()->Frame(); }
 
+  // Handles the next message waiting, if there is one: one at a time, so
+  // that no frame comes and goes between two looks, however busy the
+  // machine keeps the test.
+  static void HandleAMessage() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
   // Runs the messages for `ms` milliseconds; the frames shown meanwhile,
   // each time one changed, after the one at the start.
   std::string PlayFor(int ms) {
     std::string shown(1, static_cast<char>('0' + FrameShown()));
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (static_cast<int>(end - GetTickCount()) > 0) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-      test::PumpMessages();
+      HandleAMessage();
       const char now = static_cast<char>('0' + FrameShown());
       if (now != shown.back()) shown += now;
     }
@@ -223,7 +234,8 @@ class AnimatedPhotoTest : public ::testing::Test {
     return '?';
   }
 
-  // Runs the messages for `ms` milliseconds; what the window shows at
+  // Runs the messages until `frames` frames have come (or ten seconds have
+  // passed, time enough on a busy machine); what the window shows at
   // `opaque` each time a frame has come, beside the colour of the frame
   // on the canvas then, and at `see_through` meanwhile.
   struct Shown {
@@ -231,11 +243,11 @@ class AnimatedPhotoTest : public ::testing::Test {
     std::string frames;
     std::string behind;
   };
-  Shown WatchFor(int ms, POINT opaque, POINT see_through) {
+  Shown WatchFor(std::size_t frames, POINT opaque, POINT see_through) {
     Shown shown;
     int frame = -1;
-    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    while (static_cast<int>(end - GetTickCount()) > 0) {
+    const DWORD end = GetTickCount() + 10000;
+    while (shown.frames.size() < frames && static_cast<int>(end - GetTickCount()) > 0) {
       if (FrameShown() != frame) {
         frame = FrameShown();
         shown.frames += kNames[frame];
@@ -243,18 +255,16 @@ class AnimatedPhotoTest : public ::testing::Test {
         const char behind = Seen(see_through.x, see_through.y);
         if (shown.behind.empty() || behind != shown.behind.back()) shown.behind += behind;
       }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-      test::PumpMessages();
+      HandleAMessage();
     }
     return shown;
   }
 
-  // Every frame that came showed its own colour, and at least `at_least`
-  // came, all three colours among them. (On a busy machine a frame may
-  // come and go between two looks.)
-  static void ExpectEachFrameShown(const Shown& shown, std::size_t at_least) {
+  // Every frame that came showed its own colour, and `frames` came, all
+  // three colours among them.
+  static void ExpectEachFrameShown(const Shown& shown, std::size_t frames) {
     EXPECT_EQ(shown.colours, shown.frames);
-    EXPECT_GE(shown.frames.size(), at_least) << shown.frames;
+    EXPECT_EQ(shown.frames.size(), frames) << shown.frames;
     for (const char colour : std::string("RGB")) EXPECT_NE(shown.frames.find(colour), std::string::npos) << shown.frames;
   }
 
@@ -466,7 +476,7 @@ TEST_F(AnimatedPhotoTest, PlaysInItsOutlineAtAnyScale) {
     } else {
       EXPECT_TRUE(PixelByPixel());
     }
-    const Shown shown = WatchFor(800, OpaquePoint(), SeeThroughPoint());
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
     ExpectEachFrameShown(shown, 6);
     EXPECT_EQ(shown.behind, ".");
     EXPECT_TRUE(test::CollectedErrors().empty());
@@ -507,8 +517,8 @@ TEST_F(AnimatedPhotoTest, PlaysOnWhenZoomedByTheWheelOrTheMenu) {
     SCOPED_TRACE(step.how);
     step.zoom();
     EXPECT_EQ(form_->ScalePercent(), step.percent);
-    const Shown shown = WatchFor(500, OpaquePoint(), SeeThroughPoint());
-    ExpectEachFrameShown(shown, 4);
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
     EXPECT_EQ(shown.behind, ".");
     EXPECT_TRUE(test::CollectedErrors().empty());
   }
@@ -526,7 +536,7 @@ TEST_F(AnimatedPhotoTest, AGifChosenAtAnotherScalePlaysThere) {
   ASSERT_NE(form_->Photo.Animation(), nullptr);
   EXPECT_EQ(form_->ScalePercent(), 50);
   EXPECT_EQ(form_->ClientWidth(), 6);
-  const Shown shown = WatchFor(800, OpaquePoint(), SeeThroughPoint());
+  const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
   ExpectEachFrameShown(shown, 6);
   EXPECT_EQ(shown.behind, ".");
   EXPECT_TRUE(test::CollectedErrors().empty());
@@ -549,12 +559,12 @@ TEST_F(AnimatedPhotoTest, WithTheKeyOffTheWindowsColourShowsBehindItAtAnyScale) 
     ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags));
     EXPECT_EQ(flags, DWORD{LWA_ALPHA});
     EXPECT_EQ(alpha, 128);
-    const Shown shown = WatchFor(600, OpaquePoint(), SeeThroughPoint());
-    ExpectEachFrameShown(shown, 4);
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
     EXPECT_EQ(shown.behind, "g");
     // Back on, the outline again.
     Choose(form_->MnuTransparent);
-    EXPECT_EQ(WatchFor(300, OpaquePoint(), SeeThroughPoint()).behind, ".");
+    EXPECT_EQ(WatchFor(2, OpaquePoint(), SeeThroughPoint()).behind, ".");
     EXPECT_TRUE(test::CollectedErrors().empty());
     form_->Destroy();
     form_.reset();
