@@ -1,11 +1,12 @@
-// The cost of one frame of an animated GIF, as the photo window pays it:
-// decoding and composing the frame on the canvas, then showing it. At
-// 100 % the window draws the canvas in, shown through its colour key; at
-// other scales it hands the system the resampled picture with per-pixel
-// alpha, timed here at the size a 320 x 240 animation has at 200 % (the
-// resampling between is not counted). Both ways are timed at both sizes.
-// Ten full-size frames, each pixel changing every frame. Prints the median
-// of many frames; never fails.
+// The cost of one frame of an animated GIF as the photo window pays it, at
+// 50, 100, 150 and 200 %: the window is made in a folder of its own with a
+// 320 x 240 GIF for its photo (ten full-size frames, each pixel changing
+// every frame) and the scale in its settings, and plays it; every timer
+// message that brings a frame is timed from its dispatch until it returns
+// (decoded, composed and on screen, GDI flushed). Of that, decoding and
+// composing alone, timed on a second copy of the animation. Median of 200
+// frames at each scale, and what that costs at 10 frames a second; prints,
+// never fails.
 //
 //   animation_bench.exe                          the frame costs
 //   animation_bench.exe --write ANIMATED STILL   writes the 320 x 240
@@ -16,32 +17,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "core/key_colour.h"
+#include "photo_window/main_form.h"
 #include "picture/bitmap.h"
 #include "picture/gif_animation.h"
 #include "tests/win/gif_files.h"
-#include "win/dib.h"
-#include "win/form.h"
+#include "win/application.h"
+
+using namespace fenwisp;
 
 namespace {
 
-using fenwisp::Bitmap;
-using fenwisp::bench::Now;
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr int kFrames = 200;
 
 // Frame i of n: diagonal bands of the 256 colours, shifted each frame, so
-// every pixel changes.
-std::string MakeAnimation(int width, int height, int frames) {
+// every pixel changes; each frame shown for `delay` hundredths.
+std::string MakeAnimation(int width, int height, int frames, int delay) {
   std::vector<std::uint32_t> palette(256);
   for (int i = 0; i < 256; ++i) {
     palette[i] = static_cast<std::uint32_t>((i * 7 & 0xFF) << 16 | (255 - i) << 8 | (i * 3 & 0xFF));
   }
-  std::vector<fenwisp::test::GifFramePlan> plans;
+  std::vector<test::GifFramePlan> plans;
   for (int f = 0; f < frames; ++f) {
-    fenwisp::test::GifFramePlan plan = fenwisp::test::SolidFrame(0, 0, width, height, 0, 10);
+    test::GifFramePlan plan = test::SolidFrame(0, 0, width, height, 0, delay);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         plan.indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x + y) / 4 + f * 25);
@@ -49,7 +53,7 @@ std::string MakeAnimation(int width, int height, int frames) {
     }
     plans.push_back(std::move(plan));
   }
-  return fenwisp::test::MakeAnimatedGif(width, height, palette, plans, 0);
+  return test::MakeAnimatedGif(width, height, palette, plans, 0);
 }
 
 bool Write(const std::string& path, const std::string& bytes) {
@@ -59,109 +63,126 @@ bool Write(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-std::string TempFile(const char* name) {
-  char dir[MAX_PATH];
-  GetTempPathA(MAX_PATH, dir);
-  return std::string(dir) + name;
-}
-
 double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// A borderless layered window showing the canvas as the photo window does
-// with the see-through option on: with its own alpha, or painted in a key
-// colour where it is transparent and shown through the colour key.
-class Stage : public fenwisp::Form {
- public:
-  Stage() : Form(Design()) {}
-  HBITMAP keyed = nullptr;
-
- private:
-  void FormPaint(HDC dc) override {
-    if (!keyed) return;
-    fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc));
-    fenwisp::SelectGuard select(source.get(), keyed);
-    BitBlt(dc, 0, 0, ClientWidth(), ClientHeight(), source.get(), 0, 0, SRCCOPY);
-  }
-
-  static fenwisp::FormDesign Design() {
-    fenwisp::FormDesign d;
-    d.border = fenwisp::BorderStyle::kNone;
-    d.client_width = 1;
-    d.client_height = 1;
-    d.color_key = true;
-    d.visible = true;
-    return d;
-  }
-};
-
-void Measure(int width, int height, bool through_key, const char* label) {
-  const std::string path = TempFile("fenwisp_animation_bench.gif");
-  if (!Write(path, MakeAnimation(width, height, 10))) {
-    std::printf("%s: cannot write %s\n", label, path.c_str());
-    return;
-  }
+// Decoding and composing alone: the frames drawn one after another on a
+// canvas of their own.
+double DecodeAndCompose(const std::string& path) {
   Bitmap picture;
   picture.LoadFromFile(path);
-  fenwisp::GifAnimation* animation = picture.Animation();
-  if (!animation) {
-    std::printf("%s: not read as an animation\n", label);
-    return;
-  }
-  Stage stage;
-  stage.Create(nullptr);
-  std::uint32_t* keyed_pixels = nullptr;
-  fenwisp::UniqueBitmap keyed = fenwisp::MakeDib32Section(width, height, keyed_pixels);
-  constexpr std::uint32_t kKey = 0x0B1A2C;
-  if (through_key) {
-    stage.keyed = keyed.get();
-    stage.SetClientSize(width, height);
-    stage.SetTransparentColorValue(RGB(0x0B, 0x1A, 0x2C));
-  } else {
-    stage.SetOutlinePicture(picture.Handle());
-  }
-  std::vector<double> compose, show;
-  for (int i = 1; i <= 200; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    const double t0 = Now();
+  GifAnimation* animation = picture.Animation();
+  if (!animation) return 0;
+  std::vector<double> times;
+  for (int i = 1; i <= kFrames; ++i) {
+    const double start = bench::Now();
     animation->DrawFrame(i % animation->FrameCount());
-    const double t1 = Now();
-    if (through_key) {
-      fenwisp::PaintKeyed(animation->Pixels(), keyed_pixels, static_cast<std::size_t>(width) * height, kKey);
-      const fenwisp::WindowDc dc(stage.Handle());
-      fenwisp::UniqueMemoryDc source(CreateCompatibleDC(dc.get()));
-      fenwisp::SelectGuard select(source.get(), keyed.get());
-      BitBlt(dc.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
-    } else {
-      stage.PictureChanged();
-    }
-    const double t2 = Now();
-    compose.push_back(t1 - t0);
-    show.push_back(t2 - t1);
+    times.push_back(bench::Now() - start);
   }
-  stage.Destroy();
-  DeleteFileA(path.c_str());
-  const double c = Median(compose), s = Median(show);
-  std::printf("%-34s decode+compose %6.3f ms   show %6.3f ms   frame %6.3f ms\n", label, c, s, c + s);
+  return Median(times);
+}
+
+// Resampling alone, of the canvas to its size at `percent`.
+double Resampling(const std::string& path, int percent) {
+  Bitmap picture;
+  picture.LoadFromFile(path);
+  const ShownSize size = ScaledSize(picture.Width(), picture.Height(), percent);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(size.width) * size.height);
+  std::vector<double> times;
+  for (int i = 1; i <= kFrames; ++i) {
+    picture.Animation()->DrawFrame(i % picture.Animation()->FrameCount());
+    const double start = bench::Now();
+    picture.ResampleInto(out.data(), size.width, size.height, false, 0);
+    times.push_back(bench::Now() - start);
+  }
+  return Median(times);
+}
+
+// The photo window at `percent` playing the animation in `dir`: the time
+// each frame took, from the timer message to the frame on screen. Gives up
+// after 30 s (an animation that ended).
+std::vector<double> PlayedFrames(const std::string& dir, int percent) {
+  const std::string ini = "[WINDOW]\r\nLEFT=0\r\nTOP=0\r\nSCALE=" + std::to_string(percent) + "\r\n";
+  Write(dir + "\\Fenwisp.ini", ini);
+  auto form = std::make_unique<TMainForm>(dir + "\\Fenwisp.exe");
+  form->Create(App().Handle());
+  std::vector<double> times;
+  const GifAnimation* animation = form->Photo.Animation();
+  const double give_up = bench::Now() + 30000;
+  while (animation && form->ScalePercent() == percent && static_cast<int>(times.size()) < kFrames &&
+         bench::Now() < give_up) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const bool timer = msg.message == WM_TIMER && msg.hwnd == form->Handle();
+      const int before = animation->Frame();
+      const double start = bench::Now();
+      DispatchMessageW(&msg);
+      GdiFlush();
+      const double took = bench::Now() - start;
+      if (timer && animation->Frame() != before) times.push_back(took);
+    }
+  }
+  form->Destroy();
+  return times;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
-    const std::string animated = MakeAnimation(320, 240, 10);
-    const std::string gif = MakeAnimation(320, 240, 1);
-    return Write(argv[2], animated) && Write(argv[3], gif) ? 0 : 1;
+    const std::string animated = MakeAnimation(kWidth, kHeight, 10, 10);
+    const std::string still = MakeAnimation(kWidth, kHeight, 1, 10);
+    return Write(argv[2], animated) && Write(argv[3], still) ? 0 : 1;
   }
-  std::printf("One frame of an animated GIF (median of 200 frames, 10 full-size frames):\n");
-  Measure(320, 240, true, "320 x 240, through the colour key");
-  Measure(320, 240, false, "320 x 240, pixel by pixel");
-  Measure(640, 480, true, "640 x 480, through the colour key");
-  Measure(640, 480, false, "640 x 480, pixel by pixel");
-  std::printf("(at 100 %% the window shows a frame through the colour key; at other\n"
-              " scales, as 640 x 480 is 320 x 240 at 200 %%, pixel by pixel)\n");
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string dir = std::string(temp) + "fenwisp-animation-bench";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  // 20 ms frames: 200 of them in a few seconds at each scale.
+  const std::string photo = dir + "\\Fenwisp.bmp";
+  if (!Write(photo, MakeAnimation(kWidth, kHeight, 10, 2))) {
+    std::printf("cannot write %s\n", photo.c_str());
+    return 0;
+  }
+  App().SetTitle("Fenwisp");
+  App().Initialize();
+
+  const double compose = DecodeAndCompose(photo);
+  std::printf("One frame of a %d x %d animated GIF in the photo window, from the timer to the\n"
+              "frame on screen (median of %d frames; decoding and composing alone: %.3f ms):\n",
+              kWidth, kHeight, kFrames, compose);
+  const struct {
+    int percent;
+    const char* how;
+  } scales[] = {
+      {100, "through the colour key"},
+      {200, "through the colour key, 2 x 2 blocks"},
+      {50, "resampled, pixel by pixel"},
+      {150, "resampled, pixel by pixel"},
+  };
+  double natural = 0;
+  for (const auto& s : scales) {
+    const std::vector<double> times = PlayedFrames(dir, s.percent);
+    if (times.empty()) {
+      std::printf("  %3d %%: no frame came\n", s.percent);
+      continue;
+    }
+    const double frame = Median(times);
+    if (s.percent == 100) natural = frame;
+    const double share = frame * 10 / 1000 * 100;  // ten frames in each second
+    std::printf("  %3d %% (%3d x %3d) %-38s %6.3f ms a frame, %5.2f %% of a core at 10 a second",
+                s.percent, kWidth * s.percent / 100, kHeight * s.percent / 100, s.how, frame, share);
+    if (s.percent != 100 && natural > 0) std::printf("   (%.2f x 100 %%)", frame / natural);
+    std::printf("\n");
+    if (s.percent % 100 != 0) std::printf("%52s of which resampling %.3f ms\n", "", Resampling(photo, s.percent));
+  }
+  std::printf("(goal: 200 %% at most 2 x 100 %%)\n");
+  DeleteFileA(photo.c_str());
+  DeleteFileA((dir + "\\Fenwisp.ini").c_str());
+  RemoveDirectoryA(dir.c_str());
   return 0;
 }

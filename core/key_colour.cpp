@@ -1,5 +1,6 @@
 #include "core/key_colour.h"
 
+#include <cstring>
 #include <vector>
 
 namespace fenwisp {
@@ -23,6 +24,38 @@ bool PaintKeyed(const std::uint32_t* picture, std::uint32_t* out, std::size_t co
     out[i] = opaque ? colour : key;
   }
   return collision == 0;
+}
+
+bool PaintKeyedBlocks(const std::uint32_t* picture, int width, const gif::Composer::Rect& part, int block,
+                      std::uint32_t* out, std::uint32_t key) {
+  const auto columns = static_cast<std::size_t>(part.right - part.left);
+  const std::size_t out_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(block);
+  const auto side = static_cast<std::size_t>(block);
+  bool key_free = true;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const std::uint32_t* in = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + part.left;
+    std::uint32_t* row = out + static_cast<std::size_t>(y) * side * out_width + static_cast<std::size_t>(part.left) * side;
+    if (block == 1) {
+      key_free &= PaintKeyed(in, row, columns, key);
+      continue;
+    }
+    // The block row's first line pixel by pixel, the others copies of it.
+    key &= kColour;
+    std::uint32_t collision = 0;
+    for (std::size_t i = 0; i < columns; ++i) {
+      const std::uint32_t p = in[i];
+      const std::uint32_t colour = p & kColour;
+      const bool opaque = (p >> 24) != 0;
+      collision |= static_cast<std::uint32_t>(opaque && colour == key);
+      const std::uint32_t painted = opaque ? colour : key;
+      for (std::size_t k = 0; k < side; ++k) row[i * side + k] = painted;
+    }
+    key_free &= collision == 0;
+    for (std::size_t line = 1; line < side; ++line) {
+      std::memcpy(row + line * out_width, row, columns * side * sizeof *row);
+    }
+  }
+  return key_free;
 }
 
 std::uint32_t FreeKeyColour(const std::uint32_t* picture, std::size_t count, std::uint32_t preferred) {

@@ -2,6 +2,8 @@
 // decoded and composed when it is due, on one timer of the window's that
 // runs only while the photo is on screen and not stopped from its menu.
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "photo_window/main_form.h"
 
@@ -43,8 +45,12 @@ void TMainForm::PlayAnimation(bool on_screen) {
 }
 
 // The next frame is due (or nearly: timers round to the system's tick).
-// A frame that cannot be read ends the animation on the last good one,
-// quietly: an error box at every loop would be worse than a still photo.
+// A frame that cannot be read or shown (memory ran out for it) ends the
+// animation on the last good one, quietly, as a browser leaves a broken
+// animation: the photo is still there, and nothing the user did caused
+// it, while an error box from the timer would come unasked, over whatever
+// the user is working in, and again at every frame or loop. What a user's
+// own command cannot do (a zoom, a new photo) that command reports.
 void TMainForm::WMTimer(UINT_PTR id) {
   if (id != kAnimationTimer) return;
   GifAnimation* animation = Photo.Animation();
@@ -57,28 +63,45 @@ void TMainForm::WMTimer(UINT_PTR id) {
     PlayAnimation(true);
     return;
   }
-  if (!animation->DrawFrame(next)) {
+  bool shown = false;
+  try {
+    shown = animation->DrawFrame(next) && ShowPhotoFrame();
+  } catch (const std::bad_alloc&) {
+    shown = false;  // the frame's buffers
+  }
+  if (!shown) {
     animation_clock_->End();
     KillTimer(Handle(), kAnimationTimer);
     return;
   }
   animation_clock_->Advance(Now(), FrameDelayMs(animation->DelayHundredths()));
-  ShowPhotoFrame();
   PlayAnimation(true);
 }
 
-// The one step that puts the photo's new pixels on screen: at another scale
-// the frame goes through the scaled picture as any photo does; at 100 % it
-// is painted through the colour key while the key is on, or over the
-// window's colour.
-void TMainForm::ShowPhotoFrame() {
-  if (ScalePercent() != kNaturalScale) {
-    ShowPicture(Photo);
-  } else if (shown_) {
-    PaintKeyedFrame(false);
-  } else {
+// The one step that puts the canvas's new pixels on screen, the way
+// ShowPicture chose for the scale: through the colour key (at 100 %, or
+// enlarged by a whole factor, while the key is on), resampled into the
+// picture the window shows (any other scale), or, at 100 % with the key
+// off, painted over the window's colour. False when it cannot be shown:
+// also when the picture shown is not the one this canvas was shown in
+// (a new photo that could not be shown at the scale).
+bool TMainForm::ShowPhotoFrame() {
+  if (!shown_) {
     PictureChanged();
+    return true;
   }
+  const GifAnimation& animation = *Photo.Animation();
+  DIBSECTION shown{};
+  if (GetObjectW(shown_.get(), sizeof shown, &shown) != sizeof shown || !shown.dsBm.bmBits) return false;
+  const int width = shown.dsBm.bmWidth, height = std::abs(shown.dsBm.bmHeight);
+  if (frame_block_ > 0) {
+    if (width != animation.Width() * frame_block_ || height != animation.Height() * frame_block_) return false;
+    PaintKeyedFrame(false);
+    return true;
+  }
+  if (!Photo.ResampleInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), width, height, false, 0)) return false;
+  PictureChanged();
+  return true;
 }
 
 void TMainForm::WMShowWindow(bool shown) { PlayAnimation(shown); }

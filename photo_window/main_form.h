@@ -88,8 +88,10 @@ class TMainForm : public Form {
   // Shows `picture` at the photo's scale and fits the window to it, its
   // top-left corner staying: at 100 % the picture itself, over its key
   // colour or its own outline; at any other scale a resampled copy, shown
-  // with per-pixel alpha while the key is on. A scale the picture cannot
-  // take within the limits falls to the nearest smaller step that fits.
+  // with per-pixel alpha while the key is on (an animation enlarged by a
+  // whole factor: its frames in exact blocks, through the key colour). A
+  // scale the picture cannot take within the limits falls to the nearest
+  // smaller step that fits.
   void ShowPicture(const Bitmap& picture);
   // Shows the photo at `percent` (one that fits), keeping the window's
   // client point `anchor` over the same place of the photo, or with
@@ -180,7 +182,7 @@ class TMainForm : public Form {
   void PlayAnimation(bool on_screen);
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
-  void ShowPhotoFrame();
+  bool ShowPhotoFrame();
   void PaintKeyedFrame(bool whole);
 
   // The program's first photo: its creation runs the start-up steps.
@@ -191,13 +193,18 @@ class TMainForm : public Form {
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
   WheelNotches wheel_;
-  // The photo as the window shows it: at another scale, resampled (a
-  // top-down 32-bit DIB section, premultiplied); at 100 %, an animation's
-  // canvas painted in its key colour while the key is on; otherwise none,
-  // and the photo itself is shown.
+  // The photo as the window shows it: an animation's canvas painted in its
+  // key colour while the key is on, at 100 % or enlarged by a whole factor
+  // (its pixels in shown_pixels_); at any other scale, resampled (a
+  // top-down 32-bit DIB section, premultiplied); otherwise none, and the
+  // photo itself is shown.
   UniqueBitmap shown_;
   std::uint32_t* shown_pixels_ = nullptr;
   bool shown_alpha_ = false;  // some of its pixels are less than opaque
+  // While an animation is shown through its key colour: the side of the
+  // block each canvas pixel is painted as (1 at 100 %, 2 at 200 %); 0
+  // while it is not.
+  int frame_block_ = 0;
   // The key colour of an animation shown through the colour key, 0xRRGGBB:
   // one no opaque pixel of the canvas has.
   std::uint32_t frame_key_ = 0x0B1A2C;

@@ -1,6 +1,6 @@
 // The photo's scale: the wheel and the 表示倍率 submenu, and showing a
-// picture at the scale (resampled, with per-pixel alpha) or, at 100 %, as
-// it is.
+// picture at the scale: resampled, with per-pixel alpha, or, at 100 % and
+// for an animation enlarged by a whole factor, through the colour key.
 #include "core/error.h"
 #include "core/key_colour.h"
 #include "win/dib.h"
@@ -11,8 +11,16 @@ namespace fenwisp {
 
 namespace {
 
+constexpr char kNoMemoryToShow[] = "メモリが不足しているため画像を表示できません";
+
 // Opacity of a resampled picture's pixels: its own alpha, premultiplied.
 bool HasAlpha(const Bitmap& picture, bool keyed) { return picture.Transparent() || keyed; }
+
+// The side of the block each photo pixel becomes at `percent`: 1 at 100 %,
+// n at n00 %; 0 where pixels do not become whole blocks (shrinking, 150 %).
+int BlockSide(int percent) {
+  return percent >= kNaturalScale && percent % kNaturalScale == 0 ? percent / kNaturalScale : 0;
+}
 
 }  // namespace
 
@@ -21,27 +29,39 @@ void TMainForm::SetScalePercent(int percent) {
   for (MenuItem* choice : MnuScale.items) choice->checked = choice->tag == percent;
 }
 
+// Each way sets shown_ (and frame_block_, the way an animation's next
+// frames take) only once its picture is made: a picture that cannot be made
+// raises its error with the window showing what it showed, in the way it
+// showed it, so an animation goes on playing there.
 void TMainForm::ShowPicture(const Bitmap& picture) {
   if (picture.Empty()) {
     SetOutlinePicture(nullptr);
     shown_.reset();
+    frame_block_ = 0;
     SetClientSize(picture.Width(), picture.Height());
     Invalidate();
     return;
   }
   SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
-  if (scale_percent_ == kNaturalScale && picture.Animation() && TransparentColor()) {
-    // An animation's pixels are opaque or transparent, nothing between, so
+  const ShownSize size = ScaledSize(picture.Width(), picture.Height(), scale_percent_);
+  const int block = BlockSide(scale_percent_);
+  if (picture.Animation() && TransparentColor() && block > 0) {
+    // An animation's pixels are opaque or transparent, nothing between, and
+    // so are they enlarged by a whole factor, every pixel an exact block:
     // the colour key shows its outline exactly, and a frame is then drawn
-    // into the window: far cheaper than handing the system a new picture
-    // with alpha at every frame.
+    // into the window, the part it changed alone: far cheaper than handing
+    // the system a new picture with alpha at every frame.
+    std::uint32_t* pixels = nullptr;
+    UniqueBitmap keyed = MakeDib32Section(size.width, size.height, pixels);
+    if (!keyed || !pixels) throw Error(kNoMemoryToShow);
     SetOutlinePicture(nullptr);
-    shown_ = MakeDib32Section(picture.Width(), picture.Height(), shown_pixels_);
-    if (!shown_) throw Error("メモリが不足しているため画像を表示できません");
+    shown_ = std::move(keyed);
+    shown_pixels_ = pixels;
     shown_alpha_ = false;
-    SetClientSize(picture.Width(), picture.Height());
+    frame_block_ = block;
+    SetClientSize(size.width, size.height);
     PaintKeyedFrame(true);
-    SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
+    SetTransparentColorValue(ColorOfPixel(frame_key_));
     return;
   }
   if (scale_percent_ == kNaturalScale) {
@@ -53,6 +73,7 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     // see-through too.
     SetOutlinePicture(picture.Transparent() ? picture.Handle() : nullptr);
     shown_.reset();
+    frame_block_ = 0;
     SetClientSize(picture.Width(), picture.Height());
     if (!picture.Transparent()) SetTransparentColorValue(picture.Pixel(0, 0));
     Invalidate();
@@ -60,49 +81,47 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
   }
   // The key colour becomes transparency before resampling, so the edges
   // of the outline blend instead of keeping a fringe of it, and the window
-  // shows the result pixel by pixel, as it shows a cut-out.
-  const ShownSize size = ScaledSize(picture.Width(), picture.Height(), scale_percent_);
+  // shows the result pixel by pixel, as it shows a cut-out. An animation's
+  // canvas is resampled so too, and again at every frame (ShowPhotoFrame):
+  // shrunk or smoothed, its edges are soft, which a key cannot show.
   UniqueBitmap scaled = picture.Resampled(size.width, size.height, TransparentColor(),
                                           picture.Pixel(0, 0));
-  if (!scaled) throw Error("メモリが不足しているため画像を表示できません");
+  if (!scaled) throw Error(kNoMemoryToShow);
   SetClientSize(size.width, size.height);
   SetOutlinePicture(scaled.get());
   shown_ = std::move(scaled);
+  shown_pixels_ = nullptr;
   shown_alpha_ = HasAlpha(picture, TransparentColor());
+  frame_block_ = 0;
   Invalidate();
 }
 
-// The animation's canvas at 100 %, painted in the key colour where it is
+// The animation's canvas through the colour key, each pixel a block of
+// frame_block_ on a side, painted in the key colour where it is
 // transparent: the whole of it, or only what the last frame changed. A key
 // that a frame has drawn with gives way to a free one.
 void TMainForm::PaintKeyedFrame(bool whole) {
   const GifAnimation& animation = *Photo.Animation();
   const int width = animation.Width();
+  const int block = frame_block_;
   const gif::Composer::Rect all{0, 0, width, animation.Height()};
   gif::Composer::Rect part = whole ? all : animation.Changed();
   if (part.Empty()) return;
-  bool key_free = true;
-  for (int y = part.top; y < part.bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * width + part.left;
-    key_free &= PaintKeyed(animation.Pixels() + at, shown_pixels_ + at,
-                           static_cast<std::size_t>(part.right - part.left), frame_key_);
-  }
-  if (!key_free) {
+  if (!PaintKeyedBlocks(animation.Pixels(), width, part, block, shown_pixels_, frame_key_)) {
     const std::size_t count = static_cast<std::size_t>(width) * animation.Height();
     frame_key_ = FreeKeyColour(animation.Pixels(), count, frame_key_);
-    PaintKeyed(animation.Pixels(), shown_pixels_, count, frame_key_);
-    SetTransparentColorValue(RGB(frame_key_ >> 16 & 0xFF, frame_key_ >> 8 & 0xFF, frame_key_ & 0xFF));
+    PaintKeyedBlocks(animation.Pixels(), width, all, block, shown_pixels_, frame_key_);
+    SetTransparentColorValue(ColorOfPixel(frame_key_));
     part = all;
   }
   // Drawn at once, the changed part alone, rather than through a repaint
   // of the window: no paint message, no update region to keep.
-  const HDC dc = GetDC(Handle());
+  const WindowDc dc(Handle());
   if (!dc) return;
-  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  UniqueMemoryDc source(CreateCompatibleDC(dc.get()));
   SelectGuard select(source.get(), shown_.get());
-  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, source.get(), part.left,
-         part.top, SRCCOPY);
-  ReleaseDC(Handle(), dc);
+  BitBlt(dc.get(), part.left * block, part.top * block, (part.right - part.left) * block,
+         (part.bottom - part.top) * block, source.get(), part.left * block, part.top * block, SRCCOPY);
 }
 
 // Painted only while the window is not showing a picture of its own (the

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,12 +53,17 @@ class Bitmap {
 
   // The picture resampled to width x height (core/resample.h) into a new
   // top-down 32-bit DIB section with premultiplied alpha, read from this
-  // one a band at a time. With `keyed`, the pixels of an opaque picture
-  // whose colour is `key` become transparent first; a transparent picture
-  // keeps its own alpha. Null when the system cannot make the bitmap, or
-  // cannot copy this picture's pixels into it (for want of memory or GDI
-  // objects, or while another DC holds this picture's bitmap).
+  // one a band at a time (an animation: the frame on its canvas). With
+  // `keyed`, the pixels of an opaque picture whose colour is `key` become
+  // transparent first; a transparent picture keeps its own alpha. Null
+  // when the system cannot make the bitmap, or cannot copy this picture's
+  // pixels into it (for want of memory or GDI objects, or while another DC
+  // holds this picture's bitmap).
   UniqueBitmap Resampled(int width, int height, bool keyed, COLORREF key) const;
+  // The same into `out`, width x height pixels, rows top-down and packed
+  // (a top-down 32-bit DIB section's bits): an animation's next frame into
+  // the picture the window already shows. False when memory runs out.
+  bool ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const;
 
  private:
   void LoadWithImagingComponent(const std::string& path, bool gif);

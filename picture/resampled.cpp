@@ -1,8 +1,10 @@
 // A picture at another size: the pixels are fetched a band at a time (from
 // the device bitmap through a band-sized DIB section, or read in place from
-// a DIB section) and resampled by core/resample.h into a new DIB section.
+// a DIB section, an animation's canvas included) and resampled by
+// core/resample.h into a DIB section's bits.
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "core/resample.h"
 #include "picture/bitmap.h"
@@ -11,14 +13,22 @@
 namespace fenwisp {
 
 UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) const {
-  if (!bitmap_ || width <= 0 || height <= 0) return {};
+  if (!Handle() || width <= 0 || height <= 0) return {};
   std::uint32_t* out = nullptr;
   UniqueBitmap scaled = MakeDib32Section(width, height, out);
-  if (!scaled || !out) return {};
+  if (!scaled || !out || !ResampleInto(out, width, height, keyed, key)) return {};
+  return scaled;
+}
 
+// Resampling holds its weights and a band of rows: a lack of memory for
+// them is a picture that cannot be shown, told by the result, not thrown
+// past the caller (an animation's timer among them).
+bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const {
+  const HBITMAP source = Handle();
+  if (!source || !out || width <= 0 || height <= 0) return false;
   const std::uint32_t key_pixel = PixelOfColor(key);
   DIBSECTION section{};
-  const bool in_place = GetObjectW(bitmap_.get(), sizeof section, &section) == sizeof section &&
+  const bool in_place = GetObjectW(source, sizeof section, &section) == sizeof section &&
                         section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
   const auto* bits = in_place ? static_cast<const std::uint32_t*>(section.dsBm.bmBits) : nullptr;
 
@@ -29,42 +39,45 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
   UniqueBitmap band;
   UniqueMemoryDc band_dc, source_dc;
   std::unique_ptr<SelectGuard> band_select, source_select;
-  if (!in_place) {
-    band = MakeDib32Section(width_, resample::kBandRows, band_bits);
-    if (!band || !band_bits) return {};
-    band_dc.reset(CreateCompatibleDC(nullptr));
-    source_dc.reset(CreateCompatibleDC(nullptr));
-    if (!band_dc || !source_dc) return {};
-    band_select = std::make_unique<SelectGuard>(band_dc.get(), band.get());
-    source_select = std::make_unique<SelectGuard>(source_dc.get(), bitmap_.get());
-    if (!band_select->Selected() || !source_select->Selected()) return {};
-  } else if (!transparent_) {
-    band = MakeDib32Section(width_, resample::kBandRows, band_bits);
-    if (!band || !band_bits) return {};
-  }
-  const bool key_out = keyed && !transparent_;
-  // A band the system does not copy would be resampled as whatever the
-  // band held before: the whole result is given up instead.
   bool copied = true;
-  resample::Resize(
-      width_, height_,
-      [&](int top, int count) -> const std::uint32_t* {
-        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
-        if (in_place) {
-          const std::uint32_t* rows = bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
-          if (transparent_) return rows;
-          resample::OpaqueRow(rows, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+  try {
+    if (!in_place) {
+      band = MakeDib32Section(width_, resample::kBandRows, band_bits);
+      if (!band || !band_bits) return false;
+      band_dc.reset(CreateCompatibleDC(nullptr));
+      source_dc.reset(CreateCompatibleDC(nullptr));
+      if (!band_dc || !source_dc) return false;
+      band_select = std::make_unique<SelectGuard>(band_dc.get(), band.get());
+      source_select = std::make_unique<SelectGuard>(source_dc.get(), source);
+      if (!band_select->Selected() || !source_select->Selected()) return false;
+    } else if (!transparent_) {
+      band = MakeDib32Section(width_, resample::kBandRows, band_bits);
+      if (!band || !band_bits) return false;
+    }
+    const bool key_out = keyed && !transparent_;
+    // A band the system does not copy would be resampled as whatever the
+    // band held before: the whole result is given up instead.
+    resample::Resize(
+        width_, height_,
+        [&](int top, int count) -> const std::uint32_t* {
+          const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
+          if (in_place) {
+            const std::uint32_t* rows = bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
+            if (transparent_) return rows;
+            resample::OpaqueRow(rows, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+            return band_bits;
+          }
+          copied = copied && BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
+          GdiFlush();
+          resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
           return band_bits;
-        }
-        copied = copied && BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
-        GdiFlush();
-        resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
-        return band_bits;
-      },
-      out, width, height, width);
+        },
+        out, width, height, width);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   GdiFlush();
-  if (!copied) return {};
-  return scaled;
+  return copied;
 }
 
 }  // namespace fenwisp

@@ -1,11 +1,13 @@
 """CPU time of Fenwisp.exe over a stretch of time (60 s unless
 FENWISP_BENCH_SECONDS says otherwise) under Wine, showing a 320 x 240
-animated GIF at 10 frames a second, against the same picture still (its
-first frame alone). Counts the program's own process, all its threads,
-from the scheduler's count in /proc. Prints figures; never fails.
+animated GIF at 10 frames a second at 100, 50 and 200 %, against the same
+picture still (its first frame alone) at 100 %. Counts the program's own
+process, all its threads, from the scheduler's count in /proc. Prints
+figures; never fails.
 
     python3 scripts/bench_animation.py build/win64"""
 import os
+import shutil
 import sys
 import time
 
@@ -50,23 +52,27 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def measure(kind, photo):
-    app = fenwisp.Fenwisp("bench-" + kind, photo=None)
+def measure(kind, photo, scale=100):
+    label = "%s %d %%" % (kind, scale)
+    app = fenwisp.Fenwisp("bench-%s-%d" % (kind, scale), photo=None)
     try:
         target = app.path(os.path.basename(photo))
-        os.replace(photo, target)
-        app.write_ini("[PHOTO]\nFILENAME=%s\n" % fenwisp.to_windows_path(target))
+        shutil.copy(photo, target)
+        ini = "[PHOTO]\nFILENAME=%s\n" % fenwisp.to_windows_path(target)
+        if scale != 100:
+            ini += "[WINDOW]\nSCALE=%d\n" % scale
+        app.write_ini(ini)
         app.start()
         time.sleep(3)  # start-up over
         pid = process_of(app.dir)
         if pid is None:
-            print("%-10s the program's process was not found" % kind)
+            print("%-14s the program's process was not found" % label)
             return None
         before, start = cpu_seconds(pid), time.time()
         time.sleep(SECONDS)
         used, wall = cpu_seconds(pid) - before, time.time() - start
         share = 100.0 * used / wall
-        print("%-10s %6.2f s of CPU in %5.1f s: %5.2f %% of one core" % (kind, used, wall, share))
+        print("%-14s %6.2f s of CPU in %5.1f s: %5.2f %% of one core" % (label, used, wall, share))
         return share
     finally:
         app.cleanup()
@@ -78,12 +84,18 @@ def main():
     animated, still = os.path.join(folder, "bench-animated.gif"), os.path.join(folder, "bench-still.gif")
     fenwisp.wine(os.path.join(BUILD, "animation_bench.exe"), "--write", fenwisp.to_windows_path(animated),
                  fenwisp.to_windows_path(still))
-    print("Fenwisp.exe's CPU time over %g s, a 320 x 240 GIF (10 frames a second) against it still:"
-          % SECONDS)
+    print("Fenwisp.exe's CPU time over %g s, a 320 x 240 GIF (10 frames a second) at three scales"
+          " against it still:" % SECONDS)
     still_share = measure("still", still)
-    animated_share = measure("animated", animated)
-    if still_share is not None and animated_share is not None:
-        print("animated - still: %.2f %% of one core (goal: at most 1 %%)" % (animated_share - still_share))
+    shares = {scale: measure("animated", animated, scale) for scale in (100, 50, 200)}
+    os.remove(animated)
+    os.remove(still)
+    if still_share is None or None in shares.values():
+        return
+    for scale, share in shares.items():
+        print("animated at %3d %% - still: %5.2f %% of one core" % (scale, share - still_share))
+    print("(goals: at most 1 %% at 100 %%; 200 %% at most twice 100 %%: %.2f x)"
+          % ((shares[200] - still_share) / max(shares[100] - still_share, 1e-9)))
 
 
 if __name__ == "__main__":

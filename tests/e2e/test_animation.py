@@ -1,11 +1,14 @@
 """An animated GIF on the desktop: it plays its frames in order over time,
 also while it is being dragged; one that plays once ends on its last frame;
 stopped from its menu, it holds its frame, also after a restart, and plays
-on when the item is unchecked."""
+on when the item is unchecked; at a scale other than 100 %, set in the
+settings or kept from the photo before, it plays in its own outline with
+no error."""
 import time
 import unittest
 
-from fenwisp import (PhotoTestCase, Fenwisp, probe, to_windows_path, wait_for, write_gif, xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, probe, to_windows_path, wait_for, write_bmp, write_gif,
+                     xdotool)
 
 RED, GREEN, BLUE = (220, 30, 40), (30, 200, 60), (40, 60, 230)
 NAMES = {RED: "R", GREEN: "G", BLUE: "B"}
@@ -21,14 +24,26 @@ def squares(path, loops=0, see_through_left=0):
     write_gif(path, 60, 60, [(RED, 20), (GREEN, 20), (BLUE, 20)], loops, see_through_left)
 
 
+def opaque_point(side):
+    """A point in the right half of the photo at (100, 100), `side` pixels
+    on a side as shown: opaque in every frame."""
+    return (100 + side - 3, 100 + side // 2)
+
+
+def see_through_point(side):
+    """A point in its left-most column: transparent where the frames leave
+    their first 20 columns transparent."""
+    return (101, 100 + side // 2)
+
+
 class AnimationTest(PhotoTestCase):
-    def start(self, name, loops=0, ini="", see_through_left=0):
+    def start(self, name, loops=0, ini="", see_through_left=0, side=60):
         self.app = Fenwisp(name, photo=None)
         squares(self.app.path("squares.gif"), loops, see_through_left)
         self.app.write_ini("[PHOTO]\nFILENAME=%s\n%s" % (to_windows_path(self.app.path("squares.gif")), ini))
         main = self.app.start()
-        self.assertEqual((main["client_width"], main["client_height"]), ("60", "60"))
-        wait_for(lambda: self.screen.pixel(*CENTRE) in NAMES, 10, what="the photo drawn")
+        self.assertEqual((main["client_width"], main["client_height"]), (str(side), str(side)))
+        wait_for(lambda: self.screen.pixel(*opaque_point(side)) in NAMES, 10, what="the photo drawn")
 
     def colours(self, seconds, where=lambda: CENTRE):
         """The colours seen at a point over time, each time it changed:
@@ -100,6 +115,56 @@ class AnimationTest(PhotoTestCase):
         wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
         wait_for(lambda: self.screen.pixel(*SEE_THROUGH) != BEHIND, 10, what="the window's colour")
         self.assert_in_order(self.colours(1.5), 5)
+
+    def assert_behind(self, point, seconds):
+        """What is behind the photo shows at the point all the while."""
+        seen = set()
+        end = time.time() + seconds
+        while time.time() < end:
+            seen.add(self.screen.pixel(*point))
+            time.sleep(0.05)
+        self.assertEqual(seen, {BEHIND})
+
+    def test_at_200_50_and_33_percent_it_plays_in_its_outline_without_an_error(self):
+        self.screen.backdrop(50, 50, 300, 300, BEHIND)
+        for scale, side in ((200, 120), (50, 30), (33, 20)):
+            with self.subTest(scale=scale):
+                try:
+                    self.start("scale-%d" % scale, ini="[WINDOW]\nSCALE=%d\n" % scale, see_through_left=20,
+                               side=side)
+                    self.assert_in_order(self.colours(3, lambda: opaque_point(side)), 9)
+                    self.assert_behind(see_through_point(side), 1)
+                    self.assertIsNone(probe("box"))
+                finally:
+                    if self.app:
+                        self.app.cleanup()
+                    self.app = None
+
+    def test_a_gif_chosen_at_50_percent_plays_there(self):
+        self.screen.backdrop(50, 50, 300, 300, BEHIND)
+        self.app = Fenwisp("chosen", photo=None, ini="[WINDOW]\nSCALE=50\n")
+        # Grey in a green frame, the frame's colour its key.
+        write_bmp(self.app.path("Fenwisp.bmp"), 80, 80,
+                  lambda x, y: (200, 200, 200) if 4 <= x < 76 and 4 <= y < 76 else (0, 200, 0))
+        squares(self.app.path("squares.gif"), see_through_left=20)
+        main = self.app.start()
+        self.assertEqual(main["client_width"], "40")
+
+        # 画像の変更(&C), and the GIF's name typed in the dialog, which opens
+        # in the photo's folder.
+        xdotool("mousemove", 120, 120, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
+        xdotool("key", "c")
+        dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
+        xdotool("windowfocus", "--sync", dialog["xid"])
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", 30, "squares.gif")
+        xdotool("key", "Return")
+        wait_for(lambda: probe("main")["client_width"] == "30", 15, what="the GIF at 50 %")
+        self.assert_in_order(self.colours(3, lambda: opaque_point(30)), 9)
+        self.assert_behind(see_through_point(30), 1)
+        self.assertIsNone(probe("box"))
+        self.assertEqual(self.app.ini()["WINDOW"]["SCALE"], "50")
 
     def test_a_gif_that_plays_once_ends_on_its_last_frame(self):
         self.start("once", loops=None)

@@ -2,9 +2,13 @@
 // canvas after each frame against the pixels it must hold, the loop count
 // as the file gives it, and the photo window playing them: the frames'
 // times, the loops, the timer held while the photo is hidden or stopped
-// from its menu, and a truncated file that plays its good frames and stops.
+// from its menu, a truncated file that plays its good frames and stops,
+// and every frame shown in its outline at any scale, however the scale
+// was reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,14 +166,25 @@ class AnimatedPhotoTest : public ::testing::Test {
 
   int FrameShown() const { return form_->Photo.Animation()->Frame(); }
 
+  // Handles the next message waiting, if there is one: one at a time, so
+  // that no frame comes and goes between two looks, however busy the
+  // machine keeps the test.
+  static void HandleAMessage() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
   // Runs the messages for `ms` milliseconds; the frames shown meanwhile,
   // each time one changed, after the one at the start.
   std::string PlayFor(int ms) {
     std::string shown(1, static_cast<char>('0' + FrameShown()));
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (static_cast<int>(end - GetTickCount()) > 0) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-      test::PumpMessages();
+      HandleAMessage();
       const char now = static_cast<char>('0' + FrameShown());
       if (now != shown.back()) shown += now;
     }
@@ -186,6 +201,109 @@ class AnimatedPhotoTest : public ::testing::Test {
   }
 
   std::string Ini() const { return test::ReadFile(dir_.File("Fenwisp.ini")); }
+
+  // What the window shows at its client point (x, y), as the system shows
+  // it: a window that shows its picture pixel by pixel (it has no layering
+  // attributes) is painted over what is behind it, a colour no frame has;
+  // any other erases its background and paints, and its key colour, while
+  // it uses one, is see-through. R, G or B, a frame's colour; '.' what is
+  // behind; 'g' the window's own colour; '?' anything else (a blend).
+  char Seen(int x, int y) const {
+    constexpr std::uint32_t kBehind = 0x123456;
+    const int w = form_->ClientWidth(), h = form_->ClientHeight();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueBitmap screen(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!screen) return 'x';
+    std::fill_n(static_cast<std::uint32_t*>(bits), static_cast<std::size_t>(w) * h, kBehind);
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectGuard select(dc.get(), screen.get());
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    const bool painted = GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags);
+    if (painted) SendMessageW(form_->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
+    SendMessageW(form_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+    GdiFlush();
+    const std::uint32_t p = test::DibPixel(screen.get(), x, y) & 0xFFFFFF;
+    if (p == kBehind || (painted && (flags & LWA_COLORKEY) && p == PixelOfColor(key))) return '.';
+    if (painted && p == PixelOfColor(GetSysColor(COLOR_BTNFACE))) return 'g';
+    for (int k = 0; k < 3; ++k) {
+      if (p == kPalette[k]) return kNames[k];
+    }
+    return '?';
+  }
+
+  // Runs the messages until `frames` frames have come (or ten seconds have
+  // passed, time enough on a busy machine); what the window shows at
+  // `opaque` each time a frame has come, beside the colour of the frame
+  // on the canvas then, and at `see_through` meanwhile.
+  struct Shown {
+    std::string colours;
+    std::string frames;
+    std::string behind;
+  };
+  Shown WatchFor(std::size_t frames, POINT opaque, POINT see_through) {
+    Shown shown;
+    int frame = -1;
+    const DWORD end = GetTickCount() + 10000;
+    while (shown.frames.size() < frames && static_cast<int>(end - GetTickCount()) > 0) {
+      if (FrameShown() != frame) {
+        frame = FrameShown();
+        shown.frames += kNames[frame];
+        shown.colours += Seen(opaque.x, opaque.y);
+        const char behind = Seen(see_through.x, see_through.y);
+        if (shown.behind.empty() || behind != shown.behind.back()) shown.behind += behind;
+      }
+      HandleAMessage();
+    }
+    return shown;
+  }
+
+  // Every frame that came showed its own colour, and `frames` came, all
+  // three colours among them.
+  static void ExpectEachFrameShown(const Shown& shown, std::size_t frames) {
+    EXPECT_EQ(shown.colours, shown.frames);
+    EXPECT_EQ(shown.frames.size(), frames) << shown.frames;
+    for (const char colour : std::string("RGB")) EXPECT_NE(shown.frames.find(colour), std::string::npos) << shown.frames;
+  }
+
+  // The window's own pixels at the scale: the right-most column opaque,
+  // the left-most transparent.
+  POINT OpaquePoint() const { return {form_->ClientWidth() - 1, form_->ClientHeight() / 2}; }
+  POINT SeeThroughPoint() const { return {0, form_->ClientHeight() / 2}; }
+
+  // Red, green, blue, each for `delay` hundredths, 12 x 12, its left half
+  // transparent in every frame.
+  static std::string HalfSeeThrough(int delay) {
+    std::vector<test::GifFramePlan> frames;
+    for (std::uint8_t colour = 0; colour < 3; ++colour) {
+      test::GifFramePlan frame = test::SolidFrame(0, 0, 12, 12, colour, delay);
+      frame.transparent = 3;
+      for (int i = 0; i < 144; ++i) {
+        if (i % 12 < 6) frame.indices[static_cast<std::size_t>(i)] = 3;
+      }
+      frames.push_back(frame);
+    }
+    return test::MakeAnimatedGif(12, 12, kPalette, frames, 0);
+  }
+
+  // Whether the window shows its picture pixel by pixel: such a window
+  // has no layering attributes (UpdateLayeredWindow holds its picture).
+  bool PixelByPixel() const {
+    COLORREF key;
+    BYTE alpha;
+    DWORD flags;
+    return !GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags);
+  }
+  DWORD LayeringFlags() const {
+    COLORREF key;
+    BYTE alpha;
+    DWORD flags = 0;
+    GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags);
+    return flags;
+  }
 
   // Red, green, blue, each for `delay` hundredths.
   static std::string ThreeColours(int delay, int loops) {
@@ -289,9 +407,9 @@ TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
   for (const auto& item : test::g_seen.items) EXPECT_NE(item.caption, "アニメーションを止める(&P)");
 }
 
-// At 100 % with the key on, the frames are shown through the window's
-// colour key: it must be a colour no drawn pixel has, even when a frame
-// draws with the very colour the key was.
+// At 100 % and enlarged by a whole factor, with the key on, the frames are
+// shown through the window's colour key: it must be a colour no drawn
+// pixel has, even when a frame draws with the very colour the key was.
 TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
   // Red for 0.03 s, then green for 1 s, each with a transparent pixel at (3, 3).
   std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 8, 8, 0, 3), test::SolidFrame(0, 0, 8, 8, 1, 100)};
@@ -299,28 +417,160 @@ TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
     frame.transparent = 3;
     frame.indices[3 * 8 + 3] = 3;
   }
-  Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0));
-  if (HasFatalFailure()) return;
-  COLORREF key = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
-  ASSERT_TRUE(flags & LWA_COLORKEY);
+  for (const int block : {1, 3}) {
+    SCOPED_TRACE(block);
+    Start(test::MakeAnimatedGif(8, 8, kPalette, frames, 0),
+          "[WINDOW]\r\nSCALE=" + std::to_string(block * 100) + "\r\n");
+    if (HasFatalFailure()) return;
+    COLORREF key = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, nullptr, &flags));
+    ASSERT_TRUE(flags & LWA_COLORKEY);
 
-  // The same animation again, its second frame drawn in the key's colour.
-  const std::uint32_t taken = PixelOfColor(key);
-  test::WriteFile(dir_.File("taken.gif"),
-                  test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
-  form_->LoadPhoto(dir_.File("taken.gif"));
-  PlayFor(150);
-  ASSERT_EQ(FrameShown(), 1);
-  COLORREF now = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
-  EXPECT_NE(now, key);
-  // What the window paints: the frame's colour everywhere, and the key
-  // where the frame is transparent.
-  const WindowDc dc(form_->Handle());
-  EXPECT_EQ(GetPixel(dc.get(), 0, 0), key);
-  EXPECT_EQ(GetPixel(dc.get(), 3, 3), now);
+    // The same animation again, its second frame drawn in the key's colour.
+    const std::uint32_t taken = PixelOfColor(key);
+    test::WriteFile(dir_.File("taken.gif"),
+                    test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
+    form_->LoadPhoto(dir_.File("taken.gif"));
+    PlayFor(150);
+    ASSERT_EQ(FrameShown(), 1);
+    COLORREF now = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
+    EXPECT_NE(now, key);
+    // What the window paints: the frame's colour everywhere, and the key
+    // where the frame is transparent, the whole block of it.
+    {
+      const WindowDc dc(form_->Handle());
+      EXPECT_EQ(GetPixel(dc.get(), 0, 0), key);
+      for (const int corner : {0, block - 1}) {
+        EXPECT_EQ(GetPixel(dc.get(), 3 * block + corner, 3 * block + corner), now);
+        EXPECT_EQ(GetPixel(dc.get(), 3 * block - 1, 3 * block + corner), key);
+      }
+    }
+    form_->Destroy();
+    form_.reset();
+  }
+}
+
+// Enlarged by a whole factor its pixels are exact blocks, shown through
+// the key as at 100 %; shrunk or smoothed, pixel by pixel with their own
+// alpha. Either way every frame shows, in the outline it has at 100 %.
+TEST_F(AnimatedPhotoTest, PlaysInItsOutlineAtAnyScale) {
+  const struct {
+    int percent;
+    int side;
+    bool through_key;
+  } cases[] = {
+      {200, 24, true},
+      {400, 48, true},
+      {150, 18, false},
+      {50, 6, false},
+      {33, 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
+    Start(HalfSeeThrough(6), "[WINDOW]\r\nSCALE=" + std::to_string(c.percent) + "\r\n");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(form_->ScalePercent(), c.percent);
+    EXPECT_EQ((std::pair{form_->ClientWidth(), form_->ClientHeight()}), (std::pair{c.side, c.side}));
+    if (c.through_key) {
+      EXPECT_EQ(LayeringFlags(), DWORD{LWA_COLORKEY});
+    } else {
+      EXPECT_TRUE(PixelByPixel());
+    }
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
+    EXPECT_EQ(shown.behind, ".");
+    EXPECT_TRUE(test::CollectedErrors().empty());
+    form_->Destroy();
+    form_.reset();
+  }
+}
+
+// A playing animation zoomed by the wheel (around the pointer) and by the
+// menu (around its centre) goes on playing at each new scale.
+TEST_F(AnimatedPhotoTest, PlaysOnWhenZoomedByTheWheelOrTheMenu) {
+  Start(HalfSeeThrough(6));
+  if (HasFatalFailure()) return;
+  SetWindowPos(form_->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const auto wheel = [this](int delta) {
+    const POINT over{form_->Left() + form_->ClientWidth() - 2, form_->Top() + 2};
+    SendMessageW(form_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                 MAKELPARAM(over.x, over.y));
+  };
+  const auto menu = [this](int percent) {
+    for (MenuItem& choice : form_->MnuScales) {
+      if (choice.tag == percent) choice.on_click(choice);
+    }
+  };
+  const struct {
+    const char* how;
+    std::function<void()> zoom;
+    int percent;
+  } steps[] = {
+      {"wheel up", [&] { wheel(120); }, 125},
+      {"menu 200 %", [&] { menu(200); }, 200},
+      {"wheel up twice", [&] { wheel(240); }, 400},
+      {"menu 50 %", [&] { menu(50); }, 50},
+      {"wheel down", [&] { wheel(-120); }, 33},
+      {"menu 100 %", [&] { menu(100); }, 100},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.how);
+    step.zoom();
+    EXPECT_EQ(form_->ScalePercent(), step.percent);
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
+    EXPECT_EQ(shown.behind, ".");
+    EXPECT_TRUE(test::CollectedErrors().empty());
+  }
+}
+
+// The scale stays when the photo changes: a GIF chosen at 50 % plays there.
+TEST_F(AnimatedPhotoTest, AGifChosenAtAnotherScalePlaysThere) {
+  test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x123456u; }));
+  test::WriteFile(dir_.File("Fenwisp.ini"), "[WINDOW]\r\nSCALE=50\r\n");
+  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_->Create(App().Handle());
+  ASSERT_EQ(form_->ClientWidth(), 20);
+  test::WriteFile(dir_.File("squares.gif"), HalfSeeThrough(6));
+  form_->LoadPhoto(dir_.File("squares.gif"));
+  ASSERT_NE(form_->Photo.Animation(), nullptr);
+  EXPECT_EQ(form_->ScalePercent(), 50);
+  EXPECT_EQ(form_->ClientWidth(), 6);
+  const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+  ExpectEachFrameShown(shown, 6);
+  EXPECT_EQ(shown.behind, ".");
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+// With 背景の透過 off the window's colour shows behind the whole rectangle,
+// and the opacity holds through the key, at every kind of scale.
+TEST_F(AnimatedPhotoTest, WithTheKeyOffTheWindowsColourShowsBehindItAtAnyScale) {
+  for (const int percent : {200, 100, 50}) {
+    SCOPED_TRACE(percent);
+    Start(HalfSeeThrough(6), "[WINDOW]\r\nSCALE=" + std::to_string(percent) + "\r\nOPACITY=50\r\n");
+    if (HasFatalFailure()) return;
+    if (!PixelByPixel()) {
+      EXPECT_EQ(LayeringFlags(), DWORD{LWA_COLORKEY | LWA_ALPHA});
+    }
+    Choose(form_->MnuTransparent);
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &key, &alpha, &flags));
+    EXPECT_EQ(flags, DWORD{LWA_ALPHA});
+    EXPECT_EQ(alpha, 128);
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
+    EXPECT_EQ(shown.behind, "g");
+    // Back on, the outline again.
+    Choose(form_->MnuTransparent);
+    EXPECT_EQ(WatchFor(2, OpaquePoint(), SeeThroughPoint()).behind, ".");
+    EXPECT_TRUE(test::CollectedErrors().empty());
+    form_->Destroy();
+    form_.reset();
+  }
 }
 
 TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError) {
