@@ -49,7 +49,7 @@ class PhotoWindowTest(unittest.TestCase):
     def test_first_start_places_the_photo_and_writes_the_settings(self):
         app = self.start("first")
         self.screen.backdrop(50, 50, 300, 250, BEHIND)
-        main = app.start("ignored-argument", "/x")  # arguments are not read
+        main = app.start()
         self.assertEqual((main["left"], main["top"]), ("100", "100"))
         self.assertEqual((main["client_width"], main["client_height"]), ("120", "90"))
         self.assertEqual((main["width"], main["height"]), ("120", "90"))  # no frame
