@@ -23,7 +23,7 @@ def connect(seconds):
             return display.Display()
         except Exception as e:  # refused, closed while connecting, no socket yet
             if time.monotonic() >= end:
-                raise SystemExit("no desktop colour: the display took no connection (%s)" % e)
+                raise SystemExit("the display took no connection (%s)" % e)
             time.sleep(0.25)
 
 

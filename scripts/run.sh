@@ -87,22 +87,29 @@ import -window root -crop 640x480+0+0 "$shot"
 echo "Fenwisp is running on the virtual display $DISPLAY; screenshot: $shot"
 echo "== the photo was on screen $((SECONDS - FENWISP_READY)) s after the packages were ready"
 
-# Right-click the photo and choose 終了(&X). On a busy machine the menu may
-# open after the key was pressed: then the program is still there, the late
-# menu is closed, and it is asked again.
+# Right-click the photo and choose 終了(&X), once the menu is open: a popup
+# menu is a viewable X window of the program's besides the photo. On a busy
+# machine the menu may be slow to open, or the program to end: it is waited
+# for, and asked again.
 read -r x y < <(xwininfo -id "$id" | awk '
   /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
   /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
   END { print x + int(w / 2), y + int(h / 2) }')
-for attempt in 1 2 3; do
+menu_open() {
+  [ "$(xdotool search --onlyvisible --class '^fenwisp\.exe$' 2>/dev/null | wc -l)" -ge 2 ]
+}
+for _ in 1 2 3; do
   xdotool mousemove "$x" "$y" click 3
-  sleep $((attempt))
-  xdotool key x
-  for _ in $(seq 150); do
+  for _ in $(seq 100); do
+    menu_open && break
+    sleep 0.1
+  done
+  menu_open && xdotool key x
+  for _ in $(seq 200); do
     kill -0 "$program" 2>/dev/null || break 2
     sleep 0.1
   done
-  xdotool key Escape
+  if menu_open; then xdotool key Escape; fi
 done
 if kill -0 "$program" 2>/dev/null; then
   echo "Fenwisp did not end by its menu's 終了(&X)" >&2
