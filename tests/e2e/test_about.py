@@ -18,6 +18,10 @@ PHOTO = (200, 30, 40)
 DESKTOP = (0x3A, 0x6E, 0xA5)
 INSIDE = (160, 145)       # a drawn pixel of the 120 x 90 photo at (100, 100)
 TRAY_ICON = (12, 31)      # first icon of Wine's own notification-area window
+# How long a menu or the box may take to come up: on a machine busy with
+# builds beside the tests (a load of 30 on two cores), more than 10 s. The
+# waits end as soon as it is there.
+BUSY = 30
 
 
 def photo(path):
@@ -66,17 +70,17 @@ class AboutBoxTest(unittest.TestCase):
     def choose_about_item(self, key):
         """Right-click the photo, open "Fenwispについて(&A)", choose by key."""
         xdotool("mousemove", *INSIDE, "click", 3)
-        menu = wait_for(lambda: probe("menu"), 10, what="the menu")
+        menu = wait_for(lambda: probe("menu"), BUSY, what="the menu")
         xdotool("key", "a")
         # The submenu, once open, is the menu in front: a key pressed
         # before that would go to the photo's menu (where "h" hides it).
-        wait_for(lambda: (probe("menu") or menu)["left"] != menu["left"], 10,
+        wait_for(lambda: (probe("menu") or menu)["left"] != menu["left"], BUSY,
                  what="the submenu")
         xdotool("key", key)
 
     def open_box(self):
         self.choose_about_item("v")            # バージョン情報(&V)
-        box = wait_for(shown, 10, what="the About box")
+        box = wait_for(shown, BUSY, what="the About box")
         # Keys go to the box: the pointer rests on it.
         xdotool("mousemove", int(box["client_x"]) + 120, int(box["client_y"]) + 50)
         return box
