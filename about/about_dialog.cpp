@@ -64,8 +64,16 @@ TAboutDialog::TAboutDialog(std::string program_path)
   }
 }
 
-// Set once: the box shows the version the program had when it started.
-void TAboutDialog::FormCreate() {
+// The box is about to show (WM_SHOWWINDOW comes before it does): the first
+// time, its version label is filled in while it is still hidden.
+LRESULT TAboutDialog::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SHOWWINDOW && wparam && !version_read_) ReadVersion();
+  return Form::Dispatch(message, wparam, lparam);
+}
+
+// Read once: the box shows the same version each time it opens.
+void TAboutDialog::ReadVersion() {
+  version_read_ = true;
   LblVersion.SetCaption("Version " + GetShortVersionText(program_path_) + " [" +
                         GetFileVersionText(program_path_) + "]");
 }

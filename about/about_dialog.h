@@ -1,7 +1,9 @@
 // TAboutDialog: the About box. The product name, the version in its short
 // and full forms, a line about the program and a link to the maker's
 // version-check page. Made once at start-up, hidden, and shown modally by
-// the photo menu's "バージョン情報(&V)" (TProgram::V1Click).
+// the photo menu's "バージョン情報(&V)" (TProgram::V1Click). The version is
+// read when the box is first shown, so a start that never shows it never
+// loads the version library.
 #pragma once
 
 #include <string>
@@ -22,7 +24,8 @@ class TAboutDialog : public Form {
   // Opens the version-check page; the box stays open.
   void Label3Click();
 
-  // Designed controls.
+  // Designed controls. LblVersion keeps its design text until the box is
+  // first shown.
   Label Label1{"Fenwisp"};
   Label LblVersion{"Version 1.0.0.0"};
   Label Label6;
@@ -33,10 +36,13 @@ class TAboutDialog : public Form {
   Button Button1{"OK"};
 
  protected:
-  void FormCreate() override;
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  void ReadVersion();
+
   std::string program_path_;
+  bool version_read_ = false;
 };
 
 }  // namespace fenwisp

@@ -95,25 +95,50 @@ fenwisp_stop_wine() {  # arch
   WINEPREFIX="$FENWISP_ROOT/build/$1/wineprefix" wineserver -k 2>/dev/null || true
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; FENWISP_XVFB_PID is set.
-# Xvfb picks the number itself (-displayfd), so Xvfbs started at the same
-# moment, by parallel tests or other checkouts, never take the same one.
+# Starts Xvfb on a free display and exports DISPLAY once the display takes
+# connections; FENWISP_XVFB_PID is set. Xvfb picks the number itself
+# (-displayfd), so Xvfbs started at the same moment, by parallel tests or
+# other checkouts, never take the same one. -noreset: by default an X server
+# resets itself whenever its last client leaves, and closes every connection
+# that arrives meanwhile ("Display connection closed by server"); here
+# clients come and go (the readiness check below, Wine's short-lived
+# programs, a test's own looks at the screen), and on a busy machine one of
+# them may well be alone on the display for a moment.
 fenwisp_start_xvfb() {
   local fifo n=
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   FENWISP_XVFB_PID=$!
-  read -r -t 20 n <"$fifo" || true
+  read -r -t 30 n <"$fifo" || true
   rm -f "$fifo"
   if [ -z "$n" ]; then
     echo "Xvfb did not start" >&2
+    fenwisp_stop_xvfb
     return 1
   fi
-  export DISPLAY=":$n"
+  # The number is written once the socket is there; a client is served only
+  # once the server has entered its loop. No client starts before one has
+  # been served: 60 s, as a loaded two-core machine may be slow to run it.
+  for _ in $(seq 600); do
+    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$FENWISP_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "Xvfb on :$n took no connection" >&2
+  fenwisp_stop_xvfb
+  return 1
 }
 
+# Ends the Xvfb that fenwisp_start_xvfb started, if it still runs. Never
+# fails: it runs in exit traps, where a failure would become the script's.
 fenwisp_stop_xvfb() {
-  [ -n "${FENWISP_XVFB_PID:-}" ] && kill "$FENWISP_XVFB_PID" 2>/dev/null && wait "$FENWISP_XVFB_PID" 2>/dev/null
+  if [ -n "${FENWISP_XVFB_PID:-}" ]; then
+    kill "$FENWISP_XVFB_PID" 2>/dev/null || true
+    wait "$FENWISP_XVFB_PID" 2>/dev/null || true
+  fi
   FENWISP_XVFB_PID=
 }

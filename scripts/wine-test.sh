@@ -3,7 +3,8 @@
 # that Wine tests share no state and ctest can run them side by side.
 #   wine-test.sh ARCH NAME [--desktop] -- COMMAND [ARGS...]
 # The display is a new Xvfb (it picks a free number itself, so tests started
-# together never take the same one); the prefix is a copy of the build's
+# together never take the same one), which takes connections before Wine or
+# the test starts (fenwisp_start_xvfb); the prefix is a copy of the build's
 # clean prefix (build/ARCH/wineprefix-clean, made by wine-prefix.sh) at
 # build/ARCH/prefixes/NAME, removed after a pass and kept after a failure.
 # --desktop runs the test's Windows programs in Wine's own desktop window on

@@ -198,6 +198,25 @@ def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     raise AssertionError("timed out waiting for " + what)
 
 
+def assert_stays(condition, seconds, what="condition", interval=0.25):
+    """Checks that `condition` holds for the whole of `seconds`, looking again
+    and again (every `interval`, at least four times): the way to check that
+    something does not happen (no menu opens, nothing is opened, the window
+    does not move). A single look after a pause would pass where the effect
+    is merely late."""
+    start = time.time()
+    end = start + seconds
+    looks = 0
+    while True:
+        if not condition():
+            raise AssertionError("%s stopped holding %.1f s after the first look"
+                                 % (what, time.time() - start))
+        looks += 1
+        if looks >= 4 and time.time() >= end:
+            return
+        time.sleep(interval)
+
+
 def no_other_fenwisp():
     """Tests find the photo window by its class and caption: close any
     photo window left from an earlier run first."""

@@ -8,9 +8,9 @@ import os
 import time
 import unittest
 
-from fenwisp import (BUILD, Fenwisp, Screen, ShellRecorder, build_version, focus_follows_pointer,
-                     no_other_fenwisp, probe, short_version, version_check_address, wait_for,
-                     write_bmp, xdotool)
+from fenwisp import (BUILD, Fenwisp, Screen, ShellRecorder, assert_stays, build_version,
+                     focus_follows_pointer, no_other_fenwisp, probe, short_version,
+                     version_check_address, wait_for, write_bmp, xdotool)
 from test_menu_tray import press_hot_key
 
 KEY = (0, 200, 120)
@@ -18,6 +18,10 @@ PHOTO = (200, 30, 40)
 DESKTOP = (0x3A, 0x6E, 0xA5)
 INSIDE = (160, 145)       # a drawn pixel of the 120 x 90 photo at (100, 100)
 TRAY_ICON = (12, 31)      # first icon of Wine's own notification-area window
+# How long a menu or the box may take to come up: on a machine busy with
+# builds beside the tests (a load of 30 on two cores), more than 10 s. The
+# waits end as soon as it is there.
+BUSY = 30
 
 
 def photo(path):
@@ -66,14 +70,17 @@ class AboutBoxTest(unittest.TestCase):
     def choose_about_item(self, key):
         """Right-click the photo, open "Fenwispについて(&A)", choose by key."""
         xdotool("mousemove", *INSIDE, "click", 3)
-        wait_for(lambda: probe("menu"), 10, what="the menu")
+        menu = wait_for(lambda: probe("menu"), BUSY, what="the menu")
         xdotool("key", "a")
-        time.sleep(0.5)
+        # The submenu, once open, is the menu in front: a key pressed
+        # before that would go to the photo's menu (where "h" hides it).
+        wait_for(lambda: (probe("menu") or menu)["left"] != menu["left"], BUSY,
+                 what="the submenu")
         xdotool("key", key)
 
     def open_box(self):
         self.choose_about_item("v")            # バージョン情報(&V)
-        box = wait_for(shown, 10, what="the About box")
+        box = wait_for(shown, BUSY, what="the About box")
         # Keys go to the box: the pointer rests on it.
         xdotool("mousemove", int(box["client_x"]) + 120, int(box["client_y"]) + 50)
         return box
@@ -85,8 +92,11 @@ class AboutBoxTest(unittest.TestCase):
         self.assertEqual(box["title"], "バージョン情報")
         self.assertEqual((box["client_width"], box["client_height"]), ("242", "130"))
         width, height = int(box["width"]), int(box["height"])
-        self.assertEqual(int(box["left"]), (1280 - width) // 2)
-        self.assertEqual(int(box["top"]), (1024 - height) // 2)
+        # In the middle of the 1280 x 1024 screen: as far from each edge as
+        # from the opposite one (a pixel apart where the room is odd).
+        left, top = int(box["left"]), int(box["top"])
+        self.assertLessEqual(abs(left - (1280 - left - width)), 1, (left, width))
+        self.assertLessEqual(abs(top - (1024 - top - height)), 1, (top, height))
         self.assertTrue(int(box["exstyle"], 16) & 0x8)   # on top
         self.assertEqual(box["taskbar"], "0")
         texts = controls(box)
@@ -103,8 +113,7 @@ class AboutBoxTest(unittest.TestCase):
 
         # Escape leaves it open.
         xdotool("key", "Escape")
-        time.sleep(1.5)
-        self.assertIsNotNone(shown())
+        assert_stays(lambda: shown() is not None, 2, "the box open after Escape")
 
         # The photo takes no click, and neither the hot key nor the icon in
         # the notification area opens the menu.
@@ -112,11 +121,9 @@ class AboutBoxTest(unittest.TestCase):
         press_hot_key()
         focus_follows_pointer()
         xdotool("mousemove", *TRAY_ICON, "click", 3)
-        time.sleep(3)
-        self.assertIsNone(probe("menu"))
-        self.assertEqual(self.recorder.opened(), [])
-        self.assertEqual(probe("main")["visible"], "1")
-        self.assertIsNotNone(shown())
+        assert_stays(lambda: (probe("menu") is None and self.recorder.opened() == []
+                              and probe("main")["visible"] == "1" and shown() is not None),
+                     3, "no menu, nothing opened, the photo and the box up")
 
         # Enter closes it (once the box is active again: a click on it), and
         # the photo takes input again.
@@ -143,19 +150,29 @@ class AboutBoxTest(unittest.TestCase):
         wait_for(lambda: probe("menu"), 10, what="the menu from the hot key")
         focus_follows_pointer()
 
+    def test_the_version_is_read_when_the_box_is_first_shown(self):
+        # Made hidden at start, the box has read no version yet: its label
+        # still holds its design text. (The process's module list cannot
+        # tell: Wine's own user32 imports version.dll.)
+        box = about()
+        self.assertEqual(box["visible"], "0")
+        self.assertIn("Version 1.0.0.0", controls(box))
+        full, _ = build_version()
+        box = self.open_box()
+        self.assertIn("Version %s [%s]" % (short_version(full), full), controls(box))
+
     def test_the_link_and_the_home_page_command_open_the_version_check_page(self):
         address = version_check_address()
         self.choose_about_item("h")            # ホームページ(&H)
         self.assertEqual(self.recorder.wait_opened(), [address])
-        self.assertIsNone(shown())
+        assert_stays(lambda: shown() is None, 1, "no About box from the home page command")
 
         box = self.open_box()
         link = controls(box)["Quillmere"]
         xdotool("mousemove", int(box["client_x"]) + link[1] + link[3] // 2,
                 int(box["client_y"]) + link[2] + link[4] // 2, "click", 1)
         self.assertEqual(self.recorder.wait_opened(2), [address, address])
-        time.sleep(1)
-        self.assertIsNotNone(shown(), "the link closed the box")
+        assert_stays(lambda: shown() is not None, 2, "the box open after its link was clicked")
 
 
 if __name__ == "__main__":

@@ -14,8 +14,9 @@ import unittest
 
 from Xlib import display
 
-from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, WineBackdrop, focus_follows_pointer,
-                     probe, version_check_address, wait_for, write_bmp, write_png, xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, WineBackdrop, assert_stays,
+                     focus_follows_pointer, probe, version_check_address, wait_for, write_bmp,
+                     write_png, xdotool)
 from test_menu_tray import menu_open, press_hot_key
 
 KEY = (0, 200, 120)        # the bitmap's corner colour
@@ -185,11 +186,13 @@ class BehindGlassTest(PhotoTestCase):
         self.assert_goes_behind("left_down", "left_up")
         xdotool("mousemove", *INSIDE, "click", 3)
         self.assert_goes_behind("right_down", "right_up")
-        time.sleep(1)
-        self.assertIsNone(menu_open())
-        main = probe("main")
-        self.assertEqual((main["left"], main["top"]), ("100", "100"))
-        self.assertEqual(self.recorder.opened(), [])
+
+        def no_menu_unmoved_nothing_opened():
+            main = probe("main")
+            return (menu_open() is None and (main["left"], main["top"]) == ("100", "100")
+                    and self.recorder.opened() == [])
+        assert_stays(no_menu_unmoved_nothing_opened, 3,
+                     "no menu, the photo in place and nothing opened")
 
         # The tray icon's menu takes it off.
         xdotool("mousemove", *TRAY_ICON, "click", 3)
@@ -219,8 +222,7 @@ class BehindGlassTest(PhotoTestCase):
         self.assertEqual(tray_hint(), "Fenwisp (マウスを透過中)")
         xdotool("mousemove", *INSIDE, "click", 1)
         self.assert_goes_behind("left_down", "left_up")
-        time.sleep(1)
-        self.assertEqual(self.recorder.opened(), [])
+        assert_stays(lambda: self.recorder.opened() == [], 3, "nothing opened by the photo")
 
         # Ctrl+Alt+Enter opens the same menu, at the photo's centre.
         press_hot_key()

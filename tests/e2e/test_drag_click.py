@@ -8,8 +8,8 @@ import unittest
 
 from Xlib import X
 
-from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, drop_files, probe, to_windows_path,
-                     version_check_address, wait_for, write_bmp, xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, assert_stays, drop_files, probe,
+                     to_windows_path, version_check_address, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -51,8 +51,7 @@ class DragAndClickTest(PhotoTestCase):
         # may go to starting the move).
         self.assertIn(int(main["left"]), range(125, 131))
         self.assertIn(int(main["top"]), range(120, 125))
-        time.sleep(3)
-        self.assertEqual(self.recorder.opened(), [])
+        assert_stays(lambda: self.recorder.opened() == [], 3, "nothing opened by the drag")
         # Not written at once; at exit.
         self.assertEqual(self.app.ini()["WINDOW"]["LEFT"], "100")
         self.app.stop()
@@ -106,10 +105,11 @@ class DragAndClickTest(PhotoTestCase):
         xdotool("key", "Escape")
         wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
         xdotool("mousemove_relative", "--", 10, 10)
-        time.sleep(2)
-        main = probe("main")
-        self.assertEqual((main["left"], main["top"]), ("100", "100"))
-        self.assertEqual(self.recorder.opened(), [])
+
+        def unmoved_and_nothing_opened():
+            main = probe("main")
+            return (main["left"], main["top"]) == ("100", "100") and self.recorder.opened() == []
+        assert_stays(unmoved_and_nothing_opened, 3, "the photo in place and nothing opened")
 
     def test_a_click_on_a_see_through_pixel_reaches_the_window_underneath(self):
         self.start("through")
@@ -125,8 +125,7 @@ class DragAndClickTest(PhotoTestCase):
                     event = e
             time.sleep(0.05)
         self.assertIsNotNone(event, "the window behind got no click")
-        time.sleep(2)
-        self.assertEqual(self.recorder.opened(), [])
+        assert_stays(lambda: self.recorder.opened() == [], 3, "nothing opened by the photo")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, env, focus_follows_pointer,
+from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, assert_stays, env, focus_follows_pointer,
                      no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
@@ -76,8 +76,7 @@ class MenuAndTrayTest(unittest.TestCase):
         close_menu()
         # A right click on a see-through pixel reaches what is behind, not the photo.
         xdotool("mousemove", 105, 105, "click", 3)
-        time.sleep(1)
-        self.assertIsNone(menu_open())
+        assert_stays(lambda: menu_open() is None, 2, "no menu from a see-through pixel")
 
     def test_hide_by_menu_show_by_tray_menu_and_tray_clicks(self):
         xdotool("mousemove", *CENTRE, "click", 3)
@@ -111,8 +110,8 @@ class MenuAndTrayTest(unittest.TestCase):
         other = self.screen.backdrop(600, 600, 100, 100, (90, 90, 90))
         xdotool("windowfocus", "--sync", other.id)
         xdotool("key", "Escape")
-        time.sleep(1)
-        self.assertTrue(visible())
+        # A hide without a window manager takes about 2 s: longer than that.
+        assert_stays(visible, 3, "the photo shown after Escape to another window")
         # Click the photo (it takes the focus), then Escape.
         focus_follows_pointer()
         xdotool("mousemove", *CENTRE, "click", 1)
@@ -221,11 +220,10 @@ class HotKeyTakenTest(unittest.TestCase):
         try:
             self.assertIn(b"held=1", holder.stdout.readline())
             app.start()
-            time.sleep(1)
-            self.assertIsNone(probe("box"))
+            assert_stays(lambda: probe("box") is None, 2, "no message about the hot key")
             press_hot_key()
-            time.sleep(2)
-            self.assertIsNone(menu_open())
+            assert_stays(lambda: menu_open() is None and probe("box") is None, 2,
+                         "no menu and no message from the hot key held elsewhere")
         finally:
             app.cleanup()
             holder.kill()

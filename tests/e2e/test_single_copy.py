@@ -9,8 +9,8 @@ import subprocess
 import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, Fenwisp, drop_files, env, focus_follows_pointer, no_other_fenwisp,
-                     probe, to_windows_path, wait_for, write_bmp, xdotool)
+from fenwisp import (BUILD, WINE_ENV, Fenwisp, assert_stays, drop_files, env, focus_follows_pointer,
+                     no_other_fenwisp, probe, to_windows_path, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -121,8 +121,8 @@ class SingleCopyTest(unittest.TestCase):
         self.assertEqual(photo_programs(), sorted([to_windows_path(first.exe), to_windows_path(other.exe)]))
         self.assertEqual(first.main()["left"], "100")
         self.assertEqual(other.main()["left"], "400")
-        self.assertIsNone(first.process.poll())
-        self.assertIsNone(other.process.poll())
+        assert_stays(lambda: first.process.poll() is None and other.process.poll() is None, 2,
+                     "both copies running")
 
     def test_after_the_running_copy_is_killed_a_new_start_runs(self):
         app = self.new_copy("single-killed")

@@ -7,7 +7,7 @@ import os
 import subprocess
 import unittest
 
-from fenwisp import (PhotoTestCase, BUILD, Fenwisp, ShellRecorder, WineBackdrop,
+from fenwisp import (PhotoTestCase, BUILD, Fenwisp, ShellRecorder, WineBackdrop, assert_stays,
                      focus_follows_pointer, probe, wait_for, write_bmp, xdotool)
 from test_menu_tray import menu_open
 
@@ -111,7 +111,7 @@ class ZoomTest(PhotoTestCase):
         xdotool("mousemove", 102, 102, "click", 1)
         self.assertTrue(self.behind.wait_buttons("left_down", "left_up"),
                         "the window behind got %s" % self.behind.buttons())
-        self.assertEqual(self.recorder.opened(), [])
+        assert_stays(lambda: self.recorder.opened() == [], 3, "nothing opened by the photo")
 
     def test_pixel_art_at_400_percent_is_exact_4x4_blocks(self):
         def art(x, y):

@@ -131,7 +131,7 @@ Status Reassemble(const Bytes& file, int band_rows, std::vector<std::uint32_t>& 
 }
 
 TEST(BmpBands, BandsPutTogetherGiveTheSamePictureAsAWholeDecode) {
-  if (!SuitePresent()) GTEST_SKIP() << "BMP suite not found at " << SuiteDir();
+  SKIP_WITHOUT_SUITE();
   for (const char* dir : {"g", "b"}) {
     for (const auto& f : BmpFiles(SuiteDir() / dir)) {
       const Bytes file = ReadFile(f);

@@ -63,8 +63,10 @@ TEST(BmpSuite, GoodFilesMatchTheirReferencePictures) {
     ExpectMatchesPng(img, fs::path(f).replace_extension(".png"));
   }
 #if !FENWISP_HAVE_STB
-  GTEST_SKIP() << "stb/stb_image.h (libstb-dev) was not found at build time: "
-                  "the files decoded but were not compared with their PNGs";
+  const char* why = "stb/stb_image.h (libstb-dev) was not found at build time: "
+                    "the files decoded but were not compared with their PNGs";
+  if (SuiteRequired()) FAIL() << why;
+  GTEST_SKIP() << why;
 #endif
 }
 
@@ -97,6 +99,14 @@ TEST(BmpSuite, BadFilesAreRejectedOrGiveASoundPicture) {
       {"rletopdown.bmp", ""},
       {"shortfile.bmp", ""},
   };
+  // Every file listed is there: a suite missing some of them would leave
+  // their lines untested.
+  for (const auto& [name, picture] : expected) {
+    EXPECT_TRUE(fs::is_regular_file(SuiteDir() / "b" / name)) << name << " is missing";
+    if (!picture.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(SuiteDir() / picture)) << picture << " is missing";
+    }
+  }
   const auto files = BmpFiles(SuiteDir() / "b");
   ASSERT_FALSE(files.empty());
   for (const auto& f : files) {

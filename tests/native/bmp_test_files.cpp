@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <string>
 
 #ifndef FENWISP_BMPSUITE_DIR
 #define FENWISP_BMPSUITE_DIR ""
@@ -90,6 +92,11 @@ fs::path SuiteDir() { return fs::path(FENWISP_BMPSUITE_DIR); }
 bool SuitePresent() {
   std::error_code ec;
   return !SuiteDir().empty() && fs::is_directory(SuiteDir() / "g", ec) && fs::is_directory(SuiteDir() / "b", ec);
+}
+
+bool SuiteRequired() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true";
 }
 
 Bytes ReadFile(const fs::path& p) {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "about/version_rules.h"
 #include "photo_window/main_form.h"
 #include "win/wide.h"
 #include "win/application.h"
@@ -40,8 +40,8 @@ TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
     std::string label;
   } cases[] = {
       {"version_ja.exe", "Version 1.01 [1.1.0.6]"},
-      {"Fenwisp.exe", "Version " + ShortVersionText(FENWISP_VERSION_TEXT) + " [" +
-                          FENWISP_VERSION_TEXT + "]"},
+      {"Fenwisp.exe",
+       "Version " + test::ProjectShortVersion() + " [" + FENWISP_VERSION_TEXT + "]"},
       // No Japanese string table, and no version information at all.
       {"version_en.exe", "Version .0 []"},
       {"no-such-program.exe", "Version .0 []"},
@@ -50,6 +50,9 @@ TEST_F(AboutBoxTest, VersionLabelFromTheProgramsVersionResource) {
     SCOPED_TRACE(c.program);
     test::ScopedForm<TAboutDialog> box(BesideTests(c.program));
     box.Create(App().Handle());
+    // Read when the box is first shown, not when it is made at start-up.
+    EXPECT_EQ(box.LblVersion.Caption(), "Version 1.0.0.0");
+    box.Show();
     EXPECT_EQ(box.LblVersion.Caption(), c.label);
     EXPECT_EQ(test::WindowText(box.LblVersion.Handle()), c.label);
     // The label grew or shrank to its new text: nothing is cut off.
@@ -76,10 +79,17 @@ TEST_F(AboutBoxTest, AFixedDialogOnTopHiddenUntilShownCentredWithoutTaskbarButto
 
   box.Show();
   EXPECT_FALSE(HasTaskbarButton(w));
+  // In the middle of the screen: as far from its left edge as from its
+  // right one, and from its top as from its bottom (a pixel apart where
+  // the room left over is odd).
   RECT r;
   GetWindowRect(w, &r);
-  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
-  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+  const LONG left = r.left, right = GetSystemMetrics(SM_CXSCREEN) - r.right;
+  const LONG top = r.top, bottom = GetSystemMetrics(SM_CYSCREEN) - r.bottom;
+  EXPECT_GT(left, 0);
+  EXPECT_GT(top, 0);
+  EXPECT_LE(std::abs(left - right), 1) << "left " << left << ", right " << right;
+  EXPECT_LE(std::abs(top - bottom), 1) << "top " << top << ", bottom " << bottom;
   box.Destroy();
 }
 

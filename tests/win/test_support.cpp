@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <version.h>  // the generated FENWISP_VERSION_NUMBERS
+
 #include <algorithm>
+#include <cstdio>
 
 #include "core/path_text.h"
 #include "win/application.h"
@@ -164,6 +167,13 @@ std::string BesideTests(const std::string& name) {
   const std::string program = ProgramPath();
   const auto slash = LastDelimiter(program, "\\");
   return program.substr(0, slash + 1) + name;
+}
+
+std::string ProjectShortVersion() {
+  const unsigned numbers[] = {FENWISP_VERSION_NUMBERS};
+  char text[32];
+  std::snprintf(text, sizeof text, "%u.%02u", numbers[0], numbers[1]);
+  return text;
 }
 
 bool HasTaskbarButton(HWND window) {

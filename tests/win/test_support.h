@@ -78,6 +78,12 @@ bool MakeShortcut(const std::string& link_path, const std::string& target);
 // Fenwisp.exe and the small version test programs.
 std::string BesideTests(const std::string& name);
 
+// The short form of the project version ("1.01"), worked out another way
+// than the program does (which cuts it out of the version text): the
+// project's version numbers, formatted as numbers, the minor one with two
+// digits.
+std::string ProjectShortVersion();
+
 // The Windows rule for a taskbar button: visible, and either
 // WS_EX_APPWINDOW or unowned without WS_EX_TOOLWINDOW.
 bool HasTaskbarButton(HWND window);

@@ -19,14 +19,6 @@ namespace {
 
 using test::BesideTests;
 
-// The short form of the project version: major, a dot, the minor number in
-// at least two digits.
-const std::string kProjectShortVersion = [] {
-  const unsigned numbers[] = {FENWISP_VERSION_NUMBERS};
-  const std::string minor = std::to_string(numbers[1]);
-  return std::to_string(numbers[0]) + "." + (minor.size() < 2 ? "0" : "") + minor;
-}();
-
 const std::string kAddressPrefix =
     std::string(FENWISP_SITE_ADDRESS) + "cgi-bin/soft-ver.cgi?SOFT=KRVX&VER=";
 
@@ -37,7 +29,7 @@ TEST(FileVersion, ReadFromTheJapaneseStringTable) {
     std::string short_text;
   } cases[] = {
       {BesideTests("version_ja.exe"), "1.1.0.6", "1.01"},
-      {BesideTests("Fenwisp.exe"), FENWISP_VERSION_TEXT, kProjectShortVersion},
+      {BesideTests("Fenwisp.exe"), FENWISP_VERSION_TEXT, test::ProjectShortVersion()},
       // Only an English table: the Japanese FileVersion is not there.
       {BesideTests("version_en.exe"), "", ".0"},
       // No version information at all (the test program has none).
