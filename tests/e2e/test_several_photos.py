@@ -79,7 +79,9 @@ class SeveralPhotosTest(PhotoTestCase):
         self.assertEqual((int(second["left"]), int(second["top"])),
                          (int(first["left"]) + 32, int(first["top"]) + 32))
         wait_for(lambda: self.screen.pixel(*inside(second)) == BLUE, 10, what="the new photo drawn")
-        self.assertEqual(self.screen.pixel(int(first["left"]) + 30, int(first["top"]) + 30), RED)
+        # The first one is repainted where the dialog was over it.
+        wait_for(lambda: self.screen.pixel(int(first["left"]) + 30, int(first["top"]) + 30) == RED, 10,
+                 what="the first photo drawn")
 
         # The second one at 50 % opacity, then at 200 %: its own section.
         self.choose(second, "o", "5")
