@@ -96,7 +96,8 @@ def run_once(watch, build, exe, title, windows=1):
             window, mapped = watch.wait_mapped(title, time.monotonic() + 60)
         elapsed = mapped - start
         watch.close_window(window)
-        process.wait(20)
+        # Without a window manager Wine takes about 2 s to unmap each window.
+        process.wait(20 + 3 * windows)
     finally:
         if process.poll() is None:
             process.kill()
