@@ -9,20 +9,23 @@ namespace {
 
 constexpr std::uint32_t kColour = 0x00FFFFFF;
 
+// One pixel as the window shows it through the key: its colour where it
+// is opaque, the key where it is not. An opaque pixel of the key's colour
+// is noted in `collision`, not branched on, so the loops stay straight runs
+// of selects.
+inline std::uint32_t KeyedPixel(std::uint32_t p, std::uint32_t key, std::uint32_t& collision) {
+  const std::uint32_t colour = p & kColour;
+  const bool opaque = (p >> 24) != 0;
+  collision |= static_cast<std::uint32_t>(opaque && colour == key);
+  return opaque ? colour : key;
+}
+
 }  // namespace
 
 bool PaintKeyed(const std::uint32_t* picture, std::uint32_t* out, std::size_t count, std::uint32_t key) {
   key &= kColour;
-  // One pass; the collision is noted, not branched on, so the loop stays
-  // a straight run of selects.
   std::uint32_t collision = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = picture[i];
-    const std::uint32_t colour = p & kColour;
-    const bool opaque = (p >> 24) != 0;
-    collision |= static_cast<std::uint32_t>(opaque && colour == key);
-    out[i] = opaque ? colour : key;
-  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = KeyedPixel(picture[i], key, collision);
   return collision == 0;
 }
 
@@ -43,11 +46,7 @@ bool PaintKeyedBlocks(const std::uint32_t* picture, int width, const gif::Compos
     key &= kColour;
     std::uint32_t collision = 0;
     for (std::size_t i = 0; i < columns; ++i) {
-      const std::uint32_t p = in[i];
-      const std::uint32_t colour = p & kColour;
-      const bool opaque = (p >> 24) != 0;
-      collision |= static_cast<std::uint32_t>(opaque && colour == key);
-      const std::uint32_t painted = opaque ? colour : key;
+      const std::uint32_t painted = KeyedPixel(in[i], key, collision);
       for (std::size_t k = 0; k < side; ++k) row[i * side + k] = painted;
     }
     key_free &= collision == 0;

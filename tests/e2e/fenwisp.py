@@ -287,6 +287,16 @@ def drop_files(target_xid, paths, x, y, timeout=10.0):
     return accepted and finished
 
 
+def choose_in_open_dialog(name):
+    """Types a file name into the open dialog, which the menu just asked
+    for, as a person does, and chooses it with Enter."""
+    dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
+    xdotool("windowfocus", "--sync", dialog["xid"])
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 30, name)
+    xdotool("key", "Return")
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 

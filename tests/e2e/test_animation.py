@@ -7,8 +7,8 @@ no error."""
 import time
 import unittest
 
-from fenwisp import (PhotoTestCase, Fenwisp, probe, to_windows_path, wait_for, write_bmp, write_gif,
-                     xdotool)
+from fenwisp import (PhotoTestCase, Fenwisp, choose_in_open_dialog, probe, to_windows_path,
+                     wait_for, write_bmp, write_gif, xdotool)
 
 RED, GREEN, BLUE = (220, 30, 40), (30, 200, 60), (40, 60, 230)
 NAMES = {RED: "R", GREEN: "G", BLUE: "B"}
@@ -155,11 +155,7 @@ class AnimationTest(PhotoTestCase):
         xdotool("mousemove", 120, 120, "click", 3)
         wait_for(lambda: probe("menu"), 10, what="the menu")
         xdotool("key", "c")
-        dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
-        xdotool("windowfocus", "--sync", dialog["xid"])
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", 30, "squares.gif")
-        xdotool("key", "Return")
+        choose_in_open_dialog("squares.gif")
         wait_for(lambda: probe("main")["client_width"] == "30", 15, what="the GIF at 50 %")
         self.assert_in_order(self.colours(3, lambda: opaque_point(30)), 9)
         self.assert_behind(see_through_point(30), 1)

@@ -6,8 +6,8 @@ import subprocess
 import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, assert_stays, env, focus_follows_pointer,
-                     no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
+from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, assert_stays, choose_in_open_dialog, env,
+                     focus_follows_pointer, no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -186,11 +186,7 @@ class MenuAndTrayTest(unittest.TestCase):
         xdotool("mousemove", 120, 120, "click", 3)
         wait_for(menu_open, 10, what="the menu")
         xdotool("key", "c")
-        dialog = wait_for(lambda: probe("dialog"), 15, what="the open dialog")
-        xdotool("windowfocus", "--sync", dialog["xid"])
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", 30, "notes.txt")
-        xdotool("key", "Return")
+        choose_in_open_dialog("notes.txt")
         self.assertEqual(self.app.wait_box()["text"], "ビットマップイメージが不正です.")
         self.app.box_ok()
         self.assertEqual(probe("main")["client_width"], "80")
