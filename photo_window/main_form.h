@@ -52,7 +52,6 @@ class TMainForm : public Form {
   TMainForm(TProgram& program, const PhotoSettings& settings);
   ~TMainForm() override;
 
-  TProgram& Program() const { return program_; }
 
   // The photo's values as the settings file keeps them (settings/settings.cpp).
   PhotoSettings Settings() const;
