@@ -52,7 +52,6 @@ class TMainForm : public Form {
   TMainForm(TProgram& program, const PhotoSettings& settings);
   ~TMainForm() override;
 
-
   // The photo's values as the settings file keeps them (settings/settings.cpp).
   PhotoSettings Settings() const;
   void ApplySettings(const PhotoSettings& settings);
