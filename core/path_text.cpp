@@ -123,6 +123,25 @@ std::string ResolveBesideProgram(std::string_view program_path, std::string_view
   return result;
 }
 
+std::string RelativeToProgram(std::string_view program_path, std::string_view path) {
+  const std::size_t end = program_path.find_last_of("\\/");
+  if (end == std::string_view::npos || path.size() <= end + 1) return std::string(path);
+  for (std::size_t i = 0; i <= end; ++i) {
+    const char a = program_path[i], b = path[i];
+    const bool same = IsSeparator(a) ? IsSeparator(b) : AsciiUpper(a) == AsciiUpper(b);
+    if (!same) return std::string(path);
+  }
+  std::string rest(path.substr(end + 1));
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  // Only a plain path below the folder: "..\x" or "\x" leaves it.
+  for (const std::string_view step : Steps(rest)) {
+    if (step.empty() || step == "." || step == "..") return std::string(path);
+  }
+  return rest;
+}
+
 std::string LowerFileExt(std::string_view path) { return AsciiLower(ExtractFileExt(path)); }
 
 std::string AsciiLower(std::string text) {

@@ -45,4 +45,11 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 //    system can resolve.
 std::string ResolveBesideProgram(std::string_view program_path, std::string_view path);
 
+// How the settings file names a file the program made beside itself: a
+// full path inside the program's folder (or a folder below it) relative to
+// that folder ("Pasted\a.png"), so the folder can move with its files;
+// any other path as it is. Letters compare without case, as Windows
+// compares ASCII names.
+std::string RelativeToProgram(std::string_view program_path, std::string_view path);
+
 }  // namespace fenwisp

@@ -101,5 +101,36 @@ TEST(ResolveBesideProgram, RelativePathsAreTakenFromTheProgramsFolder) {
   }
 }
 
+TEST(RelativeToProgram, APathInsideTheProgramsFolderBecomesRelativeAnyOtherStays) {
+  const char* const program = "C:\\Tools\\Fenwisp\\Fenwisp.exe";
+  const struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"C:\\Tools\\Fenwisp\\Pasted\\20261215-101500.png", "Pasted\\20261215-101500.png"},
+      {"c:\\tools\\FENWISP\\Pasted\\a.png", "Pasted\\a.png"},  // ASCII letters in any case
+      {"C:/Tools/Fenwisp/Pasted/a.png", "Pasted\\a.png"},          // either separator
+      {"C:\\Tools\\Fenwisp\\a.png", "a.png"},
+      {"C:\\Tools\\Fenwisp2\\a.png", "C:\\Tools\\Fenwisp2\\a.png"},  // a folder of a longer name
+      {"C:\\Tools\\a.png", "C:\\Tools\\a.png"},
+      {"D:\\Tools\\Fenwisp\\a.png", "D:\\Tools\\Fenwisp\\a.png"},
+      {"C:\\Tools\\Fenwisp\\", "C:\\Tools\\Fenwisp\\"},  // the folder itself
+      {"C:\\Tools\\Fenwisp\\..\\a.png", "C:\\Tools\\Fenwisp\\..\\a.png"},
+      {"C:\\Tools\\Fenwisp\\\\a.png", "C:\\Tools\\Fenwisp\\\\a.png"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(RelativeToProgram(program, c.path), c.want);
+  }
+  // Names beyond ASCII compare byte for byte.
+  EXPECT_EQ(RelativeToProgram("C:\\Café ☕\\Fenwisp.exe", "C:\\Café ☕\\Pasted\\a.png"), "Pasted\\a.png");
+  EXPECT_EQ(RelativeToProgram("C:\\Café ☕\\Fenwisp.exe", "C:\\CafÉ ☕\\Pasted\\a.png"),
+            "C:\\CafÉ ☕\\Pasted\\a.png");
+  // What it gives, taken from the program's folder again, is the same file.
+  EXPECT_EQ(ResolveBesideProgram(program, RelativeToProgram(program, "C:\\Tools\\Fenwisp\\Pasted\\a.png")),
+            "C:\\Tools\\Fenwisp\\Pasted\\a.png");
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -1,0 +1,332 @@
+#include "core/clipboard_dib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fenwisp::clip {
+namespace {
+
+// A packed DIB as a program puts it on the clipboard.
+struct DibSpec {
+  int header = 40;        // 12, 40, 56, 108 or 124
+  int bits = 24;          // 8 (grey palette), 24 or 32
+  std::uint32_t compression = 0;
+  int width = 3;
+  int height = 2;
+  bool top_down = false;
+  std::uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};  // red, green, blue, alpha
+  bool masks_after = false;    // the colour masks after the header (again, for a later header)
+  bool alpha_after = false;    // BI_ALPHABITFIELDS: the alpha mask after them too
+};
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void Append32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  b.resize(b.size() + 4);
+  Put32(b, b.size() - 4, v);
+}
+
+// The pixel at (x, y) of the test picture, 0xAARRGGBB, the fourth byte
+// written as the DIB's 32-bit pixels hold it.
+std::uint32_t Pixel(int x, int y) {
+  return static_cast<std::uint32_t>(0x40 * (x + y) & 0xFF) << 24 | static_cast<std::uint32_t>((0x10 + 0x20 * x) & 0xFF) << 16 |
+         static_cast<std::uint32_t>((0x80 + 0x30 * y) & 0xFF) << 8 | static_cast<std::uint32_t>(0x11 * (x + 1) & 0xFF);
+}
+std::uint8_t Grey(int x, int y) { return static_cast<std::uint8_t>(x * 3 + y); }
+
+std::vector<std::uint8_t> MakeDib(const DibSpec& s, std::uint32_t (*pixel)(int, int) = &Pixel) {
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(s.header), 0);
+  Put32(b, 0, static_cast<std::uint32_t>(s.header));
+  if (s.header == 12) {
+    Put16(b, 4, static_cast<std::uint32_t>(s.width));
+    Put16(b, 6, static_cast<std::uint32_t>(s.height));
+    Put16(b, 8, 1);
+    Put16(b, 10, static_cast<std::uint32_t>(s.bits));
+  } else {
+    Put32(b, 4, static_cast<std::uint32_t>(s.width));
+    Put32(b, 8, static_cast<std::uint32_t>(s.top_down ? -s.height : s.height));
+    Put16(b, 12, 1);
+    Put16(b, 14, static_cast<std::uint32_t>(s.bits));
+    Put32(b, 16, s.compression);
+    if (s.header >= 52) {
+      for (int i = 0; i < 3; ++i) Put32(b, 40 + 4 * i, s.masks[i]);
+    }
+    if (s.header >= 56) Put32(b, 52, s.masks[3]);
+  }
+  if (s.masks_after) {
+    for (int i = 0; i < 3; ++i) Append32(b, s.masks[i]);
+    if (s.alpha_after) Append32(b, s.masks[3]);
+  }
+  if (s.bits == 8) {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      for (int k = 0; k < (s.header == 12 ? 3 : 4); ++k) b.push_back(k < 3 ? static_cast<std::uint8_t>(255 - i) : 0);
+    }
+  }
+  const std::size_t stride = (static_cast<std::size_t>(s.width) * s.bits + 31) / 32 * 4;
+  for (int r = 0; r < s.height; ++r) {
+    const int y = s.top_down ? r : s.height - 1 - r;
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int x = 0; x < s.width; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      if (s.bits == 8) {
+        row[x] = Grey(x, y);
+      } else if (s.bits == 24) {
+        row[3 * x] = static_cast<std::uint8_t>(p);
+        row[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+        row[3 * x + 2] = static_cast<std::uint8_t>(p >> 16);
+      } else {
+        row[4 * x] = static_cast<std::uint8_t>(p);
+        row[4 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+        row[4 * x + 2] = static_cast<std::uint8_t>(p >> 16);
+        row[4 * x + 3] = static_cast<std::uint8_t>(p >> 24);
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+struct Decoded {
+  bmp::Status status = bmp::Status::kInvalid;
+  DibPicture picture;
+  std::vector<std::uint32_t> pixels;  // top-down
+  std::vector<int> band_tops;
+};
+
+Decoded Decode(const std::vector<std::uint8_t>& dib, int band_rows = 1) {
+  Decoded d;
+  int next = 0;
+  d.status = DecodePackedDib(dib.data(), dib.size(), band_rows, d.picture,
+                             [&](const std::uint32_t* rows, int top, int count) {
+                               EXPECT_EQ(top, next);  // in order, top to bottom
+                               EXPECT_LE(count, band_rows);
+                               next = top + count;
+                               d.band_tops.push_back(top);
+                               d.pixels.insert(d.pixels.end(), rows, rows + static_cast<std::size_t>(count) * d.picture.width);
+                               return true;
+                             });
+  return d;
+}
+
+TEST(ClipboardDib, EachKindDecodesTopDownWithAlphaKeptOnlyWhereItIsReal) {
+  DibSpec v5_alpha;
+  v5_alpha.header = 124;
+  v5_alpha.bits = 32;
+  v5_alpha.compression = 3;
+  v5_alpha.masks[3] = 0xFF000000;
+  DibSpec v5_alpha_rgb = v5_alpha;
+  v5_alpha_rgb.compression = 0;
+  DibSpec v5_masks_twice = v5_alpha;
+  v5_masks_twice.masks_after = true;
+  DibSpec v5_top_down = v5_alpha;
+  v5_top_down.top_down = true;
+  DibSpec v5_no_alpha_mask = v5_alpha;
+  v5_no_alpha_mask.masks[3] = 0;
+  DibSpec v5_overlapping_alpha = v5_alpha;
+  v5_overlapping_alpha.masks[3] = 0x0000FFFF;
+  DibSpec v3_alpha = v5_alpha;
+  v3_alpha.header = 56;
+  DibSpec info32;
+  info32.bits = 32;
+  DibSpec info32_fields = info32;
+  info32_fields.compression = 3;
+  info32_fields.masks_after = true;
+  DibSpec info32_alpha_fields = info32_fields;
+  info32_alpha_fields.compression = 6;
+  info32_alpha_fields.alpha_after = true;
+  info32_alpha_fields.masks[3] = 0xFF000000;
+  DibSpec info24_top_down;
+  info24_top_down.top_down = true;
+  DibSpec wide24;
+  wide24.width = 5;  // rows padded to four bytes
+  wide24.height = 7;
+
+  const struct {
+    const char* name;
+    DibSpec spec;
+    bool alpha;
+  } cases[] = {
+      {"BITMAPINFOHEADER, 24 bits, bottom-up", DibSpec{}, false},
+      {"BITMAPINFOHEADER, 24 bits, top-down", info24_top_down, false},
+      {"BITMAPINFOHEADER, 24 bits, padded rows", wide24, false},
+      {"BITMAPINFOHEADER, 32 bits: the fourth byte is no alpha", info32, false},
+      {"BITMAPINFOHEADER, bit fields after it", info32_fields, false},
+      {"BITMAPINFOHEADER, alpha bit fields after it", info32_alpha_fields, true},
+      {"BITMAPV5HEADER, bit fields with alpha", v5_alpha, true},
+      {"BITMAPV5HEADER, BI_RGB with an alpha mask", v5_alpha_rgb, true},
+      {"BITMAPV5HEADER, its masks again after it", v5_masks_twice, true},
+      {"BITMAPV5HEADER, top-down", v5_top_down, true},
+      {"BITMAPV5HEADER, no alpha mask", v5_no_alpha_mask, false},
+      {"BITMAPV5HEADER, an alpha mask over the colours", v5_overlapping_alpha, false},
+      {"BITMAPV3INFOHEADER, alpha mask", v3_alpha, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decoded d = Decode(MakeDib(c.spec), 2);
+    ASSERT_EQ(d.status, bmp::Status::kOk);
+    EXPECT_EQ(d.picture.width, c.spec.width);
+    EXPECT_EQ(d.picture.height, c.spec.height);
+    EXPECT_EQ(d.picture.alpha, c.alpha);
+    ASSERT_EQ(d.pixels.size(), static_cast<std::size_t>(c.spec.width * c.spec.height));
+    for (int y = 0; y < c.spec.height; ++y) {
+      for (int x = 0; x < c.spec.width; ++x) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const std::uint32_t want = (Pixel(x, y) & 0x00FFFFFF) | (c.alpha ? Pixel(x, y) & 0xFF000000 : 0xFF000000);
+        EXPECT_EQ(d.pixels[static_cast<std::size_t>(y) * c.spec.width + x], want);
+      }
+    }
+  }
+}
+
+TEST(ClipboardDib, AlphaAllZeroIsAnOpaquePicture) {
+  DibSpec spec;
+  spec.header = 124;
+  spec.bits = 32;
+  spec.compression = 3;
+  spec.masks[3] = 0xFF000000;
+  const Decoded d = Decode(MakeDib(spec, [](int x, int y) { return Pixel(x, y) & 0x00FFFFFFu; }));
+  ASSERT_EQ(d.status, bmp::Status::kOk);
+  EXPECT_FALSE(d.picture.alpha);
+  for (const std::uint32_t p : d.pixels) EXPECT_EQ(p >> 24, 0xFFu);
+  // One pixel's alpha that is not zero, the last one read, makes it real.
+  const Decoded one = Decode(MakeDib(spec, [](int x, int y) {
+    return (Pixel(x, y) & 0x00FFFFFFu) | (x == 2 && y == 0 ? 0x01000000u : 0u);
+  }));
+  EXPECT_TRUE(one.picture.alpha);
+  EXPECT_EQ(one.pixels[2] >> 24, 0x01u);
+  EXPECT_EQ(one.pixels[0] >> 24, 0u);
+}
+
+TEST(ClipboardDib, AnAlphaMaskOfOtherThanEightBitsIsScaled) {
+  DibSpec spec;
+  spec.header = 124;
+  spec.bits = 32;
+  spec.compression = 3;
+  spec.masks[0] = 0x3FF00000;
+  spec.masks[1] = 0x000FFC00;
+  spec.masks[2] = 0x000003FF;
+  spec.masks[3] = 0xC0000000;  // two bits: 0, 85, 170, 255
+  const Decoded d = Decode(MakeDib(spec, [](int x, int) { return static_cast<std::uint32_t>(x) << 30; }));
+  ASSERT_EQ(d.status, bmp::Status::kOk);
+  EXPECT_TRUE(d.picture.alpha);
+  EXPECT_EQ(d.pixels[0] >> 24, 0u);
+  EXPECT_EQ(d.pixels[1] >> 24, 85u);
+  EXPECT_EQ(d.pixels[2] >> 24, 170u);
+}
+
+TEST(ClipboardDib, PalettePicturesAndBandsOfAnySize) {
+  DibSpec spec;
+  spec.bits = 8;
+  spec.width = 4;
+  spec.height = 5;
+  for (const int band_rows : {1, 2, 5, 64}) {
+    SCOPED_TRACE(band_rows);
+    const Decoded d = Decode(MakeDib(spec), band_rows);
+    ASSERT_EQ(d.status, bmp::Status::kOk);
+    EXPECT_FALSE(d.picture.alpha);
+    EXPECT_EQ(d.band_tops.size(), static_cast<std::size_t>((5 + band_rows - 1) / band_rows));
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const std::uint32_t v = 255u - Grey(x, y);
+        EXPECT_EQ(d.pixels[static_cast<std::size_t>(y) * 4 + x], 0xFF000000u | v << 16 | v << 8 | v);
+      }
+    }
+  }
+}
+
+TEST(ClipboardDib, DataThatIsNoDibIsRefusedAndALargeOneIsTooLarge) {
+  const std::vector<std::uint8_t> good = MakeDib(DibSpec{});
+  std::vector<std::uint8_t> odd_header = good;
+  odd_header[0] = 41;
+  std::vector<std::uint8_t> short_pixels(good.begin(), good.end() - 5);
+  std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 40);
+  std::vector<std::uint8_t> too_many_colours = MakeDib([] {
+    DibSpec s;
+    s.bits = 8;
+    return s;
+  }());
+  Put32(too_many_colours, 32, 257);
+  std::vector<std::uint8_t> core_header = MakeDib([] {
+    DibSpec s;
+    s.header = 12;
+    return s;
+  }());
+  std::vector<std::uint8_t> huge_header = good;
+  Put32(huge_header, 0, 0xFFFFFFF0u);
+  std::vector<std::uint8_t> no_planes = good;
+  Put16(no_planes, 12, 0);
+  DibSpec wide;
+  wide.bits = 24;
+  wide.width = 70000;
+  wide.height = 1;
+  const std::vector<std::uint8_t> too_wide = MakeDib(wide);
+
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bmp::Status want;
+  } cases[] = {
+      {"nothing", {}, bmp::Status::kInvalid},
+      {"three bytes", {40, 0, 0}, bmp::Status::kInvalid},
+      {"a header of no known size", odd_header, bmp::Status::kInvalid},
+      {"pixels cut short", short_pixels, bmp::Status::kInvalid},
+      {"the header alone", header_only, bmp::Status::kInvalid},
+      {"more colours than 8 bits hold", too_many_colours, bmp::Status::kInvalid},
+      {"an OS/2 core header, which the clipboard never holds", core_header, bmp::Status::kInvalid},
+      {"a header larger than the data", huge_header, bmp::Status::kInvalid},
+      {"no planes", no_planes, bmp::Status::kInvalid},
+      {"wider than the picture limits", too_wide, bmp::Status::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool called = false;
+    DibPicture picture;
+    EXPECT_EQ(DecodePackedDib(c.bytes.data(), c.bytes.size(), 16, picture,
+                              [&](const std::uint32_t*, int, int) { return called = true; }),
+              c.want);
+    EXPECT_FALSE(called);
+  }
+}
+
+TEST(ClipboardDib, TheLastStoredRowMayLackItsPadding) {
+  DibSpec spec;
+  spec.width = 5;  // 15 bytes of pixels, one of padding
+  spec.height = 3;
+  for (const bool top_down : {false, true}) {
+    SCOPED_TRACE(top_down);
+    spec.top_down = top_down;
+    std::vector<std::uint8_t> dib = MakeDib(spec);
+    dib.pop_back();
+    const Decoded d = Decode(dib, 2);
+    ASSERT_EQ(d.status, bmp::Status::kOk);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(d.pixels[static_cast<std::size_t>(y) * 5 + x], Pixel(x, y) | 0xFF000000u);
+      }
+    }
+  }
+}
+
+TEST(ClipboardDib, ASinkThatStopsEndsTheDecoding) {
+  DibSpec spec;
+  spec.height = 6;
+  const std::vector<std::uint8_t> dib = MakeDib(spec);
+  DibPicture picture;
+  int calls = 0;
+  EXPECT_EQ(DecodePackedDib(dib.data(), dib.size(), 2, picture, [&](const std::uint32_t*, int, int) {
+              return ++calls < 2;
+            }),
+            bmp::Status::kInvalid);
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace fenwisp::clip
