@@ -153,11 +153,14 @@ bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band
   }
   const std::uint8_t* pixels = file.get() + kFileHeaderSize + layout.pixel_offset;
   const std::size_t stride = static_cast<std::size_t>(info.width) * 4;  // 32 bits: no padding
+  // The alpha counts once it is not zero at 8 bits, as it is shown.
   bool alpha = false;
   const std::uint32_t mask = layout.alpha_mask;
+  const int shift = mask != 0 ? LowestBit(mask) : 0;
+  const std::uint32_t top_value = mask >> shift;
   if (mask != 0) {
     const std::size_t count = stride / 4 * static_cast<std::size_t>(info.height);
-    for (std::size_t i = 0; i < count && !alpha; ++i) alpha = (U32(pixels + 4 * i) & mask) != 0;
+    for (std::size_t i = 0; i < count && !alpha; ++i) alpha = AlphaOf(U32(pixels + 4 * i), mask, shift, top_value) != 0;
   }
   picture.width = info.width;
   picture.height = info.height;
@@ -166,8 +169,6 @@ bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band
   const std::size_t band_pixels = static_cast<std::size_t>(info.width) * static_cast<std::size_t>(band_rows);
   std::unique_ptr<std::uint32_t[]> band(new (std::nothrow) std::uint32_t[band_pixels]);
   if (!band) return bmp::Status::kOutOfMemory;
-  const int shift = alpha ? LowestBit(mask) : 0;
-  const std::uint32_t top_value = alpha ? mask >> shift : 0;
   // The reader hands on some pictures whole (run-length coded ones, say):
   // they are passed on band by band all the same.
   return bmp::DecodeBands(

@@ -38,7 +38,7 @@ struct DibPicture {
   int width = 0;
   int height = 0;
   // The picture keeps its alpha: it has an alpha mask and some pixel's
-  // alpha is not zero. A picture whose alpha bits are all zero (what most
+  // alpha is not zero (taken to 8 bits). A picture whose alpha bits are all zero (what most
   // programs leave in the fourth byte) is opaque.
   bool alpha = false;
 };
