@@ -8,4 +8,8 @@ namespace fenwisp {
 // to show, with the file's bytes held or mapped beside it.
 inline constexpr long long kMaxPictureFileBytes = 1ll << 30;
 
+// The error of a sound picture that a 32-bit process has no room for, past
+// the readers' limits or past the memory there is: not a broken file.
+inline constexpr char kPictureOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+
 }  // namespace fenwisp

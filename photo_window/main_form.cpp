@@ -54,6 +54,10 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuChangePhoto.on_click = [this](MenuItem&) { MnuChangePhotoClick(); };
   MnuAddPhoto.caption = "写真を追加(&N)...";
   MnuAddPhoto.on_click = [this](MenuItem&) { MnuAddPhotoClick(); };
+  MnuPaste.caption = "貼り付け(&E)";
+  MnuPaste.on_click = [this](MenuItem&) { MnuPasteClick(); };
+  MnuCopy.caption = "コピー(&Y)";
+  MnuCopy.on_click = [this](MenuItem&) { MnuCopyClick(); };
   MnuClosePhoto.caption = "この写真を閉じる(&W)";
   MnuClosePhoto.on_click = [this](MenuItem&) { MnuClosePhotoClick(); };
   MnuTransparent.caption = "背景の透過(&T)";

@@ -65,6 +65,13 @@ class TMainForm : public Form {
   void MnuAddPhotoClick();
   void MnuClosePhotoClick();
 
+  // The clipboard (photo_window/clipboard.cpp): a picture or files on it
+  // become new photos beside this one; the photo goes on it at its own
+  // size. Whether it holds anything a paste takes.
+  void MnuPasteClick();
+  void MnuCopyClick();
+  static bool ClipboardCanPaste();
+
   // The photo's opacity and click-through (photo_window/see_through.cpp).
   // The radio item chosen carries its opacity in percent as its tag.
   void MnuOpacityClick(const MenuItem& sender);
@@ -127,6 +134,8 @@ class TMainForm : public Form {
   PopupMenu PumPopupMenu;
   MenuItem MnuChangePhoto;
   MenuItem MnuAddPhoto;
+  MenuItem MnuPaste;
+  MenuItem MnuCopy;
   MenuItem MnuClosePhoto;
   MenuItem MnuTransparent;
   MenuItem MnuOpacity;

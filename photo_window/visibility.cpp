@@ -48,8 +48,11 @@ void TProgram::MnuHideClick() {
 
 void TProgram::TrayIconClick() { MnuHideClick(); }
 
+// Ctrl+V and Ctrl+C arrive as the control characters they type.
 void TMainForm::FormKeyPress(wchar_t key) {
   if (key == L'\x1B' && Visible()) program_.HidePhotos();  // Escape
+  if (key == L'\x16') MnuPasteClick();                     // Ctrl+V
+  if (key == L'\x03') MnuCopyClick();                      // Ctrl+C
 }
 
 // The hot key brings every photo back and opens the current one's menu at
@@ -87,6 +90,9 @@ void TProgram::MenuOpening(TMainForm& photo) {
   MnuHide.caption = AnyPhotoVisible() ? kCaptionHide : kCaptionShow;
   MnuStartup.checked = StartsWithWindows();
   photo.MnuClosePhoto.enabled = ShownPhotoCount() > 1;
+  // What the clipboard holds now, which any program may have changed.
+  photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();
+  photo.MnuCopy.enabled = !photo.Photo.Empty();
   ArrangeMenu(photo);
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 constexpr char kOpenError[] = "ファイル %s は開けません";
 constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
-// A sound photo that a 32-bit process has no room for: not a broken file.
-constexpr char kOutOfMemory[] = "メモリが不足しているため画像を読み込めません";
+constexpr const char* kOutOfMemory = kPictureOutOfMemory;
 // The system's imaging component cannot be used: a fault of the system, as
 // a system DLL that cannot be loaded is, and not of the picture.
 constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";

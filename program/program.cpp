@@ -282,7 +282,8 @@ void TProgram::ArrangeMenu(TMainForm& photo) {
   std::vector<MenuItem*>& items = photo.PumPopupMenu.Items();
   items.clear();
   for (const auto& item : temp_menu_items_) items.push_back(item.get());
-  items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuClosePhoto,
+  items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuPaste, &photo.MnuCopy,
+                             &photo.MnuClosePhoto,
                              &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
                              &photo.MnuClickThrough, &MnuStartup, &photo.MnuBackOnScreen, &photo.MnuBar03,
                              &MnuAbout, &photo.MnuBar01, &MnuExit});

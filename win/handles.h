@@ -54,6 +54,7 @@ inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
 inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DeleteMemoryDc(HDC h) { DeleteDC(h); }
 inline void UnmapView(void* view) { UnmapViewOfFile(view); }
+inline void FreeGlobal(HGLOBAL memory) { GlobalFree(memory); }
 }  // namespace detail
 
 using UniqueBitmap = Unique<HBITMAP, &detail::DeleteGdiObject>;
@@ -69,6 +70,9 @@ using UniqueHandle = Unique<HANDLE, &CloseHandle>;
 using UniqueFile = Unique<HANDLE, &CloseHandle, &detail::InvalidFile>;
 // A mapped view of a file or of a file mapping.
 using UniqueView = Unique<void*, &detail::UnmapView>;
+// Global memory, as the clipboard takes it: freed unless released to the
+// clipboard, which owns what it was given.
+using UniqueGlobal = Unique<HGLOBAL, &detail::FreeGlobal>;
 // A mutex this thread holds: released, not closed, at the end (the mutex's
 // own handle is a UniqueHandle, which must outlive this).
 using HeldMutex = Unique<HANDLE, &ReleaseMutex>;

@@ -129,6 +129,10 @@ void AcceptDroppedFiles(HWND window) { DragAcceptFiles(window, TRUE); }
 
 std::vector<std::string> DroppedFiles(HDROP drop) {
   DropOwner owner(drop);
+  return DropPaths(drop);
+}
+
+std::vector<std::string> DropPaths(HDROP drop) {
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   std::vector<std::string> files;
   files.reserve(count);

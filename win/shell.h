@@ -61,6 +61,9 @@ void AcceptDroppedFiles(HWND window);
 // each whole, however long. Finishes the drop: the handle is
 // freed and must not be used again.
 std::vector<std::string> DroppedFiles(HDROP drop);
+// The same paths of a drop that stays its owner's (the clipboard's
+// CF_HDROP): read, not finished.
+std::vector<std::string> DropPaths(HDROP drop);
 
 // The text at value_path (for instance
 // "\\StringFileInfo\\041103A4\\FileVersion") in the version information of

@@ -112,6 +112,8 @@ inline SystemFunction<decltype(::CoInitializeEx)> CoInitializeEx{Library, "CoIni
 inline SystemFunction<decltype(::CoUninitialize)> CoUninitialize{Library, "CoUninitialize"};
 inline SystemFunction<decltype(::CoCreateInstance)> CoCreateInstance{Library, "CoCreateInstance"};
 inline SystemFunction<decltype(::PropVariantClear)> PropVariantClear{Library, "PropVariantClear"};
+inline SystemFunction<decltype(::CreateStreamOnHGlobal)> CreateStreamOnHGlobal{Library, "CreateStreamOnHGlobal"};
+inline SystemFunction<decltype(::GetHGlobalFromStream)> GetHGlobalFromStream{Library, "GetHGlobalFromStream"};
 }  // namespace ole32
 
 namespace version {

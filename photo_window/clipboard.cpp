@@ -1,0 +1,342 @@
+// The clipboard both ways: 貼り付け makes new photos of what it holds (a
+// picture, saved first as a PNG file in the folder "Pasted" beside the
+// program, or files copied in Explorer), and コピー puts the photo on it at
+// its own size, in the formats other programs paste.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "core/band.h"
+
+#include "core/clipboard_dib.h"
+#include "core/error.h"
+#include "core/path_text.h"
+#include "core/picture_limits.h"
+#include "photo_window/clipboard_rules.h"
+#include "photo_window/main_form.h"
+#include "picture/png_writer.h"
+#include "program/program.h"
+#include "win/application.h"
+#include "win/clipboard.h"
+#include "win/dib.h"
+#include "win/shell.h"
+#include "win/wide.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kWriteError[] = "%s に書き込めません";
+constexpr char kInvalidPicture[] = "ビットマップイメージが不正です";
+constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
+constexpr char kNoMemoryToCopy[] = "メモリが不足しているため画像をコピーできません";
+
+// Names past this many pictures in one second are not tried.
+constexpr int kMaxPastedNumber = 1000;
+
+Error WriteError(const std::string& path) { return Error(FormatMessageText(kWriteError, path)); }
+
+// The formats a paste takes, in the order it prefers them.
+UINT PasteFormat() {
+  for (const UINT format : {PngClipboardFormat(), UINT{CF_DIBV5}, UINT{CF_DIB}, UINT{CF_BITMAP}, UINT{CF_HDROP}}) {
+    if (format != 0 && IsClipboardFormatAvailable(format)) return format;
+  }
+  return 0;
+}
+
+PasteTime Now() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+// A pasted picture's file: written under a temporary name in the folder
+// (made when needed), then moved to the first free name of the paste's
+// time, never over a file that is there. Removed unless kept.
+class PastedFile {
+ public:
+  explicit PastedFile(const std::string& program_path) : time_(Now()) {
+    const std::size_t end = program_path.find_last_of("\\/");
+    folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
+    const std::wstring folder = Wide(folder_);
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+      const DWORD attributes = GetFileAttributesW(folder.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        throw WriteError(folder_);
+      }
+    }
+    temporary_ = folder_ + "\\" + PastedFileName(time_, 1) + ".new";
+  }
+  ~PastedFile() {
+    if (!kept_) DeleteFileW(Wide(temporary_).c_str());
+  }
+  PastedFile(const PastedFile&) = delete;
+  PastedFile& operator=(const PastedFile&) = delete;
+
+  const std::string& Temporary() const { return temporary_; }
+
+  // The file's full path under its name.
+  std::string Keep() {
+    for (int number = 1; number <= kMaxPastedNumber; ++number) {
+      const std::string path = folder_ + "\\" + PastedFileName(time_, number);
+      if (MoveFileExW(Wide(temporary_).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        kept_ = true;
+        return path;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+    }
+    throw WriteError(folder_);
+  }
+
+ private:
+  PasteTime time_;
+  std::string folder_;
+  std::string temporary_;
+  bool kept_ = false;
+};
+
+// A "PNG" is saved as it is: its bytes are the picture, alpha and all.
+// Whether it is a picture at all is told when it is shown.
+void SavePngBytes(const LockedGlobal& bytes, const std::string& path) {
+  if (bytes.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) throw Error(kPictureOutOfMemory);
+  UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  DWORD written = 0;
+  if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+      written != bytes.size() || !FlushFileBuffers(file.get())) {
+    throw WriteError(path);
+  }
+}
+
+// Rows handed on to a PNG file as they come; the encoder starts with the
+// first band, once the picture's size is known.
+class PngFileWriter {
+ public:
+  explicit PngFileWriter(const std::string& path) : path_(path), target_(path) {}
+  bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
+    if (top == 0) {
+      started_ = encoder_.Start(target_.Open(), width, height, alpha);
+      if (started_ != png::Status::kOk) return false;
+    }
+    write_failed_ = !encoder_.Write(rows, count);
+    return !write_failed_;
+  }
+  // Raises the writer's own error, if it had one.
+  void CheckStarted() const {
+    if (started_ == png::Status::kNoImagingComponent) throw Error(kNoImagingComponent);
+    if (started_ == png::Status::kWriteFailed || write_failed_) throw WriteError(path_);
+  }
+  void Finish() {
+    if (encoder_.Finish() != png::Status::kOk || !target_.Close()) throw WriteError(path_);
+  }
+
+ private:
+  std::string path_;
+  png::FileTarget target_;
+  png::Encoder encoder_;  // released before the target's stream
+  png::Status started_ = png::Status::kOk;
+  bool write_failed_ = false;
+};
+
+void SaveDib(const LockedGlobal& dib, const std::string& path) {
+  PngFileWriter writer(path);
+  clip::DibPicture picture;
+  const bmp::Status status =
+      clip::DecodePackedDib(dib.data(), dib.size(), kBandRows, picture, [&](const std::uint32_t* rows, int top, int count) {
+        return writer.Rows(rows, top, count, picture.width, picture.height, picture.alpha);
+      });
+  writer.CheckStarted();
+  if (status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory) throw Error(kPictureOutOfMemory);
+  if (status != bmp::Status::kOk) throw Error(kInvalidPicture);
+  writer.Finish();
+}
+
+// A device bitmap is read a band at a time through a 32-bit DIB.
+void SaveBitmap(HBITMAP bitmap, const std::string& path) {
+  BITMAP info{};
+  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
+    throw Error(kInvalidPicture);
+  }
+  const int width = info.bmWidth, height = std::abs(info.bmHeight);
+  if (width > bmp::kMaxSide || height > bmp::kMaxSide ||
+      std::uint64_t(width) * std::uint64_t(height) > bmp::kMaxPixels) {
+    throw Error(kPictureOutOfMemory);
+  }
+  std::uint32_t* band = nullptr;
+  UniqueBitmap band_bitmap = MakeDib32Section(width, kBandRows, band);
+  if (!band_bitmap || !band) throw Error(kPictureOutOfMemory);
+  WindowDc screen;
+  PngFileWriter writer(path);
+  for (int top = 0; top < height; top += kBandRows) {
+    const int count = std::min(kBandRows, height - top);
+    // Scan lines count from the bottom; the band is asked for top-down.
+    BITMAPINFO header = Dib32Header(width, -height);
+    if (GetDIBits(screen.get(), bitmap, static_cast<UINT>(height - top - count), static_cast<UINT>(count), band,
+                  &header, DIB_RGB_COLORS) != count) {
+      throw Error(kInvalidPicture);
+    }
+    if (!writer.Rows(band, top, count, width, height, false)) break;
+  }
+  writer.CheckStarted();
+  writer.Finish();
+}
+
+// The photo's pixels with straight alpha, as PNG and CF_DIBV5 hold them.
+bool Unpremultiply(std::uint32_t* pixels, std::size_t count) {
+  bool alpha = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i], a = p >> 24;
+    if (a == 255) continue;
+    alpha = true;
+    if (a == 0) {
+      pixels[i] = 0;
+      continue;
+    }
+    const auto straight = [&](int shift) {
+      return std::min<std::uint32_t>(255, ((p >> shift & 0xFF) * 255 + a / 2) / a) << shift;
+    };
+    pixels[i] = a << 24 | straight(16) | straight(8) | straight(0);
+  }
+  return alpha;
+}
+
+// CF_DIBV5: 32 bits with the alpha, bottom-up, its masks in the header.
+UniqueGlobal DibV5(const std::uint32_t* pixels, int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  UniqueGlobal memory = GlobalCopy(nullptr, sizeof(BITMAPV5HEADER) + row * height);
+  auto* to = memory ? static_cast<std::uint8_t*>(GlobalLock(memory.get())) : nullptr;
+  if (!to) return {};
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof header;
+  header.bV5Width = width;
+  header.bV5Height = height;
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5SizeImage = static_cast<DWORD>(row * height);
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  header.bV5CSType = 0x73524742;  // LCS_sRGB, "sRGB", which the header spells as a multi-character constant
+  header.bV5Intent = LCS_GM_IMAGES;
+  std::memcpy(to, &header, sizeof header);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(to + sizeof header + row * (height - 1 - y), pixels + static_cast<std::size_t>(y) * width, row);
+  }
+  GlobalUnlock(memory.get());
+  return memory;
+}
+
+// CF_DIB: 24 bits, bottom-up, what is see-through laid over white.
+UniqueGlobal Dib24OverWhite(const std::uint32_t* pixels, int width, int height) {
+  const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  UniqueGlobal memory = GlobalCopy(nullptr, sizeof(BITMAPINFOHEADER) + row * height);
+  auto* to = memory ? static_cast<std::uint8_t*>(GlobalLock(memory.get())) : nullptr;
+  if (!to) return {};
+  const BITMAPINFO info = Dib32Header(width, height);
+  BITMAPINFOHEADER header = info.bmiHeader;
+  header.biBitCount = 24;
+  header.biSizeImage = static_cast<DWORD>(row * height);
+  std::memcpy(to, &header, sizeof header);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = to + sizeof header + row * (height - 1 - y);
+    const std::uint32_t* in = pixels + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t a = in[x] >> 24;
+      for (int c = 0; c < 3; ++c) {
+        const std::uint32_t v = in[x] >> (8 * c) & 0xFF;
+        out[3 * x + c] = static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255);
+      }
+    }
+  }
+  GlobalUnlock(memory.get());
+  return memory;
+}
+
+}  // namespace
+
+bool TMainForm::ClipboardCanPaste() { return PasteFormat() != 0; }
+
+// The clipboard is read and closed before the new photos are made: their
+// error boxes must not keep it from other programs. A picture is read from
+// the clipboard's own memory once, into its file; the photo is then read
+// from that file.
+void TMainForm::MnuPasteClick() {
+  std::optional<PastedFile> pasted;
+  std::vector<std::string> files;
+  {
+    OpenedClipboard clipboard(Handle());
+    const UINT format = PasteFormat();
+    if (format == 0) return;
+    const HANDLE data = GetClipboardData(format);
+    if (!data) throw Error(kInvalidPicture);
+    if (format == CF_HDROP) {
+      files = DropPaths(static_cast<HDROP>(data));
+    } else {
+      pasted.emplace(program_.ProgramPath());
+      if (format == CF_BITMAP) {
+        SaveBitmap(static_cast<HBITMAP>(data), pasted->Temporary());
+      } else {
+        const LockedGlobal bytes(data);
+        if (!bytes.data()) throw Error(kInvalidPicture);
+        if (format == CF_DIB || format == CF_DIBV5) {
+          SaveDib(bytes, pasted->Temporary());
+        } else {
+          SavePngBytes(bytes, pasted->Temporary());
+        }
+      }
+    }
+  }
+  if (pasted) {
+    const std::string path = pasted->Keep();
+    const std::size_t photos = program_.PhotoCount();
+    try {
+      program_.AddPhoto(RelativeToProgram(program_.ProgramPath(), path), this);
+    } catch (...) {
+      // A picture that does not show leaves nothing behind.
+      if (program_.PhotoCount() == photos) DeleteFileW(Wide(path).c_str());
+      throw;
+    }
+    return;
+  }
+  const TMainForm* beside = this;
+  for (const std::string& file : files) {
+    try {
+      beside = &program_.AddPhoto(file, beside);
+    } catch (...) {
+      App().HandleException();
+    }
+  }
+}
+
+// The photo at its own size, as it stands on the desktop: its own alpha, or
+// the key colour see-through while the key is on; an animation's frame
+// shown now.
+void TMainForm::MnuCopyClick() {
+  if (Photo.Empty()) return;
+  const int width = Photo.Width(), height = Photo.Height();
+  UniqueBitmap copy = Photo.Resampled(width, height, TransparentColor(), Photo.Pixel(0, 0));
+  DIBSECTION section{};
+  if (!copy || GetObjectW(copy.get(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
+    throw Error(kNoMemoryToCopy);
+  }
+  auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
+  const bool alpha = Unpremultiply(pixels, static_cast<std::size_t>(width) * height);
+  const UINT png_format = PngClipboardFormat();
+  UniqueGlobal png = png::InMemory(pixels, width, height, alpha);
+  UniqueGlobal v5 = DibV5(pixels, width, height);
+  UniqueGlobal dib = Dib24OverWhite(pixels, width, height);
+  UniqueGlobal drop = DropFilesData({program_.BesideProgram(PhotoFileName)});
+  if (!png || !v5 || !dib || !drop) throw Error(kNoMemoryToCopy);
+  copy.reset();
+  OpenedClipboard clipboard(Handle());
+  clipboard.Empty();
+  if (png_format != 0) clipboard.Put(png_format, std::move(png));
+  clipboard.Put(CF_DIBV5, std::move(v5));
+  clipboard.Put(CF_DIB, std::move(dib));
+  clipboard.Put(CF_HDROP, std::move(drop));
+}
+
+}  // namespace fenwisp
