@@ -43,6 +43,16 @@
 //                          every window when the displays change
 //   fwprobe mains          every photo window of any copy: count, then each
 //                          one's hwnd, process id, visibility and program
+//   fwprobe clip-put K PATH  puts the file at PATH on the clipboard, as
+//                          another program copies a picture: K "png" puts
+//                          its bytes in the registered "PNG" format, K "dib"
+//                          a BMP file's bytes after its file header as
+//                          CF_DIB
+//   fwprobe clip-read PATH  what the clipboard holds: "png=<bytes>" (the
+//                          "PNG" format, also written to the file PATH),
+//                          "dib=W,H,BITS" and "dibv5=W,H,BITS,ALPHAMASK"
+//                          from their headers, "file=<path>" for each path
+//                          of CF_HDROP
 //   fwprobe serve          the commands above but backdrop and hold-hotkey,
 //                          one per line of standard input: the program's
 //                          Windows path (or nothing), a tab, the command
@@ -267,6 +277,84 @@ int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds
 int Fail(const char* what) {
   std::printf("error=%s\n", what);
   return 1;
+}
+
+// Opens the clipboard, trying again while the program holds it.
+bool OpenClipboardAgain() {
+  for (int i = 0; i < 100; ++i) {
+    if (OpenClipboard(nullptr)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+int PutOnClipboard(const std::string& kind, const std::wstring& path) {
+  std::string bytes = ReadWholeFile(path);
+  if (kind == "dib") bytes = bytes.size() > 14 ? bytes.substr(14) : std::string();
+  if (bytes.empty()) return Fail("no file");
+  const UINT format = kind == "png" ? RegisterClipboardFormatW(L"PNG") : CF_DIB;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!memory) return Fail("no memory");
+  std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  if (!OpenClipboardAgain()) return Fail("clipboard busy");
+  EmptyClipboard();
+  const bool put = SetClipboardData(format, memory) != nullptr;
+  CloseClipboard();
+  if (!put) return Fail("not put");
+  std::printf("done=1\n");
+  return 0;
+}
+
+unsigned Field32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned>(p[3]) << 24; }
+
+int ReadClipboard(const std::wstring& png_path) {
+  if (!OpenClipboardAgain()) return Fail("clipboard busy");
+  if (HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"))) {
+    const void* bytes = GlobalLock(png);
+    const SIZE_T size = GlobalSize(png);
+    HANDLE file = CreateFileW(png_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr);
+      CloseHandle(file);
+    }
+    GlobalUnlock(png);
+    std::printf("png=%lu\n", static_cast<unsigned long>(size));
+  }
+  for (const UINT format : {UINT{CF_DIB}, UINT{CF_DIBV5}}) {
+    HANDLE dib = GetClipboardData(format);
+    if (!dib) continue;
+    const auto* h = static_cast<const unsigned char*>(GlobalLock(dib));
+    if (!h) continue;
+    const unsigned size = Field32(h);
+    std::printf("%s=%d,%d,%d", format == CF_DIB ? "dib" : "dibv5", static_cast<int>(Field32(h + 4)),
+                static_cast<int>(Field32(h + 8)), h[14]);
+    if (format == CF_DIBV5) std::printf(",%08X", size >= 56 ? Field32(h + 52) : 0u);
+    std::printf("\n");
+    GlobalUnlock(dib);
+  }
+  if (HANDLE drop = GetClipboardData(CF_HDROP)) {
+    const UINT count = DragQueryFileW(static_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      wchar_t path[4096];
+      DragQueryFileW(static_cast<HDROP>(drop), i, path, 4096);
+      std::printf("file=%s\n", Utf8(path).c_str());
+    }
+  }
+  CloseClipboard();
+  return 0;
 }
 
 // One command. args[0] is the program, args[1] the command; wide_args the
@@ -507,6 +595,10 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
     if (!w) return Fail("no main window");
     SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(args[2].c_str())), 0);
     std::printf("done=1\n");
+  } else if (command == "clip-put" && argc > 3) {
+    return PutOnClipboard(args[2], wide_args[3]);
+  } else if (command == "clip-read" && argc > 2) {
+    return ReadClipboard(wide_args[2]);
   } else if (command == "displaychange") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");

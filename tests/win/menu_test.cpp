@@ -42,6 +42,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
   } want[] = {
       {"画像の変更(&C)", false, false},
       {"写真を追加(&N)...", false, false},
+      {"貼り付け(&E)", false, false},
+      {"コピー(&Y)", false, false},
       {"この写真を閉じる(&W)", false, false},
       {"背景の透過(&T)", false, true},
       {"ウインドウを隠す(&H)", false, false},
@@ -64,7 +66,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[11].submenu,
+  EXPECT_EQ(test::g_seen.items[13].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
@@ -77,7 +79,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"50%(&5)", false},
       {"25%(&2)", false},
   };
-  const auto& seen = test::g_seen.items[5].subitems;
+  const auto& seen = test::g_seen.items[7].subitems;
   ASSERT_EQ(seen.size(), std::size(opacities));
   for (std::size_t i = 0; i < std::size(opacities); ++i) {
     SCOPED_TRACE(i);
@@ -86,7 +88,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_EQ(seen[i].checked, opacities[i].checked);
   }
   // The scales: radio items, the photo at its own size at first.
-  const auto& scales = test::g_seen.items[6].subitems;
+  const auto& scales = test::g_seen.items[8].subitems;
   const char* const scale_captions[] = {"400%", "200%", "100%", "50%", "25%"};
   ASSERT_EQ(scales.size(), std::size(scale_captions));
   for (std::size_t i = 0; i < std::size(scale_captions); ++i) {
@@ -95,7 +97,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_TRUE(scales[i].radio);
     EXPECT_EQ(scales[i].checked, i == 2);
   }
-  EXPECT_FALSE(test::g_seen.items[7].radio);  // マウスを透過 is a plain check item
+  EXPECT_FALSE(test::g_seen.items[9].radio);  // マウスを透過 is a plain check item
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
@@ -104,20 +106,20 @@ TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[4].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
 
   form_->MnuHideClick();
   EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_EQ(test::g_seen.items[4].caption, "ウインドウを隠す(&H)");
+  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを隠す(&H)");
 
   form_->MnuTransparent.checked = false;
   form_->MnuTransparentClick();
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_FALSE(test::g_seen.items[3].checked);
+  EXPECT_FALSE(test::g_seen.items[5].checked);
 }
 
 TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
@@ -169,7 +171,7 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   test::ReadNextMenu();
   SendMessageW(tray, kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[4].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
   SendMessageW(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }

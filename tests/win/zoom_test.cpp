@@ -173,7 +173,7 @@ TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
     test::ReadNextMenu();
     form_->PumPopupMenu.Popup(10, 10);
     ASSERT_TRUE(test::g_seen.opened);
-    const auto& seen = test::g_seen.items[6].subitems;
+    const auto& seen = test::g_seen.items[8].subitems;
     for (std::size_t j = 0; j < seen.size(); ++j) EXPECT_EQ(seen[j].checked, j == i);
   }
   // A step off the menu's choices leaves none marked.
@@ -181,7 +181,7 @@ TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
   EXPECT_EQ(form_->ScalePercent(), 33);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  for (const auto& seen : test::g_seen.items[6].subitems) EXPECT_FALSE(seen.checked);
+  for (const auto& seen : test::g_seen.items[8].subitems) EXPECT_FALSE(seen.checked);
 }
 
 // 2049 pixels wide: 800 % would be 16392. The step is not taken, by the

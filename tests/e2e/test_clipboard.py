@@ -1,0 +1,102 @@
+"""The clipboard both ways, as a person uses it: another program copies a
+picture, 貼り付け(&E) in the photo's menu makes a photo of it at its size,
+kept as a PNG in Pasted beside the program and there again after a
+restart; Ctrl+C on a photo, and another program reads what it copied."""
+import os
+import re
+import struct
+import unittest
+
+from fenwisp import (Fenwisp, PhotoTestCase, focus_follows_pointer, probe, to_windows_path, wait_for,
+                     write_bmp, write_png, xdotool)
+
+KEY = (0, 200, 120)
+RED = (200, 30, 40)
+
+
+def framed(x, y):
+    """A 120 x 90 red block on a see-through KEY border."""
+    return RED if 20 <= x < 100 and 20 <= y < 70 else KEY
+
+
+def photos():
+    """The program's photo windows, ordered by their place."""
+    mains = probe("mains")
+    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
+    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
+
+
+def wait_photos(count):
+    def ready():
+        now = photos()
+        return now if len(now) == count and all(w["visible"] == "1" for w in now) else None
+    return wait_for(ready, 30, what="%d photos shown" % count)
+
+
+def inside(window):
+    return int(window["left"]) + int(window["client_width"]) // 2, \
+        int(window["top"]) + int(window["client_height"]) // 2
+
+
+class ClipboardTest(PhotoTestCase):
+    def start(self):
+        self.app = Fenwisp("clipboard", photo=None)
+        write_bmp(self.app.path("Fenwisp.bmp"), 120, 90, framed)
+        self.app.start()
+
+    def choose(self, window, *keys):
+        """Right-clicks the photo and types the menu's access keys."""
+        focus_follows_pointer()
+        xdotool("mousemove", *inside(window), "click", 3)
+        menu = wait_for(lambda: probe("menu"), 10, what="the menu")
+        xdotool("mousemove", int(menu["left"]) + 4, int(menu["top"]) + 4)
+        xdotool("key", *keys)
+
+    def test_a_picture_another_program_copied_is_pasted_from_the_menu_and_kept(self):
+        self.start()
+        first = wait_photos(1)[0]
+        copied = self.app.path("copied.png")
+        write_png(copied, 70, 50, lambda x, y: (30, 90, 200, 255 if x >= 10 else 0))
+        self.assertEqual(probe("clip-put", "png", to_windows_path(copied)), {"done": "1"})
+        self.choose(first, "e")  # 貼り付け(&E)
+        first, second = wait_photos(2)
+        self.assertEqual((int(second["client_width"]), int(second["client_height"])), (70, 50))
+        self.assertEqual((int(second["left"]), int(second["top"])),
+                         (int(first["left"]) + 32, int(first["top"]) + 32))
+        probe("sync")
+        name = self.app.ini()["PHOTO2"]["FILENAME"]
+        self.assertRegex(name, r"^Pasted\\\d{8}-\d{6}\.png$")
+        with open(copied, "rb") as f, open(self.app.path(name.replace("\\", "/")), "rb") as g:
+            self.assertEqual(g.read(), f.read())
+
+        self.app.stop()
+        self.app.start()
+        again = wait_photos(2)
+        self.assertEqual((int(again[1]["client_width"]), int(again[1]["client_height"])), (70, 50))
+        self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], name)
+
+    def test_ctrl_c_on_a_photo_is_read_by_another_program(self):
+        self.start()
+        first = wait_photos(1)[0]
+        xdotool("windowfocus", "--sync", first["xid"])
+        xdotool("key", "ctrl+c")
+        xdotool("keyup", "ctrl")
+        out = self.app.path("read.png")
+
+        def copied():
+            seen = probe("clip-read", to_windows_path(out))
+            return seen if seen and "dib" in seen else None
+        seen = wait_for(copied, 20, what="the photo on the clipboard")
+        self.assertEqual(seen["dib"], "120,90,24")
+        self.assertEqual(seen["dibv5"], "120,90,32,FF000000")
+        self.assertEqual(seen["file"], to_windows_path(self.app.path("Fenwisp.bmp")))
+        with open(out, "rb") as f:
+            png = f.read()
+        self.assertEqual(int(seen["png"]), len(png))
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        # IHDR: its size, 8 bits of RGBA (the key colour is see-through).
+        self.assertEqual(struct.unpack(">IIBB", png[16:26]), (120, 90, 8, 6))
+
+
+if __name__ == "__main__":
+    unittest.main()
