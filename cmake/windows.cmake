@@ -213,6 +213,9 @@ target_link_libraries(animation_bench PRIVATE fenwisp_win psapi)
 # ... a wheel notch to the new picture on screen, for a 4000 x 3000 JPEG.
 fenwisp_bench(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
 target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
+# ... an 8000 x 6000 picture pasted from the clipboard: memory and time.
+fenwisp_bench(paste_bench bench/paste_bench.cpp bench/bench_support.cpp)
+target_link_libraries(paste_bench PRIVATE fenwisp_win psapi)
 # ... and the floor for start-up: a program that only shows a colour-keyed
 # popup and a notification-area icon, built with the same compiler and
 # flags as Fenwisp.exe.
