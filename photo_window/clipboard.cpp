@@ -74,6 +74,7 @@ class PastedFile {
   PastedFile& operator=(const PastedFile&) = delete;
 
   const std::string& Temporary() const { return temporary_; }
+  const std::string& Folder() const { return folder_; }
 
   // The file's full path under its name.
   std::string Keep() {
@@ -98,22 +99,23 @@ class PastedFile {
 
 // A "PNG" is saved as it is: its bytes are the picture, alpha and all.
 // Whether it is a picture at all is told when it is shown.
-void SavePngBytes(const LockedGlobal& bytes, const std::string& path) {
+void SavePngBytes(const LockedGlobal& bytes, const PastedFile& pasted) {
   if (bytes.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) throw Error(kPictureOutOfMemory);
-  UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  UniqueFile file(CreateFileW(Wide(pasted.Temporary()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
   DWORD written = 0;
   if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size() || !FlushFileBuffers(file.get())) {
-    throw WriteError(path);
+    throw WriteError(pasted.Folder());
   }
 }
 
 // Rows handed on to a PNG file as they come; the encoder starts with the
-// first band, once the picture's size is known.
+// first band, once the picture's size is known. A failure to write names
+// the folder, the place the user knows.
 class PngFileWriter {
  public:
-  explicit PngFileWriter(const std::string& path) : path_(path), target_(path) {}
+  explicit PngFileWriter(const PastedFile& pasted) : folder_(pasted.Folder()), target_(pasted.Temporary()) {}
   bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
     if (top == 0) {
       started_ = encoder_.Start(target_.Open(), width, height, alpha);
@@ -125,22 +127,22 @@ class PngFileWriter {
   // Raises the writer's own error, if it had one.
   void CheckStarted() const {
     if (started_ == png::Status::kNoImagingComponent) throw Error(kNoImagingComponent);
-    if (started_ == png::Status::kWriteFailed || write_failed_) throw WriteError(path_);
+    if (started_ == png::Status::kWriteFailed || write_failed_) throw WriteError(folder_);
   }
   void Finish() {
-    if (encoder_.Finish() != png::Status::kOk || !target_.Close()) throw WriteError(path_);
+    if (encoder_.Finish() != png::Status::kOk || !target_.Close()) throw WriteError(folder_);
   }
 
  private:
-  std::string path_;
+  std::string folder_;
   png::FileTarget target_;
   png::Encoder encoder_;  // released before the target's stream
   png::Status started_ = png::Status::kOk;
   bool write_failed_ = false;
 };
 
-void SaveDib(const LockedGlobal& dib, const std::string& path) {
-  PngFileWriter writer(path);
+void SaveDib(const LockedGlobal& dib, const PastedFile& pasted) {
+  PngFileWriter writer(pasted);
   clip::DibPicture picture;
   const bmp::Status status =
       clip::DecodePackedDib(dib.data(), dib.size(), kBandRows, picture, [&](const std::uint32_t* rows, int top, int count) {
@@ -153,7 +155,7 @@ void SaveDib(const LockedGlobal& dib, const std::string& path) {
 }
 
 // A device bitmap is read a band at a time through a 32-bit DIB.
-void SaveBitmap(HBITMAP bitmap, const std::string& path) {
+void SaveBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   BITMAP info{};
   if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
     throw Error(kInvalidPicture);
@@ -167,7 +169,7 @@ void SaveBitmap(HBITMAP bitmap, const std::string& path) {
   UniqueBitmap band_bitmap = MakeDib32Section(width, kBandRows, band);
   if (!band_bitmap || !band) throw Error(kPictureOutOfMemory);
   WindowDc screen;
-  PngFileWriter writer(path);
+  PngFileWriter writer(pasted);
   for (int top = 0; top < height; top += kBandRows) {
     const int count = std::min(kBandRows, height - top);
     // Scan lines count from the bottom; the band is asked for top-down.
@@ -277,14 +279,14 @@ void TMainForm::MnuPasteClick() {
     } else {
       pasted.emplace(program_.ProgramPath());
       if (format == CF_BITMAP) {
-        SaveBitmap(static_cast<HBITMAP>(data), pasted->Temporary());
+        SaveBitmap(static_cast<HBITMAP>(data), *pasted);
       } else {
         const LockedGlobal bytes(data);
         if (!bytes.data()) throw Error(kInvalidPicture);
         if (format == CF_DIB || format == CF_DIBV5) {
-          SaveDib(bytes, pasted->Temporary());
+          SaveDib(bytes, *pasted);
         } else {
-          SavePngBytes(bytes, pasted->Temporary());
+          SavePngBytes(bytes, *pasted);
         }
       }
     }
