@@ -81,6 +81,8 @@ std::string ReadTextSetting(std::string_view text) { return TruncateToUtf16Units
 
 bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_view written) {
   if (file_text == written) return true;
+  const std::string read = ReadTextSetting(file_text);
+  if (read.size() == file_text.size()) return false;  // read whole
   static constexpr const char* kIntegerKeys[] = {kKeyLeft,         kKeyTop,   kKeyTransparent, kKeyOpacity,
                                                  kKeyClickThrough, kKeyScale, kKeyAnimation};
   for (const char* integer_key : kIntegerKeys) {
@@ -88,8 +90,7 @@ bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_v
     const std::optional<std::int32_t> now = SettingInteger(file_text);
     return now && now == SettingInteger(written);
   }
-  const std::string read = ReadTextSetting(file_text);
-  return read.size() < file_text.size() && read == written;
+  return read == written;
 }
 
 bool ReadFlagSetting(std::string_view text, bool default_value) {

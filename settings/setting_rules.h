@@ -64,11 +64,13 @@ inline constexpr std::size_t kMaxTextSettingUnits = 2047;
 std::string ReadTextSetting(std::string_view text);
 
 // Whether the file's text for a key already says what a save would write
-// there, so the line stays as the user wrote it: the same text; for an
-// integer key (LEFT, TOP, TRANSPARENT, OPACITY, CLICKTHROUGH, SCALE,
-// ANIMATION), a text that reads as the same integer ("0300" for 300); for a
-// text key, a text too long to read whole that begins with the value (what
-// the program read of it, and did not change).
+// there, so the line stays as the user wrote it: the same text; or a text
+// too long to read whole (past kMaxTextSettingUnits) that says it, which for
+// an integer key (LEFT, TOP, TRANSPARENT, OPACITY, CLICKTHROUGH, SCALE,
+// ANIMATION) is a text that reads as the same integer (thousands of leading
+// zeros, say), and for a text key one that begins with the value (what the
+// program read of it, and did not change). A shorter text is written in the
+// program's own form ("0x10" as "16").
 bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_view written);
 
 // Reads an on/off setting: an integer as above, on when it is not zero; a

@@ -7,8 +7,8 @@ import os
 import time
 import unittest
 
-from fenwisp import (Fenwisp, PhotoTestCase, ShellRecorder, drop_files, probe, to_windows_path, wait_for,
-                     write_bmp, xdotool)
+from fenwisp import (Fenwisp, PhotoTestCase, ShellRecorder, assert_stays, drop_files, probe, to_windows_path,
+                     wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -21,8 +21,10 @@ def photo(path, width, height):
               lambda x, y: PHOTO if 10 <= x < width - 10 and 10 <= y < height - 10 else KEY)
 
 
-def settings_text(photo_path):
-    return ["; 写真の設定", "[PHOTO]", "FILENAME=" + photo_path, "[WINDOW]", "LEFT=234", "TOP=0000123"]
+def settings_text(photo_path, top="0" * 3000 + "123"):
+    """TOP has leading zeros past the longest text read: it reads as 123 and
+    is kept as written."""
+    return ["; 写真の設定", "[PHOTO]", "FILENAME=" + photo_path, "[WINDOW]", "LEFT=234", "TOP=" + top]
 
 
 # Each form: the bytes an editor saves for the lines, and how the file the
@@ -56,7 +58,8 @@ class EditedSettingsTest(PhotoTestCase):
                 self.assertEqual((main["client_width"], main["client_height"]), ("90", "70"))
                 self.app.stop()
 
-                data = open(self.app.ini_path, "rb").read()
+                with open(self.app.ini_path, "rb") as f:
+                    data = f.read()
                 self.assertTrue(data.startswith(mark), data[:8])
                 text = data[len(mark):].decode(encoding)
                 self.assertNotIn("\ufeff", text)
@@ -73,24 +76,57 @@ class EditedSettingsTest(PhotoTestCase):
                 self.app = None
 
 
+def visible():
+    return probe("main")["visible"] == "1"
+
+
+def hidden():
+    return not visible()
+
+
+def click_icon():
+    xdotool("mousemove", *TRAY_ICON, "click", 1)
+
+
+# How soon a click on the icon is answered once the photo is not busy. Not a
+# speed: with no window manager each hide takes Wine some 2 s, and while it
+# lasts the shell's reports of later clicks wait. Answered one by one, six
+# clicks and one more 1.5 s later cost three hides: that click was answered
+# 4.3 s after it was made, and the next one, made 3 s later, undid it 5 ms
+# after that, so neither seemed to do anything. Answered together, the
+# burst costs one hide, over some 0.3 s after that click.
+ANSWER_SECONDS = 3.0
+
+
 class TrayBurstTest(PhotoTestCase):
-    def test_a_burst_of_clicks_on_the_icon_then_one_click_shows_the_photo(self):
+    def answered(self, state, what):
+        wait_for(state, ANSWER_SECONDS, what=what)
+        assert_stays(state, 2.5, what + ", and staying so")
+
+    def test_a_click_after_a_burst_of_clicks_on_the_icon_is_answered(self):
         self.app = Fenwisp("trayburst", photo=None)
         photo(self.app.path("Fenwisp.bmp"), 120, 90)
         self.screen.backdrop(50, 50, 300, 250, BEHIND)
         self.app.start()
-        # Hidden by the icon, as a person hides it.
-        xdotool("mousemove", *TRAY_ICON, "click", 1)
-        wait_for(lambda: probe("main")["visible"] == "0", 10, what="hidden by the icon")
-        time.sleep(3)
-        # Six clicks 40 ms apart: three double clicks to the system.
+        click_icon()                              # hidden, as a person hides it
+        self.answered(hidden, "hidden by the icon")
+        # Six clicks 40 ms apart (three double clicks to the system), then
+        # single clicks 1.5 s and 3 s apart: shown, hidden, shown.
         xdotool("click", "--repeat", 6, "--delay", 40, 1)
         time.sleep(1.5)
-        xdotool("click", 1)
-        wait_for(lambda: probe("main")["visible"] == "1", 20, what="the photo shown by the click after the burst")
-        # It stays shown: the burst and the click are all answered.
-        time.sleep(3)
-        self.assertEqual(probe("main")["visible"], "1")
+        click_icon()
+        self.answered(visible, "the photo shown by the click after the burst")
+        click_icon()
+        self.answered(hidden, "the photo hidden by the next click")
+        click_icon()
+        self.answered(visible, "the photo shown again")
+        # The menu says so too: it offers to hide the photo.
+        xdotool("mousemove", *TRAY_ICON, "click", 3)
+        wait_for(lambda: probe("menu"), 10, what="the icon's menu")
+        menu = probe("menu-items")
+        captions = [menu.get("item%d" % i, "") for i in range(int(menu["count"]))]
+        self.assertIn("ウインドウを隠す(&H)", captions)
+        xdotool("key", "Escape")
 
 
 class PercentNameTest(PhotoTestCase):

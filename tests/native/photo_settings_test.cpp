@@ -153,7 +153,7 @@ TEST(PhotoWindowWrites, ReadBackGivesThePhotoAgain) {
 TEST(PhotoWindowWrites, ValuesTooLongToReadWholeAreKeptUnlessChanged) {
   const std::string long_path = "C:\\" + std::string(40000, 'p') + "\\end.bmp";
   const std::string file = "[PHOTO]\r\nFILENAME=" + long_path + "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=" +
-                           std::string(5000, '0') + "300\r\nTOP=0100\r\n";
+                           std::string(5000, '0') + "300\r\nTOP=100\r\n";
   const auto save = [](IniText& ini, const PhotoSettings& photo) {
     std::vector<SettingWrite> writes = {PhotoFileWrite(0, photo)};
     for (const SettingWrite& w : PhotoWindowWrites(0, photo)) writes.push_back(w);
@@ -181,7 +181,7 @@ TEST(PhotoWindowWrites, ValuesTooLongToReadWholeAreKeptUnlessChanged) {
   photo.left = 20;
   photo.file_name = "C:\\b.bmp";
   save(ini, photo);
-  EXPECT_EQ(ini.Text(), "[PHOTO]\r\nFILENAME=C:\\b.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=20\r\nTOP=0100\r\n");
+  EXPECT_EQ(ini.Text(), "[PHOTO]\r\nFILENAME=C:\\b.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=20\r\nTOP=100\r\n");
 }
 
 }  // namespace

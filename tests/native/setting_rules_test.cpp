@@ -82,27 +82,22 @@ TEST(SaysTheSame, WhatTheFileSaysAlreadyStaysAsWritten) {
     bool same;
   } cases[] = {
       {"LEFT", "300", "300", true},
-      {"LEFT", "0300", "300", true},
-      {"LEFT", kPaddedLeft, "300", true},
+      {"LEFT", kPaddedLeft, "300", true},  // too long to read whole, and the same
       {"LEFT", kPaddedLeft, "301", false},
-      {"TOP", "+7", "7", true},
-      {"TOP", "0x1F", "31", true},
-      {"TOP", "$FFFFFFFF", "-1", true},
-      {"TOP", "-0", "0", true},
-      {"TOP", "abc", "100", false},  // reads as the default, but says nothing
+      {"LEFT", "-" + kPaddedLeft, "-300", true},
+      {"TOP", "$" + kPaddedLeft, "768", true},
+      {"SCALE", std::string(3000, '0') + "x", "100", false},  // no number: the default written
+      {"LEFT", "0300", "300", false},  // read whole: written in the program's form
+      {"TOP", "0x1F", "31", false},
+      {"TOP", "abc", "100", false},
       {"TOP", "", "100", false},
-      {"TRANSPARENT", "01", "1", true},
-      {"TRANSPARENT", "2", "1", false},
-      {"SCALE", "0200", "200", true},
-      {"OPACITY", "075", "75", true},
-      {"CLICKTHROUGH", "001", "1", true},
-      {"ANIMATION", "00", "0", true},
       {"FILENAME", "C:\\a.bmp", "C:\\a.bmp", true},
-      {"FILENAME", "0123", "123", false},  // a name, not a number
       {"FILENAME", "C:\\a.bmp", "C:\\b.bmp", false},
       {"FILENAME", kLongPath, kLongPath.substr(0, 2047), true},  // what was read of it
       {"FILENAME", kLongPath, kLongPath.substr(0, 2046), false},
       {"FILENAME", kLongPath, "C:\\b.bmp", false},
+      {"FILENAME", std::string(2048, '0') + "1", std::string(2047, '0'), true},
+      {"FILENAME", std::string(2048, '0') + "1", "1", false},  // a name, not a number
       {"FILENAME", std::string(2047, 'a'), std::string(2046, 'a'), false},
       {"TEMP0", kLongPath, kLongPath.substr(0, 2047), true},
   };

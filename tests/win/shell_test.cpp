@@ -187,7 +187,7 @@ TEST(OpenItem, OpensFilesWhateverTheirNamesHold) {
 // Names that hold what looks like an environment variable, one that is set
 // (PATH, TEMP) or not, open as they are named.
 TEST(OpenItem, NamesWithPercentSignsOpenAsNamed) {
-  test::TempDir folder("50% 写真");
+  test::TempDir folder("写真");  // no "%": the recorder's command names the log in it
   test::OpenRecorder recorder(".fwshelltest", folder);
   std::string want;
   int opened = 0;
