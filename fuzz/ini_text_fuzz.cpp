@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,11 @@ void SameValues(const IniText& a, const IniText& b, const std::vector<std::strin
   }
 }
 
+std::size_t LineEnds(const IniText& text, std::string_view end) {
+  return static_cast<std::size_t>(std::count_if(text.Lines().begin(), text.Lines().end(),
+                                                [end](const IniLine& line) { return line.end == end; }));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -192,6 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string unchanged = fenwisp::EncodeIniFile(file, kStandIn).bytes;
   if (unchanged != (IsUtf16(file.encoding) ? AsUtf16Le(bytes, file.encoding) : bytes)) __builtin_trap();
   const std::string line_end = file.text.LineEnd();
+  std::map<std::string, std::size_t> ends_before;
+  for (const char* end : {"\r\n", "\n", "\r"}) ends_before[end] = LineEnds(file.text, end);
 
   for (const Edit& edit : edits) {
     if (edit.remove) {
@@ -204,9 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // Every line the edits made ends as most of the file's lines did.
-  for (const IniLine& line : file.text.Lines()) {
-    if (line.edited && line.end != line_end) __builtin_trap();
+  // The edits add no line end but the one most of the file's lines had (a
+  // changed line keeps its own).
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    if (end != line_end && LineEnds(file.text, end) > ends_before[end]) __builtin_trap();
   }
   const fenwisp::IniFileBytes written = fenwisp::EncodeIniFile(file, kStandIn);
   const IniFileText again = fenwisp::DecodeIniFile(written.bytes, kStandIn);
