@@ -87,11 +87,8 @@ std::vector<IniLine> SplitIniLines(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto at = bytes.find_first_of("\r\n");
     const std::string_view content = bytes.substr(0, at);
-    std::size_t end_length = 0;
-    if (at != std::string_view::npos) {
-      end_length = bytes.compare(at, 2, "\r\n") == 0 ? 2 : 1;
-    }
-    const std::string_view end = at == std::string_view::npos ? std::string_view() : bytes.substr(at, end_length);
+    std::string_view end;
+    if (at != std::string_view::npos) end = bytes.substr(at, bytes.compare(at, 2, "\r\n") == 0 ? 2 : 1);
     lines.push_back(IniLine{std::string(content), std::string(end), std::string(content), false});
     bytes.remove_prefix(content.size() + end.size());
   }

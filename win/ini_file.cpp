@@ -52,7 +52,9 @@ constexpr ShiftJisCodec kCodePage932{&FromShiftJis, &ToShiftJis};
 // that it cannot write one.
 IniFile::Problem ReadWholeFile(const std::wstring& path, std::string& bytes) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return IniFile::Problem::kNone;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return IniFile::Problem::kNone;
+  }
   UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
