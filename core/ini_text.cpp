@@ -1,5 +1,7 @@
 #include "core/ini_text.h"
 
+#include <iterator>
+
 namespace fenwisp {
 
 namespace {
@@ -52,31 +54,43 @@ std::string Unquoted(std::string_view value) {
   return std::string(value);
 }
 
-IniLine NewLine(std::string text) {
+constexpr const char* kLineEnds[] = {"\r\n", "\n", "\r"};
+
+}  // namespace
+
+// The kind of line end most lines have; of kinds as common, the first of
+// CR LF, LF and CR.
+IniText::IniText(std::vector<IniLine> lines) : lines_(std::move(lines)) {
+  std::size_t counts[std::size(kLineEnds)] = {};
+  for (const IniLine& line : lines_) {
+    for (std::size_t kind = 0; kind < std::size(kLineEnds); ++kind) {
+      if (line.end == kLineEnds[kind]) ++counts[kind];
+    }
+  }
+  std::size_t most = 0;
+  for (std::size_t kind = 1; kind < std::size(kLineEnds); ++kind) {
+    if (counts[kind] > counts[most]) most = kind;
+  }
+  line_end_ = kLineEnds[most];
+}
+
+IniLine IniText::NewLine(std::string text) const {
   IniLine line;
   line.text = std::move(text);
-  line.end = "\r\n";
+  line.end = line_end_;
   line.edited = true;
   return line;
 }
 
-}  // namespace
-
 std::vector<IniLine> SplitIniLines(std::string_view bytes) {
   std::vector<IniLine> lines;
   while (!bytes.empty()) {
-    const auto lf = bytes.find('\n');
-    std::string_view content = bytes.substr(0, lf);
-    std::string end;
-    if (lf != std::string_view::npos) {
-      end = "\n";
-      if (!content.empty() && content.back() == '\r') {
-        content.remove_suffix(1);
-        end = "\r\n";
-      }
-    }
-    lines.push_back(IniLine{std::string(content), end, std::string(content), false});
-    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    const auto at = bytes.find_first_of("\r\n");
+    const std::string_view content = bytes.substr(0, at);
+    std::string_view end;
+    if (at != std::string_view::npos) end = bytes.substr(at, bytes.compare(at, 2, "\r\n") == 0 ? 2 : 1);
+    lines.push_back(IniLine{std::string(content), std::string(end), std::string(content), false});
+    bytes.remove_prefix(content.size() + end.size());
   }
   return lines;
 }
@@ -129,8 +143,8 @@ bool IniText::Set(std::string_view section, std::string_view key, std::string_vi
   }
   // The line the new ones follow gets a line end if it had none (only a
   // last line can lack one); every other line stays as it was.
-  const auto end_line = [](IniLine& line) {
-    if (line.end.empty()) line.end = "\r\n";
+  const auto end_line = [this](IniLine& line) {
+    if (line.end.empty()) line.end = line_end_;
   };
   if (after) {
     end_line(lines_[*after]);

@@ -15,6 +15,8 @@
 // key goes after the last line of its section that is not blank; a new
 // section goes at the end of the file. No other line changes, but for a
 // line end given to a last line that had none when a line comes after it.
+// New lines end as most of the file's lines do (CR LF, LF or CR alone;
+// CR LF in a file with none), so an edited file keeps one kind of line end.
 #pragma once
 
 #include <optional>
@@ -27,19 +29,19 @@ namespace fenwisp {
 
 struct IniLine {
   std::string text;    // the line in UTF-8, without its line end
-  std::string end;     // "\r\n", "\n" or, on a last line without one, ""
+  std::string end;     // "\r\n", "\n", "\r" or, on a last line without one, ""
   std::string source;  // the line as the file held it, without its end
   bool edited = false; // made or changed since it was read: `source` is stale
 };
 
-// The lines of a file's bytes, each with its line end (CR LF, LF or
-// none); `text` and `source` are both the bytes between the ends.
+// The lines of a file's bytes, each with its line end (CR LF, LF, CR alone
+// or none); `text` and `source` are both the bytes between the ends.
 std::vector<IniLine> SplitIniLines(std::string_view bytes);
 
 class IniText {
  public:
   IniText() = default;
-  explicit IniText(std::vector<IniLine> lines) : lines_(std::move(lines)) {}
+  explicit IniText(std::vector<IniLine> lines);
 
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   bool HasKey(std::string_view section, std::string_view key) const;
@@ -61,6 +63,8 @@ class IniText {
 
   const std::vector<IniLine>& Lines() const { return lines_; }
   bool Edited() const { return edited_; }
+  // The line end new lines get.
+  const std::string& LineEnd() const { return line_end_; }
   // The whole text, every line with its line end.
   std::string Text() const;
 
@@ -71,8 +75,11 @@ class IniText {
   };
   std::optional<Found> FindKey(std::string_view section, std::string_view key) const;
 
+  IniLine NewLine(std::string text) const;
+
   std::vector<IniLine> lines_;
   bool edited_ = false;
+  std::string line_end_ = "\r\n";
 };
 
 }  // namespace fenwisp

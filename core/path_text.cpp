@@ -151,4 +151,25 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
+std::string ShellOpenText(std::string_view path) {
+  if (path.find('%') == std::string_view::npos) return std::string(path);
+  const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/') &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool share = path.size() > 2 && (path[0] == '\\' && path[1] == '\\') && path[2] != '?' && path[2] != '.';
+  if (!drive && !share) return std::string(path);
+  std::string url = drive ? "file:///" : "file:";
+  for (const char c : path) {
+    if (c == '\\') {
+      url += '/';
+    } else if (c == '%') {
+      url += "%25";
+    } else if (c == '#') {
+      url += "%23";
+    } else {
+      url += c;
+    }
+  }
+  return url;
+}
+
 }  // namespace fenwisp

@@ -52,4 +52,15 @@ std::string ResolveBesideProgram(std::string_view program_path, std::string_view
 // compares ASCII names.
 std::string RelativeToProgram(std::string_view program_path, std::string_view path);
 
+// The path as the shell takes it to open the file it names, when the path
+// holds a "%": a file URL, in which "%" and "#" are escaped ("%25", "%23"),
+// "\" becomes "/" and every other character stays ("C:\a b\%PATH%.txt"
+// gives "file:///C:/a b/%25PATH%25.txt", "\\srv\s\%x%" gives
+// "file://srv/s/%25x%25"). Wine's shell expands environment variables in a
+// path it opens (an existing "%PATH%.txt" becomes a list of folders, which
+// names no file), but turns a file URL into its path without expanding
+// anything. Any other path, and anything that is not a drive or share path
+// (an address, a "\\?\" path), comes back as it is.
+std::string ShellOpenText(std::string_view path);
+
 }  // namespace fenwisp

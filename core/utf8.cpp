@@ -86,6 +86,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length;
+    const char32_t c = DecodeUtf8At(text, i, length);
+    if ((length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) || IsHigh(c) || IsLow(c)) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string TruncateToUtf16Units(std::string_view text, std::size_t units) {
   std::size_t i = 0;
   std::size_t used = 0;

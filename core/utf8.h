@@ -23,6 +23,10 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // a lone half is kept.
 char32_t DecodeUtf8At(std::string_view text, std::size_t at, std::size_t& length);
 
+// Whether the text is UTF-8 as the standard has it: every sequence well
+// formed, no half of a surrogate pair.
+bool IsWellFormedUtf8(std::string_view text);
+
 // The first `units` UTF-16 units of the text, never half a pair: what a
 // buffer of units + 1 characters of the system holds of it.
 std::string TruncateToUtf16Units(std::string_view text, std::size_t units);

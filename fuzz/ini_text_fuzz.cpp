@@ -1,69 +1,92 @@
 // libFuzzer entry for the settings file's text (core/ini_text.h) as the
-// program reads it from disk (win/ini_file.cpp): bytes beginning with the
-// UTF-16LE byte-order mark go through core/utf8.h to UTF-8 lines; any other
-// bytes are Shift-JIS lines, split before decoding. Decoding Shift-JIS is
-// Windows' part and not here: those lines' text is their bytes.
+// program reads it from disk (core/ini_encoding.h): in any encoding its
+// bytes may be in, split at any line end. Decoding Shift-JIS is Windows'
+// part and not here: a stand-in code page takes each byte past ASCII to a
+// character of its own (U+3000 + the byte) and back, and has no place for
+// any other character, so the program's turning to UTF-16 is reached too.
 //
 // The input is the file, with a few edits (as the program makes them: its
 // own sections and keys, numbers and path-like values) taken from its last
-// bytes. Checked: a file read and written with no change is the same bytes;
-// a file read, edited, written and read again gives every value it gave
-// before writing; a value that was set reads back as set.
+// bytes. Checked: the lines are the file's bytes, cut only at line ends; a
+// file read and written with no change is the same bytes (UTF-16BE the same
+// text in UTF-16LE); a file read, edited, written and read again gives every
+// value it gave before writing, in the encoding it was written in, with new
+// lines ending as most of the file's lines do; a value that was set reads
+// back as set.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ini_encoding.h"
 #include "core/ini_text.h"
 #include "core/utf8.h"
 
 namespace {
 
+using fenwisp::IniEncoding;
+using fenwisp::IniFileText;
 using fenwisp::IniLine;
 using fenwisp::IniText;
 
-constexpr char kBom[] = "\xFF\xFE";
+constexpr char32_t kCodeBase = 0x3000;
 
-struct File {
-  IniText text;
-  bool unicode = false;
-};
-
-File Read(std::string_view bytes) {
-  File file;
-  if (bytes.substr(0, 2) == std::string_view(kBom, 2)) {
-    file.unicode = true;
-    std::u16string units((bytes.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                       static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
-    }
-    file.text = IniText(fenwisp::SplitIniLines(fenwisp::Utf16ToUtf8(units)));
-  } else {
-    file.text = IniText(fenwisp::SplitIniLines(bytes));
+std::string StandInToUtf8(std::string_view bytes) {
+  std::u16string units;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    units += static_cast<char16_t>(b < 0x80 ? b : kCodeBase + b);
   }
-  return file;
+  return fenwisp::Utf16ToUtf8(units);
 }
 
-// As the program writes a Shift-JIS file (unchanged lines as the bytes they
-// were) and as it turns one into UTF-16 (the whole text).
-std::string Write(const File& file) {
+std::optional<std::string> StandInFromUtf8(std::string_view text) {
+  if (!fenwisp::IsWellFormedUtf8(text)) return std::nullopt;
   std::string bytes;
-  if (file.unicode) {
-    bytes.assign(kBom, 2);
-    for (const char16_t unit : fenwisp::Utf8ToUtf16(file.text.Text())) {
-      bytes += static_cast<char>(unit & 0xFF);
-      bytes += static_cast<char>(unit >> 8);
+  for (const char16_t unit : fenwisp::Utf8ToUtf16(text)) {
+    if (unit < 0x80) {
+      bytes += static_cast<char>(unit);
+    } else if (unit >= kCodeBase + 0x80 && unit <= kCodeBase + 0xFF) {
+      bytes += static_cast<char>(unit - kCodeBase);
+    } else {
+      return std::nullopt;
     }
-    return bytes;
   }
-  for (const IniLine& line : file.text.Lines()) bytes += (line.edited ? line.text : line.source) + line.end;
   return bytes;
+}
+
+constexpr fenwisp::ShiftJisCodec kStandIn{&StandInToUtf8, &StandInFromUtf8};
+
+std::size_t MarkSize(IniEncoding encoding) {
+  switch (encoding) {
+    case IniEncoding::kUtf16Le:
+    case IniEncoding::kUtf16Be:
+      return 2;
+    case IniEncoding::kUtf8Bom:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+bool IsUtf16(IniEncoding encoding) { return encoding == IniEncoding::kUtf16Le || encoding == IniEncoding::kUtf16Be; }
+
+// A UTF-16 file's bytes as UTF-16LE: the mark FF FE, each unit low byte
+// first, an odd last byte (which holds no character) left out.
+std::string AsUtf16Le(std::string_view bytes, IniEncoding encoding) {
+  std::string le("\xFF\xFE", 2);
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const bool big = encoding == IniEncoding::kUtf16Be;
+    le += bytes[big ? i + 1 : i];
+    le += bytes[big ? i : i + 1];
+  }
+  return le;
 }
 
 const char* const kSections[] = {"WINDOW", "PHOTO", "TEMPMENU", "window"};
@@ -128,6 +151,11 @@ void SameValues(const IniText& a, const IniText& b, const std::vector<std::strin
   }
 }
 
+std::size_t LineEnds(const IniText& text, std::string_view end) {
+  return static_cast<std::size_t>(std::count_if(text.Lines().begin(), text.Lines().end(),
+                                                [end](const IniLine& line) { return line.end == end; }));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -149,25 +177,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string bytes = in.ConsumeRemainingBytesAsString();
 
-  File file = Read(bytes);
+  IniFileText file = fenwisp::DecodeIniFile(bytes, kStandIn);
+  if (file.encoding != fenwisp::DetectIniEncoding(bytes)) __builtin_trap();
   const std::vector<std::string> sections = Names(file.text, true);
   const std::vector<std::string> keys = Names(file.text, false);
 
-  // The lines are the file's bytes, cut only after line feeds.
-  if (!file.unicode) {
-    std::string joined;
-    for (const IniLine& line : file.text.Lines()) {
-      if (line.source.find('\n') != std::string::npos || line.text != line.source) __builtin_trap();
-      if (line.end.empty() && &line != &file.text.Lines().back()) __builtin_trap();
-      joined += line.source + line.end;
-    }
-    if (joined != bytes) __builtin_trap();
+  // The lines are the file's bytes (its text, for UTF-16), cut only at line
+  // ends, which no line holds.
+  std::string joined;
+  for (const IniLine& line : file.text.Lines()) {
+    if (line.text.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+    if (line.end.empty() && &line != &file.text.Lines().back()) __builtin_trap();
+    if (file.encoding != IniEncoding::kShiftJis && line.text != line.source) __builtin_trap();
+    if (file.encoding == IniEncoding::kShiftJis && line.text != StandInToUtf8(line.source)) __builtin_trap();
+    joined += line.source + line.end;
   }
+  if (!IsUtf16(file.encoding) && joined != bytes.substr(MarkSize(file.encoding))) __builtin_trap();
 
-  // Nothing changed: the same bytes go back (a UTF-16 file less an odd
-  // last byte, which holds no character).
-  const std::string unchanged = Write(file);
-  if (unchanged != (file.unicode ? bytes.substr(0, bytes.size() & ~std::size_t{1}) : bytes)) __builtin_trap();
+  // Nothing changed: the same bytes go back (UTF-16 as UTF-16LE).
+  const std::string unchanged = fenwisp::EncodeIniFile(file, kStandIn).bytes;
+  if (unchanged != (IsUtf16(file.encoding) ? AsUtf16Le(bytes, file.encoding) : bytes)) __builtin_trap();
+  const std::string line_end = file.text.LineEnd();
+  std::map<std::string, std::size_t> ends_before;
+  for (const char* end : {"\r\n", "\n", "\r"}) ends_before[end] = LineEnds(file.text, end);
 
   for (const Edit& edit : edits) {
     if (edit.remove) {
@@ -180,8 +212,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const File again = Read(Write(file));
+  // The edits add no line end but the one most of the file's lines had (a
+  // changed line keeps its own).
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    if (end != line_end && LineEnds(file.text, end) > ends_before[end]) __builtin_trap();
+  }
+  const fenwisp::IniFileBytes written = fenwisp::EncodeIniFile(file, kStandIn);
+  const IniFileText again = fenwisp::DecodeIniFile(written.bytes, kStandIn);
   SameValues(file.text, again.text, sections, keys);
-  if (again.unicode != file.unicode) __builtin_trap();
+  // The same encoding, but for UTF-8 without a mark that lost its last
+  // character past ASCII: that reads the same as Shift-JIS.
+  if (again.encoding != written.file.encoding &&
+      !(written.file.encoding == IniEncoding::kUtf8 && again.encoding == IniEncoding::kShiftJis)) {
+    __builtin_trap();
+  }
+  // Written in its own encoding or as UTF-16LE; never as UTF-16BE.
+  if (written.file.encoding != file.encoding && written.file.encoding != IniEncoding::kUtf16Le) __builtin_trap();
+  if (written.file.encoding == IniEncoding::kUtf16Be) __builtin_trap();
   return 0;
 }

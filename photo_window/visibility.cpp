@@ -46,7 +46,11 @@ void TProgram::MnuHideClick() {
   }
 }
 
-void TProgram::TrayIconClick() { MnuHideClick(); }
+// Each click on the icon hides or shows every photo: clicks answered
+// together end as they would one by one, and an even number changes nothing.
+void TProgram::TrayIconClicks(int clicks) {
+  if (clicks % 2 == 1) MnuHideClick();
+}
 
 // Ctrl+V and Ctrl+C arrive as the control characters they type.
 void TMainForm::FormKeyPress(wchar_t key) {

@@ -68,7 +68,7 @@ TProgram::TProgram(std::string program_path, SingleInstance* instance)
   MnuAbout.items = {&MnuHomePage, &V1};
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  TrayIcon.on_click = [this] { TrayIconClick(); };
+  TrayIcon.on_click = [this](int clicks) { TrayIconClicks(clicks); };
   TrayIcon.on_close = [this] { MnuExitClick(); };
 }
 

@@ -107,7 +107,7 @@ class TProgram {
   void ShowPhotos(bool bring_to_front);
   void HidePhotos();
   void MnuHideClick();
-  void TrayIconClick();
+  void TrayIconClicks(int clicks);
   void HotKey();
   void BringForward();
   void MnuExitClick();

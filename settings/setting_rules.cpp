@@ -1,6 +1,7 @@
 #include "settings/setting_rules.h"
 
 #include "core/path_text.h"
+#include "core/utf8.h"
 
 namespace fenwisp {
 
@@ -59,12 +60,37 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
                                             : static_cast<std::int64_t>(value));
 }
 
-std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_value) {
+namespace {
+
+// The integer a setting's text reads as, when it reads as one.
+std::optional<std::int32_t> SettingInteger(std::string_view text) {
   std::string converted(text);
   if (converted.size() > 2 && converted[0] == '0' && (converted[1] == 'x' || converted[1] == 'X')) {
     converted.replace(0, 2, "$");
   }
-  return ParseInteger(converted).value_or(default_value);
+  return ParseInteger(converted);
+}
+
+}  // namespace
+
+std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_value) {
+  return SettingInteger(text).value_or(default_value);
+}
+
+std::string ReadTextSetting(std::string_view text) { return TruncateToUtf16Units(text, kMaxTextSettingUnits); }
+
+bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_view written) {
+  if (file_text == written) return true;
+  const std::string read = ReadTextSetting(file_text);
+  if (read.size() == file_text.size()) return false;  // read whole
+  static constexpr const char* kIntegerKeys[] = {kKeyLeft,         kKeyTop,   kKeyTransparent, kKeyOpacity,
+                                                 kKeyClickThrough, kKeyScale, kKeyAnimation};
+  for (const char* integer_key : kIntegerKeys) {
+    if (key != integer_key) continue;
+    const std::optional<std::int32_t> now = SettingInteger(file_text);
+    return now && now == SettingInteger(written);
+  }
+  return read == written;
 }
 
 bool ReadFlagSetting(std::string_view text, bool default_value) {
@@ -111,7 +137,7 @@ PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, c
   const PhotoSections sections = PhotoSectionsOf(index);
   const auto window = [&](const char* key) { return value(sections.window, key); };
   PhotoSettings photo;
-  photo.file_name = value(sections.file, kKeyFileName);
+  photo.file_name = ReadTextSetting(value(sections.file, kKeyFileName));
   if (photo.file_name.empty()) photo.file_name = default_file;
   photo.transparent = ReadFlagSetting(window(kKeyTransparent), true);
   photo.left = ReadIntegerSetting(window(kKeyLeft), kDefaultLeft);

@@ -54,6 +54,25 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // convert gives the default.
 std::int32_t ReadIntegerSetting(std::string_view text, std::int32_t default_value);
 
+// A text setting (a photo's file, a temp menu entry) is read up to this many
+// UTF-16 units, what the system's profile functions give through a buffer
+// of 2048 characters; the rest of a longer text stays in the file.
+inline constexpr std::size_t kMaxTextSettingUnits = 2047;
+
+// Reads a text setting: its first kMaxTextSettingUnits units, never half a
+// surrogate pair.
+std::string ReadTextSetting(std::string_view text);
+
+// Whether the file's text for a key already says what a save would write
+// there, so the line stays as the user wrote it: the same text; or a text
+// too long to read whole (past kMaxTextSettingUnits) that says it, which for
+// an integer key (LEFT, TOP, TRANSPARENT, OPACITY, CLICKTHROUGH, SCALE,
+// ANIMATION) is a text that reads as the same integer (thousands of leading
+// zeros, say), and for a text key one that begins with the value (what the
+// program read of it, and did not change). A shorter text is written in the
+// program's own form ("0x10" as "16").
+bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_view written);
+
 // Reads an on/off setting: an integer as above, on when it is not zero; a
 // text that does not convert gives the default.
 bool ReadFlagSetting(std::string_view text, bool default_value);

@@ -64,22 +64,27 @@ void TProgram::LoadSettings() {
   // from 0.
   for (int n = 0; n < kMaxTempMenuEntries; ++n) {
     if (!ini.HasKey(kSectionTempMenu, TempMenuKey(n))) continue;
-    std::string path = BesideProgram(ini.ReadString(kSectionTempMenu, TempMenuKey(n), ""));
+    std::string path = BesideProgram(ReadTextSetting(ini.ReadString(kSectionTempMenu, TempMenuKey(n), "")));
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
   SaveSettings();
 }
 
 // The file is read once and written once, and only when a value changed:
-// a save that changes nothing leaves the file as it was, byte for byte. A
-// write that fails raises its error and the rest of the save is skipped.
+// a save that changes nothing leaves the file as it was, byte for byte, and
+// a line that already says what would be written (LEFT=0300 for 300, a
+// file name too long to read whole) stays as it is. A write that fails
+// raises its error and the rest of the save is skipped.
 // The first photo's file name, the list and the first photo's window keys
 // come in the order a file of one photo has always had them.
 void TProgram::SaveSettings() {
   IniFile ini(SettingsPath());
   const auto write = [&ini](const SettingWrite& change) {
     if (change.value) {
-      ini.WriteString(change.section.c_str(), change.key, *change.value);
+      const std::optional<std::string> now = ini.Value(change.section.c_str(), change.key);
+      if (!now || !SaysTheSame(change.key, *now, *change.value)) {
+        ini.WriteString(change.section.c_str(), change.key, *change.value);
+      }
     } else {
       ini.DeleteKey(change.section.c_str(), change.key);
     }
@@ -90,7 +95,8 @@ void TProgram::SaveSettings() {
   }
   if (!values.empty()) write(PhotoFileWrite(0, values[0]));
   for (int i = 0; i < TempMenuFiles.Count(); ++i) {
-    ini.WriteString(kSectionTempMenu, TempMenuKey(i), TempMenuFiles.Get(i));
+    const std::string key = TempMenuKey(i);
+    write(SettingWrite{kSectionTempMenu, key.c_str(), TempMenuFiles.Get(i)});
   }
   // Keys beyond the list are removed, so entries that vanished or were cut
   // do not come back at the next start as duplicates.

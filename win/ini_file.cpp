@@ -6,7 +6,6 @@
 
 #include "core/error.h"
 #include "core/error_text.h"
-#include "core/utf8.h"
 #include "win/handles.h"
 #include "win/wide.h"
 
@@ -15,13 +14,12 @@ namespace fenwisp {
 namespace {
 
 constexpr char kWriteError[] = "%s に書き込めません";
-// The settings file's code page while it is not UTF-16, on any system.
+constexpr char kReadError[] = "%s を読み込めません";
+constexpr char kTooLargeError[] = "%s は大きすぎるため読み込めません";
+// The settings file's code page while it is Shift-JIS, on any system.
 constexpr UINT kShiftJis = 932;
-constexpr char kUtf16Bom[] = "\xFF\xFE";
-// A settings file is a few hundred bytes; one past this is not one.
-constexpr LONGLONG kMaxFileSize = 16 << 20;
 
-std::string FromShiftJis(const std::string& bytes) {
+std::string FromShiftJis(std::string_view bytes) {
   if (bytes.empty()) return {};
   const int n = MultiByteToWideChar(kShiftJis, 0, bytes.data(), static_cast<int>(bytes.size()),
                                     nullptr, 0);
@@ -32,7 +30,7 @@ std::string FromShiftJis(const std::string& bytes) {
 
 // The text in Shift-JIS, or nothing when a character of it has no place
 // there (no "best fit": é does not become e).
-std::optional<std::string> ToShiftJis(const std::string& text) {
+std::optional<std::string> ToShiftJis(std::string_view text) {
   if (text.empty()) return std::string();
   const std::wstring wide = Wide(text);
   BOOL used_default = FALSE;
@@ -47,56 +45,36 @@ std::optional<std::string> ToShiftJis(const std::string& text) {
   return bytes;
 }
 
-// The file's bytes; nothing when it is there but cannot be read. A missing
-// file (or folder) is no bytes.
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+constexpr ShiftJisCodec kCodePage932{&FromShiftJis, &ToShiftJis};
+
+// The file's bytes. A missing file (or folder) is no bytes, and so is a
+// folder in the file's place: there is no file to read, and a save says
+// that it cannot write one.
+IniFile::Problem ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return IniFile::Problem::kNone;
+  }
   UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
-    return std::nullopt;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return IniFile::Problem::kNone;
+    return IniFile::Problem::kUnreadable;
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileSize) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  if (!GetFileSizeEx(file.get(), &size)) return IniFile::Problem::kUnreadable;
+  if (static_cast<unsigned long long>(size.QuadPart) > kMaxIniFileBytes) return IniFile::Problem::kTooLarge;
+  bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
   DWORD read = 0;
   if (!bytes.empty() &&
       (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
        read != bytes.size())) {
-    return std::nullopt;
+    bytes.clear();
+    return IniFile::Problem::kUnreadable;
   }
-  return bytes;
-}
-
-// The text as a UTF-16LE file with its byte-order mark.
-std::string Utf16FileBytes(const std::string& text) {
-  const std::u16string units = Utf8ToUtf16(text);
-  std::string bytes(kUtf16Bom, 2);
-  bytes.reserve(bytes.size() + 2 * units.size());
-  for (const char16_t unit : units) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
-
-// The lines as a Shift-JIS file: each edited line encoded (and its
-// `source` brought up to date), the others as the bytes they were. Nothing
-// when an edited line does not fit Shift-JIS.
-std::optional<std::string> ShiftJisFileBytes(std::vector<IniLine>& lines) {
-  std::string bytes;
-  for (IniLine& line : lines) {
-    if (line.edited) {
-      std::optional<std::string> encoded = ToShiftJis(line.text);
-      if (!encoded) return std::nullopt;
-      line.source = std::move(*encoded);
-      line.edited = false;
-    }
-    bytes += line.source + line.end;
-  }
-  return bytes;
+  return IniFile::Problem::kNone;
 }
 
 // The new file's attributes: those of the old one that say how it is kept
@@ -146,39 +124,25 @@ std::function<void(const std::string& new_file)>& IniFile::BeforeReplace() {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  std::optional<std::string> bytes = ReadWholeFile(Wide(path_));
-  if (!bytes) {
-    unreadable_ = true;
-    return;
-  }
-  bytes_ = std::move(*bytes);
-  if (bytes_.compare(0, 2, kUtf16Bom) == 0) {
-    unicode_ = true;
-    std::u16string units((bytes_.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes_[2 + 2 * i]) |
-                                       static_cast<unsigned char>(bytes_[3 + 2 * i]) << 8);
-    }
-    text_ = IniText(SplitIniLines(Utf16ToUtf8(units)));
-    return;
-  }
-  std::vector<IniLine> lines = SplitIniLines(bytes_);
-  for (IniLine& line : lines) line.text = FromShiftJis(line.source);
-  text_ = IniText(std::move(lines));
+  problem_ = ReadWholeFile(Wide(path_), bytes_);
+  if (problem_ == Problem::kNone) file_ = DecodeIniFile(bytes_, kCodePage932);
+}
+
+std::optional<std::string> IniFile::Value(const char* section, const std::string& key) const {
+  return file_.text.Value(section, key);
 }
 
 std::string IniFile::ReadString(const char* section, const std::string& key,
                                 const std::string& default_value) const {
-  return TruncateToUtf16Units(text_.Value(section, key).value_or(default_value),
-                              kValueBufferSize - 1);
+  return Value(section, key).value_or(default_value);
 }
 
 bool IniFile::HasKey(const char* section, const std::string& key) const {
-  return text_.HasKey(section, key);
+  return file_.text.HasKey(section, key);
 }
 
 void IniFile::WriteString(const char* section, const std::string& key, const std::string& value) {
-  text_.Set(section, key, value);
+  file_.text.Set(section, key, value);
 }
 
 void IniFile::WriteInteger(const char* section, const std::string& key, int value) {
@@ -189,37 +153,22 @@ void IniFile::WriteBool(const char* section, const std::string& key, bool value)
   WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::DeleteKey(const char* section, const std::string& key) { text_.Remove(section, key); }
+void IniFile::DeleteKey(const char* section, const std::string& key) { file_.text.Remove(section, key); }
 
-void IniFile::EraseSection(const std::string& section) { text_.RemoveSection(section); }
+void IniFile::EraseSection(const std::string& section) { file_.text.RemoveSection(section); }
 
 void IniFile::Flush() {
-  if (!text_.Edited()) return;
-  if (unreadable_) WriteFailed();
-  std::vector<IniLine> lines = text_.Lines();
-  bool unicode = unicode_;
-  std::string bytes;
-  if (!unicode) {
-    if (std::optional<std::string> shift_jis = ShiftJisFileBytes(lines)) {
-      bytes = std::move(*shift_jis);
-    } else {
-      unicode = true;
-    }
-  }
-  if (unicode) {
-    bytes = Utf16FileBytes(text_.Text());
-    for (IniLine& line : lines) {
-      line.source = line.text;
-      line.edited = false;
-    }
-  }
-  if (bytes != bytes_) {
+  if (!file_.text.Edited()) return;
+  if (problem_ == Problem::kTooLarge) throw Error(FormatMessageText(kTooLargeError, path_));
+  if (problem_ == Problem::kUnreadable) throw Error(FormatMessageText(kReadError, path_));
+  IniFileBytes encoded = EncodeIniFile(file_, kCodePage932);
+  if (encoded.bytes != bytes_) {
     const std::wstring target = Wide(path_);
     const std::wstring temporary = target + L".new";
     const DWORD old_attributes = GetFileAttributesW(target.c_str());
     const DWORD kept = old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kKeptAttributes;
     bool replaced = false;
-    if (WriteNewFile(temporary, bytes, kept)) {
+    if (WriteNewFile(temporary, encoded.bytes, kept)) {
       try {
         if (BeforeReplace()) BeforeReplace()(Utf8(temporary));
         replaced = MoveOver(temporary, target);
@@ -229,14 +178,11 @@ void IniFile::Flush() {
     }
     if (!replaced) {
       DeleteFileW(temporary.c_str());
-      WriteFailed();
+      throw Error(FormatMessageText(kWriteError, path_));
     }
   }
-  bytes_ = std::move(bytes);
-  unicode_ = unicode;
-  text_ = IniText(std::move(lines));
+  bytes_ = std::move(encoded.bytes);
+  file_ = std::move(encoded.file);
 }
-
-void IniFile::WriteFailed() const { throw Error(FormatMessageText(kWriteError, path_)); }
 
 }  // namespace fenwisp

@@ -62,7 +62,7 @@ void OpenItem(const std::string& text) {
   // Without COM the shell still opens most things; the result is not
   // looked at either way.
   EnsureCom();
-  const std::wstring item = ShellOpenablePath(Wide(text));
+  const std::wstring item = Wide(ShellOpenText(Utf8(ShellOpenablePath(Wide(text)))));
   ShellExecuteW(nullptr, nullptr, item.c_str(), nullptr, nullptr, SW_SHOW);
 }
 

@@ -21,7 +21,8 @@ namespace fenwisp {
 // not reported: the launch is asynchronous anyway. Call on the window thread:
 // COM is entered there first (EnsureCom), as the shell's handlers expect.
 // A path of MAX_PATH characters or more is given as ShellOpenablePath
-// gives it.
+// gives it; a path with "%" in it as a file URL (core/path_text.h's
+// ShellOpenText), so that "%PATH%.txt" opens that file.
 void OpenItem(const std::string& text);
 
 // What the shell is given to open a path: the path itself, or, for a path

@@ -99,6 +99,10 @@ LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgTrayNotify:
       TrayNotify(static_cast<UINT>(lparam));
       return 0;
+    case kMsgTrayClicks:
+      answer_posted_ = false;
+      AnswerClicks();
+      return 0;
     case WM_ENDSESSION:
       if (wparam) Remove();
       return 0;
@@ -117,7 +121,7 @@ void TrayIcon::TrayNotify(UINT mouse_message) {
   if (!IsWindowEnabled(window_)) return;
   switch (mouse_message) {
     case WM_LBUTTONUP:
-      if (on_click) on_click();
+      LeftClick();
       break;
     case WM_RBUTTONUP:
       OpenMenu();
@@ -125,6 +129,38 @@ void TrayIcon::TrayNotify(UINT mouse_message) {
     default:
       break;
   }
+}
+
+// The shell reports each click with a message sent from its own thread,
+// and those wait while the program is busy: with no window manager, Wine
+// takes some 2 s to hide a window, so a burst of clicks on the icon queues
+// a report for each; answered one by one, they would hide and show the
+// photos for seconds after the clicks were over, and a click made meanwhile
+// would be answered only after them all. A click reported while more messages
+// from other threads wait is counted and answered with them, once they are
+// all in (by a message posted behind them); one reported with none waiting
+// is answered at once, together with any counted before it. So every click
+// is answered, in one go, as soon as the program can.
+void TrayIcon::LeftClick() {
+  ++clicks_;
+  if (!answering_ && !(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) {
+    AnswerClicks();
+  } else if (!answer_posted_) {
+    answer_posted_ = PostMessageW(window_, kMsgTrayClicks, 0, 0) != FALSE;
+  }
+}
+
+void TrayIcon::AnswerClicks() {
+  const int clicks = clicks_;
+  clicks_ = 0;
+  if (clicks == 0 || !on_click || !IsWindowEnabled(window_)) return;
+  // Clicks reported while these are answered wait for the next answer.
+  struct Answering {
+    bool& flag;
+    explicit Answering(bool& f) : flag(f) { flag = true; }
+    ~Answering() { flag = false; }
+  } answering(answering_);
+  on_click(clicks);
 }
 
 // The shell restarted: put the icon back, or a hidden photo could be

@@ -14,6 +14,9 @@ class PopupMenu;
 // The message through which the shell reports mouse events over the icon to
 // its window; the mouse message is in LPARAM.
 inline constexpr UINT kMsgTrayNotify = WM_APP + 1;
+// Posted to the icon's window to answer left clicks that were counted
+// while more of the shell's reports were waiting.
+inline constexpr UINT kMsgTrayClicks = WM_APP + 2;
 
 class TrayIcon {
  public:
@@ -40,8 +43,12 @@ class TrayIcon {
 
   // Opened at the pointer when the right button is released over the icon.
   PopupMenu* menu = nullptr;
-  // Raised when the left button is released over the icon.
-  std::function<void()> on_click;
+  // Raised when the left button is released over the icon, with the number
+  // of releases it answers: one, or more when the shell's reports of several
+  // came in one go (clicks made while the program was busy, say while
+  // hiding a window waits on the window manager), which are answered
+  // together, once they are all in.
+  std::function<void(int clicks)> on_click;
   // Raised when the icon's window is asked to close from outside (taskkill,
   // a session tool): the program should end as its Exit command does. The
   // window itself stays, so the icon never outlives it as a ghost.
@@ -52,6 +59,8 @@ class TrayIcon {
   friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
   void TrayNotify(UINT mouse_message);
+  void LeftClick();
+  void AnswerClicks();
   void TaskbarCreated();
   bool Add();
   void OpenMenu();
@@ -61,6 +70,9 @@ class TrayIcon {
   HICON icon_ = nullptr;  // borrowed: the program's own icon resource
   std::string hint_;
   bool shown_ = false;
+  int clicks_ = 0;               // left clicks not yet answered
+  bool answer_posted_ = false;   // kMsgTrayClicks is on its way
+  bool answering_ = false;       // on_click is running
   UINT taskbar_created_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace fenwisp {
 namespace {
 
@@ -106,14 +108,41 @@ TEST(IniText, TheLastLineKeepsHavingNoEndUntilALineFollowsIt) {
 }
 
 TEST(IniText, SplitsLinesKeepingTheirEnds) {
-  const auto lines = SplitIniLines("a\r\nb\nc\r\rd");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].text, "a");
-  EXPECT_EQ(lines[0].end, "\r\n");
-  EXPECT_EQ(lines[1].end, "\n");
-  EXPECT_EQ(lines[2].text, "c\r\rd");
-  EXPECT_EQ(lines[2].end, "");
+  const auto lines = SplitIniLines("a\r\nb\nc\r\rd\n\re");
+  const struct {
+    const char* text;
+    const char* end;
+  } want[] = {{"a", "\r\n"}, {"b", "\n"}, {"c", "\r"}, {"", "\r"}, {"d", "\n"}, {"", "\r"}, {"e", ""}};
+  ASSERT_EQ(lines.size(), std::size(want));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i].text, want[i].text);
+    EXPECT_EQ(lines[i].source, want[i].text);
+    EXPECT_EQ(lines[i].end, want[i].end);
+  }
   EXPECT_TRUE(SplitIniLines("").empty());
+}
+
+// New lines end as most lines of the file do, so an edit mixes no kinds.
+TEST(IniText, NewLinesEndAsMostOfTheFilesLines) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"", "[W]\r\nK=1\r\n"},
+      {"[W]", "[W]\r\nK=1\r\n"},
+      {"[W]\nA=0\n", "[W]\nA=0\nK=1\n"},
+      {"[W]\rA=0", "[W]\rA=0\rK=1\r"},
+      {"[W]\r\nA=0\nB=0\n", "[W]\r\nA=0\nB=0\nK=1\n"},
+      {"[W]\nA=0\r\n", "[W]\nA=0\r\nK=1\r\n"},  // as many: CR LF first
+      {"[X]\rA=0\r", "[X]\rA=0\r[W]\rK=1\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    IniText ini(SplitIniLines(c.before));
+    ini.Set("W", "K", "1");
+    EXPECT_EQ(ini.Text(), c.after);
+  }
 }
 
 }  // namespace

@@ -133,4 +133,26 @@ TEST(RelativeToProgram, APathInsideTheProgramsFolderBecomesRelativeAnyOtherStays
 }
 
 }  // namespace
+TEST(ShellOpenText, APathWithAPercentSignBecomesAFileUrlOthersStay) {
+  const struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"C:\\a b\\%PATH%.txt", "file:///C:/a b/%25PATH%25.txt"},
+      {"Z:\\50% #1 %TEMP%x.fwt", "file:///Z:/50%25 %231 %25TEMP%25x.fwt"},
+      {"c:/写真/%☕%.png", "file:///c:/写真/%25☕%25.png"},
+      {"\\\\srv\\share\\%x%", "file://srv/share/%25x%25"},
+      {"C:\\plain #1.txt", "C:\\plain #1.txt"},  // no "%": as it is
+      {"C:\\A&B 100.txt", "C:\\A&B 100.txt"},
+      {"https://example.com/?q=%20", "https://example.com/?q=%20"},  // an address
+      {"\\\\?\\C:\\%PATH%", "\\\\?\\C:\\%PATH%"},
+      {"%PATH%.txt", "%PATH%.txt"},  // not a full path
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ShellOpenText(c.path), c.want);
+  }
+}
+
 }  // namespace fenwisp

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ini_text.h"
 #include "settings/setting_rules.h"
 
 namespace fenwisp {
@@ -145,6 +146,42 @@ TEST(PhotoWindowWrites, ReadBackGivesThePhotoAgain) {
       EXPECT_EQ(ReadPhotoSettings(index, Lookup(file), "default.bmp"), photo);
     }
   }
+}
+
+// A file whose values are past the read limit, saved with what was read of
+// it, keeps every byte; a value the program changed is written.
+TEST(PhotoWindowWrites, ValuesTooLongToReadWholeAreKeptUnlessChanged) {
+  const std::string long_path = "C:\\" + std::string(40000, 'p') + "\\end.bmp";
+  const std::string file = "[PHOTO]\r\nFILENAME=" + long_path + "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=" +
+                           std::string(5000, '0') + "300\r\nTOP=100\r\n";
+  const auto save = [](IniText& ini, const PhotoSettings& photo) {
+    std::vector<SettingWrite> writes = {PhotoFileWrite(0, photo)};
+    for (const SettingWrite& w : PhotoWindowWrites(0, photo)) writes.push_back(w);
+    for (const SettingWrite& w : writes) {
+      const std::optional<std::string> now = ini.Value(w.section, w.key);
+      if (!w.value) {
+        ini.Remove(w.section, w.key);
+      } else if (!now || !SaysTheSame(w.key, *now, *w.value)) {
+        ini.Set(w.section, w.key, *w.value);
+      }
+    }
+  };
+  IniText ini(SplitIniLines(file));
+  const SettingLookup lookup = [&ini](const std::string& section, const char* key) {
+    return ini.Value(section, key).value_or("");
+  };
+  PhotoSettings photo = ReadPhotoSettings(0, lookup, "default.bmp");
+  EXPECT_EQ(photo.file_name, long_path.substr(0, 2047));
+  EXPECT_EQ(photo.left, 300);
+  EXPECT_EQ(photo.top, 100);
+  save(ini, photo);
+  EXPECT_FALSE(ini.Edited());
+  EXPECT_EQ(ini.Text(), file);
+
+  photo.left = 20;
+  photo.file_name = "C:\\b.bmp";
+  save(ini, photo);
+  EXPECT_EQ(ini.Text(), "[PHOTO]\r\nFILENAME=C:\\b.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=20\r\nTOP=100\r\n");
 }
 
 }  // namespace

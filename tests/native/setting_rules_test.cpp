@@ -43,6 +43,70 @@ TEST(ReadIntegerSetting, ReadsSignDecimalAndHexElseDefault) {
   }
 }
 
+// A text too long to read whole, and an integer whose leading zeros push
+// it past that length.
+const std::string kLongPath = "C:\\" + std::string(40000, 'p') + "\\end.bmp";
+const std::string kPaddedLeft = std::string(5000, '0') + "300";
+
+TEST(ReadTextSetting, TheFirst2047UnitsNeverHalfAPair) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"short", "C:\\a.bmp", "C:\\a.bmp"},
+      {"2047 units", std::string(2047, 'a'), std::string(2047, 'a')},
+      {"2048 units", std::string(2048, 'a'), std::string(2047, 'a')},
+      {"a pair across the limit", std::string(2046, 'a') + "😀", std::string(2046, 'a')},
+      {"Japanese, three bytes a unit", std::string(2046, 'a') + "写真", std::string(2046, 'a') + "写"},
+      {"40,000 characters", kLongPath, kLongPath.substr(0, 2047)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadTextSetting(c.text), c.want);
+  }
+}
+
+TEST(ReadIntegerSetting, LeadingZerosReadAsTheValueHoweverMany) {
+  EXPECT_EQ(ReadIntegerSetting(kPaddedLeft, 77), 300);
+  EXPECT_EQ(ReadIntegerSetting("-" + kPaddedLeft, 77), -300);
+  EXPECT_EQ(ReadIntegerSetting(std::string(5000, '0'), 77), 0);
+  EXPECT_EQ(ReadIntegerSetting("$" + std::string(5000, '0') + "1F", 77), 31);
+}
+
+TEST(SaysTheSame, WhatTheFileSaysAlreadyStaysAsWritten) {
+  const struct {
+    const char* key;
+    std::string file;
+    std::string written;
+    bool same;
+  } cases[] = {
+      {"LEFT", "300", "300", true},
+      {"LEFT", kPaddedLeft, "300", true},  // too long to read whole, and the same
+      {"LEFT", kPaddedLeft, "301", false},
+      {"LEFT", "-" + kPaddedLeft, "-300", true},
+      {"TOP", "$" + kPaddedLeft, "768", true},
+      {"SCALE", std::string(3000, '0') + "x", "100", false},  // no number: the default written
+      {"LEFT", "0300", "300", false},  // read whole: written in the program's form
+      {"TOP", "0x1F", "31", false},
+      {"TOP", "abc", "100", false},
+      {"TOP", "", "100", false},
+      {"FILENAME", "C:\\a.bmp", "C:\\a.bmp", true},
+      {"FILENAME", "C:\\a.bmp", "C:\\b.bmp", false},
+      {"FILENAME", kLongPath, kLongPath.substr(0, 2047), true},  // what was read of it
+      {"FILENAME", kLongPath, kLongPath.substr(0, 2046), false},
+      {"FILENAME", kLongPath, "C:\\b.bmp", false},
+      {"FILENAME", std::string(2048, '0') + "1", std::string(2047, '0'), true},
+      {"FILENAME", std::string(2048, '0') + "1", "1", false},  // a name, not a number
+      {"FILENAME", std::string(2047, 'a'), std::string(2046, 'a'), false},
+      {"TEMP0", kLongPath, kLongPath.substr(0, 2047), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.file.substr(0, 20) + " for " + c.written.substr(0, 20));
+    EXPECT_EQ(SaysTheSame(c.key, c.file, c.written), c.same);
+  }
+}
+
 TEST(ReadOpacitySetting, OnlyTheOfferedPercentagesElseFullyOpaque) {
   const struct {
     const char* text;

@@ -165,6 +165,110 @@ TEST(IniFileSave, ASaveThatChangesNothingWritesNothing) {
   }
 }
 
+// UTF-16 units as a big-endian file after its byte-order mark.
+std::string Utf16BeFile(const std::u16string& units) {
+  std::string bytes = "\xFE\xFF";
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return bytes;
+}
+
+// The files a Windows editor saves, with the system's own code page 932
+// for Shift-JIS: each read, edited and written back in its own encoding
+// (UTF-16BE as UTF-16LE) with its own line ends.
+TEST(IniFileSave, FilesInEveryEditorsEncodingAreReadAndWrittenBackInIt) {
+  const struct {
+    const char* name;
+    std::string before;
+    IniEncoding encoding;
+    std::string after;
+  } cases[] = {
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[PHOTO]\r\nFILENAME=C:\\写真\\表示.bmp\r\n[WINDOW]\r\nLEFT=5\r\n",
+       IniEncoding::kUtf8Bom,
+       "\xEF\xBB\xBF[PHOTO]\r\nFILENAME=C:\\写真\\表示.bmp\r\n[WINDOW]\r\nLEFT=9\r\nTOP=☕\r\n"},
+      {"UTF-8 without a mark, LF", "[PHOTO]\nFILENAME=C:\\写真\\表示.bmp\n[WINDOW]\nLEFT=5\n", IniEncoding::kUtf8,
+       "[PHOTO]\nFILENAME=C:\\写真\\表示.bmp\n[WINDOW]\nLEFT=9\nTOP=☕\n"},
+      {"UTF-16BE", Utf16BeFile(u"[PHOTO]\r\nFILENAME=C:\\写真\\表示.bmp\r\n[WINDOW]\r\nLEFT=5\r\n"),
+       IniEncoding::kUtf16Be,
+       Utf16LeFile(u"[PHOTO]\r\nFILENAME=C:\\写真\\表示.bmp\r\n[WINDOW]\r\nLEFT=9\r\nTOP=☕\r\n")},
+      {"Shift-JIS, CR alone", SjisBytes("[PHOTO]\rFILENAME=C:\\写真\\表示.bmp\r[WINDOW]\rLEFT=5\r"),
+       IniEncoding::kShiftJis,
+       Utf16LeFile(u"[PHOTO]\rFILENAME=C:\\写真\\表示.bmp\r[WINDOW]\rLEFT=9\rTOP=☕\r")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("Fenwisp.ini");
+    WriteFile(path, c.before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.Encoding(), c.encoding);
+    EXPECT_EQ(ini.ReadString("PHOTO", "FILENAME", ""), "C:\\写真\\表示.bmp");
+    EXPECT_EQ(ini.ReadString("WINDOW", "LEFT", ""), "5");
+    ini.Flush();  // nothing changed: nothing written, UTF-16BE included
+    EXPECT_EQ(ReadFile(path), c.before);
+    ini.WriteInteger("WINDOW", "LEFT", 9);
+    ini.WriteString("WINDOW", "TOP", "☕");  // no place in Shift-JIS
+    ini.Flush();
+    EXPECT_EQ(ReadFile(path), c.after);
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("WINDOW", "TOP", ""), "☕");
+    EXPECT_EQ(again.ReadString("PHOTO", "FILENAME", ""), "C:\\写真\\表示.bmp");
+  }
+}
+
+// A file too large to be settings, and one that cannot be read, read as
+// no keys and are never written over; the save says which it is.
+TEST(IniFileSave, AFileTooLargeOrUnreadableIsNamedAndLeftAsItWas) {
+  const std::string head = "[WINDOW]\r\nLEFT=5\r\n[JUNK]\r\n";
+  const std::string largest = head + std::string(kMaxIniFileBytes - head.size(), 'x');
+  const struct {
+    const char* name;
+    std::string before;
+    bool hold;  // held open by a program that lets nobody in
+    const char* error;
+  } cases[] = {
+      {"one byte past the limit", largest + "x", false, " は大きすぎるため読み込めません"},
+      {"held open", head, true, " を読み込めません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("Fenwisp.ini");
+    WriteFile(path, c.before);
+    UniqueFile held;
+    if (c.hold) {
+      held.reset(CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(held);
+    }
+    IniFile ini(path);
+    EXPECT_NE(ini.ReadProblem(), IniFile::Problem::kNone);
+    EXPECT_EQ(ini.ReadString("WINDOW", "LEFT", "default"), "default");
+    ini.Flush();  // nothing to save: nothing said
+    ini.WriteInteger("WINDOW", "LEFT", 9);
+    try {
+      ini.Flush();
+      ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), path + c.error);
+    }
+    held.reset();
+    EXPECT_TRUE(ReadFile(path) == c.before);
+    EXPECT_FALSE(Exists(path + ".new"));
+  }
+  // A file of the largest size is read and saved as any other.
+  TempDir dir;
+  const std::string path = dir.File("Fenwisp.ini");
+  WriteFile(path, largest);
+  IniFile ini(path);
+  EXPECT_EQ(ini.ReadProblem(), IniFile::Problem::kNone);
+  EXPECT_EQ(ini.ReadString("WINDOW", "LEFT", ""), "5");
+  ini.WriteInteger("WINDOW", "LEFT", 9);
+  ini.Flush();
+  EXPECT_TRUE(ReadFile(path) == "[WINDOW]\r\nLEFT=9\r\n[JUNK]\r\n" + largest.substr(head.size()));
+}
+
 // A fault between the new file's write and its move over the old one:
 // the old file stays whole, the error is raised, nothing is left beside
 // it, and the changes are still held, so a later save writes them.

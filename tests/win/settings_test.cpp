@@ -383,7 +383,7 @@ TEST_F(UnicodeSettingsTest, AFileThatIsThereButCannotBeOpenedIsNamedWholeAndNotW
   FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
   form->Create(App().Handle());
   ASSERT_EQ(test::CollectedErrors().size(), 1u);
-  EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " に書き込めません");
+  EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " を読み込めません");
   try {
     form->LoadPhoto(photo);
     ADD_FAILURE() << "the photo loaded";

@@ -184,6 +184,23 @@ TEST(OpenItem, OpensFilesWhateverTheirNamesHold) {
   }
 }
 
+// Names that hold what looks like an environment variable, one that is set
+// (PATH, TEMP) or not, open as they are named.
+TEST(OpenItem, NamesWithPercentSignsOpenAsNamed) {
+  test::TempDir folder("写真");  // no "%": the recorder's command names the log in it
+  test::OpenRecorder recorder(".fwshelltest", folder);
+  std::string want;
+  int opened = 0;
+  for (const char* name : {"%PATH%", "%TEMP%x", "%NOPE%", "A&B 100%", "#1 %WINDIR% ☕"}) {
+    SCOPED_TRACE(name);
+    const std::string item = folder.File(std::string(name) + ".fwshelltest");
+    MakeFile(item);
+    OpenItem(item);
+    want += item + "\n";
+    EXPECT_EQ(recorder.WaitRecorded(++opened), want);
+  }
+}
+
 // A file whose full path passes 300 characters, in folders made through
 // the long form (the plain path functions stop at MAX_PATH), one of them
 // named beyond the code page; removed again at the end.

@@ -1,0 +1,90 @@
+// The notification-area icon's left clicks as the shell reports them: each
+// answered at once while the program keeps up, and those reported while the
+// program was busy answered together, in one go, once they are all in.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+#include "win/tray_icon.h"
+
+namespace fenwisp {
+namespace {
+
+class TrayClicksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner_);
+    icon_.on_click = [this](int clicks) { answers_.push_back(clicks); };
+    icon_.Create(owner_, LoadIconW(nullptr, IDI_APPLICATION), "test");
+  }
+  void TearDown() override {
+    icon_.Remove();
+    DestroyWindow(owner_);
+  }
+
+  // Reports from the shell's thread, while this thread is busy: they wait
+  // until it looks at its messages again.
+  void ReportFromAnotherThread(const std::vector<UINT>& mouse_messages) {
+    const HWND window = icon_.Handle();
+    std::thread shell([&] {
+      for (const UINT message : mouse_messages) SendNotifyMessageW(window, kMsgTrayNotify, 0, message);
+    });
+    shell.join();
+  }
+
+  HWND owner_ = nullptr;
+  TrayIcon icon_;
+  std::vector<int> answers_;
+};
+
+TEST_F(TrayClicksTest, EachClickIsAnsweredAtOnceWhileTheProgramKeepsUp) {
+  for (int i = 1; i <= 3; ++i) {
+    SendMessageW(icon_.Handle(), kMsgTrayNotify, 0, WM_LBUTTONDOWN);
+    SendMessageW(icon_.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+    EXPECT_EQ(answers_, std::vector<int>(static_cast<std::size_t>(i), 1));
+  }
+  test::PumpMessages();
+  EXPECT_EQ(answers_, std::vector<int>(3, 1));
+}
+
+TEST_F(TrayClicksTest, ClicksReportedWhileTheProgramWasBusyAreAnsweredTogether) {
+  const struct {
+    const char* name;
+    std::vector<UINT> reports;
+    std::vector<int> answers;
+  } cases[] = {
+      {"one click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, {1}},
+      {"three double clicks",
+       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP,
+        WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
+       {6}},
+      {"presses and moves alone", {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers_.clear();
+    ReportFromAnotherThread(c.reports);
+    EXPECT_TRUE(answers_.empty());  // nothing while busy
+    test::PumpMessages();
+    EXPECT_EQ(answers_, c.answers);
+  }
+}
+
+// While a modal form is up the icon's window is disabled: clicks made then
+// are not answered, not even once it is enabled again.
+TEST_F(TrayClicksTest, NoClickIsAnsweredWhileTheIconsWindowIsDisabled) {
+  EnableWindow(icon_.Handle(), FALSE);
+  ReportFromAnotherThread({WM_LBUTTONUP, WM_LBUTTONUP, WM_LBUTTONUP});
+  test::PumpMessages();
+  SendMessageW(icon_.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(answers_.empty());
+  EnableWindow(icon_.Handle(), TRUE);
+  SendMessageW(icon_.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  EXPECT_EQ(answers_, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace fenwisp
