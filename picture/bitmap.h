@@ -5,6 +5,8 @@
 // alpha, which also carries the picture's own transparency.
 #pragma once
 
+#include "core/resample.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -64,6 +66,11 @@ class Bitmap {
   // (a top-down 32-bit DIB section's bits): an animation's next frame into
   // the picture the window already shows. False when memory runs out.
   bool ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const;
+  // Only `part` of the picture at width x height into `out`, the part's
+  // size, rows top-down and packed: the visible part of a photo larger than
+  // the screen, at a cost that follows the part.
+  bool ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
+                        COLORREF key) const;
 
  private:
   void LoadWithImagingComponent(const std::string& path, bool gif);

@@ -24,8 +24,17 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
 // them is a picture that cannot be shown, told by the result, not thrown
 // past the caller (an animation's timer among them).
 bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const {
+  return ResamplePartInto(out, width, height, resample::Part{0, 0, width, height}, keyed, key);
+}
+
+bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
+                              COLORREF key) const {
   const HBITMAP source = Handle();
   if (!source || !out || width <= 0 || height <= 0) return false;
+  if (part.left < 0 || part.top < 0 || part.right > width || part.bottom > height || part.left >= part.right ||
+      part.top >= part.bottom) {
+    return false;
+  }
   const std::uint32_t key_pixel = PixelOfColor(key);
   DIBSECTION section{};
   const bool in_place = GetObjectW(source, sizeof section, &section) == sizeof section &&
@@ -57,7 +66,7 @@ bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed,
     const bool key_out = keyed && !transparent_;
     // A band the system does not copy would be resampled as whatever the
     // band held before: the whole result is given up instead.
-    resample::Resize(
+    resample::ResizePart(
         width_, height_,
         [&](int top, int count) -> const std::uint32_t* {
           const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
@@ -72,7 +81,7 @@ bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed,
           resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
           return band_bits;
         },
-        out, width, height, width);
+        out, width, height, part, part.right - part.left);
   } catch (const std::bad_alloc&) {
     return false;
   }

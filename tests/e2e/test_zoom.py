@@ -69,7 +69,8 @@ class ZoomTest(PhotoTestCase):
         xdotool("click", 4)
         xdotool("click", 4)                         # two up: 25 %, 33 %
         self.wait_size(1320, 990)
-        self.assertEqual(self.app.ini()["WINDOW"]["SCALE"], "33")
+        # Written once the wheel has rested for a second.
+        wait_for(lambda: self.app.ini()["WINDOW"].get("SCALE") == "33", 10, what="SCALE=33 saved")
 
         # Back to a quarter; after a restart it is still a quarter.
         self.choose_scale((300, 200), 4)
