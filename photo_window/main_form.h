@@ -66,7 +66,7 @@ class TMainForm : public Form {
   int ClientWidth() const;
   int ClientHeight() const;
   // The part of the photo its window covers, in the photo's pixels at its
-  // scale: the whole photo while it lies within the view bounds.
+  // scale: the whole photo while it fits the screen.
   ScreenRect ShownPart() const;
   // The picture the window shows (that part, resampled, or an animation's
   // keyed canvas): a top-down 32-bit DIB section; null while the window

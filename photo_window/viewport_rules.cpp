@@ -25,19 +25,12 @@ ScreenRect VirtualScreen(const std::vector<MonitorArea>& monitors) {
   return all;
 }
 
-ScreenRect ViewBounds(const std::vector<MonitorArea>& monitors) {
-  const ScreenRect screen = VirtualScreen(monitors);
-  const int margin = std::min(screen.right - screen.left, screen.bottom - screen.top) / 4;
-  return {screen.left - margin, screen.top - margin, screen.right + margin, screen.bottom + margin};
-}
-
 std::optional<ScreenRect> VisiblePart(const ScreenRect& photo, const std::vector<MonitorArea>& monitors) {
   if (monitors.empty()) return std::nullopt;
-  const ScreenRect bounds = ViewBounds(monitors);
-  if (photo.left >= bounds.left && photo.top >= bounds.top && photo.right <= bounds.right &&
-      photo.bottom <= bounds.bottom) {
-    return std::nullopt;
-  }
+  const ScreenRect bounds = VirtualScreen(monitors);
+  const bool fits = std::int64_t{photo.right} - photo.left <= std::int64_t{bounds.right} - bounds.left &&
+                    std::int64_t{photo.bottom} - photo.top <= std::int64_t{bounds.bottom} - bounds.top;
+  if (fits) return std::nullopt;
   ScreenRect part{std::max(photo.left, bounds.left), std::max(photo.top, bounds.top),
                   std::min(photo.right, bounds.right), std::min(photo.bottom, bounds.bottom)};
   if (part.left >= part.right) {

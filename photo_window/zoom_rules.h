@@ -15,7 +15,7 @@ inline constexpr int kScaleChoices[] = {400, 200, 100, 50, 25};
 // The photo at its own size: nothing is resampled.
 inline constexpr int kNaturalScale = 100;
 // The longest side a photo takes at a scale other than 100 %. Only the
-// part of it that can be seen is ever drawn (viewport_rules.h), so this
+// part of it that can be seen is drawn (viewport_rules.h), so this
 // only keeps its place and size, in screen pixels, far inside an int: every
 // picture the readers take goes up the whole ladder.
 inline constexpr std::int64_t kMaxShownSide = std::int64_t{1} << 24;

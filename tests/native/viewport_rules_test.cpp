@@ -23,30 +23,24 @@ std::string Trace(const ScreenRect& r) {
          std::to_string(r.bottom);
 }
 
-TEST(ViewBounds, TheVirtualScreenAndAQuarterOfItsShorterSideAround) {
+TEST(VirtualScreen, TheSmallestRectangleHoldingEveryMonitor) {
   const struct {
     const char* layout;
     std::vector<MonitorArea> monitors;
-    ScreenRect screen, bounds;
+    ScreenRect screen;
   } cases[] = {
-      {"one 1024 x 768", {kSmall}, {0, 0, 1024, 768}, {-192, -192, 1216, 960}},
-      {"side by side, unequal heights", {kLeft, kRight}, {0, 0, 3200, 1080}, {-270, -270, 3470, 1350}},
-      {"one above and left, negative", {kAboveLeft, kLeft}, {-1600, -1200, 1280, 1024},
-       {-2156, -1756, 1836, 1580}},
-      {"none", {}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"one 1024 x 768", {kSmall}, {0, 0, 1024, 768}},
+      {"side by side, unequal heights", {kLeft, kRight}, {0, 0, 3200, 1080}},
+      {"one above and left, negative", {kAboveLeft, kLeft}, {-1600, -1200, 1280, 1024}},
+      {"none", {}, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
     EXPECT_EQ(Trace(VirtualScreen(c.monitors)), Trace(c.screen));
-    EXPECT_EQ(Trace(ViewBounds(c.monitors)), Trace(c.bounds));
-    const ScreenRect b = ViewBounds(c.monitors), s = c.screen;
-    // What is held for showing stays within a small multiple of the screen.
-    EXPECT_LE(std::int64_t{b.right - b.left} * (b.bottom - b.top),
-              std::int64_t{s.right - s.left} * (s.bottom - s.top) * 9 / 4);
   }
 }
 
-TEST(VisiblePart, TheWholePhotoWithinTheBoundsElseThePartInsideThem) {
+TEST(VisiblePart, TheWholePhotoWhileItFitsTheScreenElseThePartOnIt) {
   const std::vector<MonitorArea> one{kSmall};
   const std::vector<MonitorArea> both{kLeft, kRight};
   const std::vector<MonitorArea> negative{kAboveLeft, kLeft};
@@ -57,15 +51,16 @@ TEST(VisiblePart, TheWholePhotoWithinTheBoundsElseThePartInsideThem) {
     std::optional<ScreenRect> want;
   } cases[] = {
       {"on screen", At(100, 100, 640, 480), one, std::nullopt},
-      {"just within the margin", At(-192, -192, 1408, 1152), one, std::nullopt},
-      {"a pixel past it", At(-193, -192, 1408, 1152), one, ScreenRect{-192, -192, 1215, 960}},
+      {"as large as the screen, half off it", At(-500, 300, 1024, 768), one, std::nullopt},
+      {"smaller, far off it", At(9000, -9000, 300, 200), one, std::nullopt},
+      {"a pixel wider than the screen", At(0, 0, 1025, 768), one, ScreenRect{0, 0, 1024, 768}},
       {"4000 x 3000 at 400 %, larger all round", At(-5000, -4000, 16000, 12000), one,
-       ScreenRect{-192, -192, 1216, 960}},
-      {"hanging off the bottom right", At(500, 400, 4000, 3000), one, ScreenRect{500, 400, 1216, 960}},
-      {"across the edge of two monitors", At(1000, 200, 3000, 2000), both, ScreenRect{1000, 200, 3470, 1350}},
+       ScreenRect{0, 0, 1024, 768}},
+      {"hanging off the bottom right", At(500, 400, 4000, 3000), one, ScreenRect{500, 400, 1024, 768}},
+      {"across the edge of two monitors", At(1000, 200, 3000, 2000), both, ScreenRect{1000, 200, 3200, 1080}},
       {"across the edge into negative coordinates", At(-3000, -2500, 4000, 3000), negative,
-       ScreenRect{-2156, -1756, 1000, 500}},
-      {"wholly right of the bounds: its left column", At(5000, 100, 2000, 300), one,
+       ScreenRect{-1600, -1200, 1000, 500}},
+      {"wholly right of the screen: its left column", At(5000, 100, 2000, 300), one,
        ScreenRect{5000, 100, 5001, 400}},
       {"wholly above and left: its corner pixel", At(-9000, -9000, 3000, 3000), one,
        ScreenRect{-6001, -6001, -6000, -6000}},

@@ -1,5 +1,5 @@
 // A photo larger than what the monitors can show, in-process: its window
-// covers only the part within the view bounds, across monitor edges and in
+// covers only the part on the virtual screen, across monitor edges and in
 // negative coordinates, while the photo keeps its place and size; what a
 // drag, a zoom and a display change bring into view, drawn from the photo;
 // see-through pixels at every scale. The monitors are given in.
@@ -28,6 +28,10 @@ unsigned Placed(int x, int y) {
   if (x < 20 || y < 20 || x >= 280 || y >= 180) return kCorner;
   return static_cast<unsigned>(x % 256) << 16 | static_cast<unsigned>(y % 256) << 8 | 100u;
 }
+
+// A photo pixel as the window shows it: opaque, or see-through (0) where
+// it has the corner's colour.
+std::uint32_t AsShown(unsigned colour) { return colour == kCorner ? 0u : 0xFF000000u | colour; }
 
 std::string Trace(const ScreenRect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
@@ -93,10 +97,10 @@ TEST_F(ViewportTest, TheWindowIsThePartWithinTheBoundsAcrossEdgesAndNegativeCoor
     POINT at;
     ScreenRect want;
   } cases[] = {
-      {"larger than one small monitor all round", {kSmall}, {-1000, -500}, {-192, -192, 1216, 960}},
-      {"across the edge of two monitors", {kLeft, kRight}, {1000, -100}, {1000, -100, 3400, 1350}},
-      {"left of and above the primary", {kAboveLeft, kLeft}, {-3000, -2000}, {-2156, -1756, -600, -400}},
-      {"hanging off the bottom right", {kSmall}, {600, 500}, {600, 500, 1216, 960}},
+      {"larger than one small monitor all round", {kSmall}, {-1000, -500}, {0, 0, 1024, 768}},
+      {"across the edge of two monitors", {kLeft, kRight}, {1000, -100}, {1000, 0, 3200, 1080}},
+      {"a monitor in negative coordinates", {kAboveLeft}, {-3000, -2000}, {-1600, -1200, -600, -400}},
+      {"hanging off the bottom right", {kSmall}, {600, 500}, {600, 500, 1024, 768}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,8 +115,8 @@ TEST_F(ViewportTest, TheWindowIsThePartWithinTheBoundsAcrossEdgesAndNegativeCoor
     // Drawn from the photo: the pixel under a point is the photo's there.
     const POINT probe{(c.want.left + c.want.right) / 2, (c.want.top + c.want.bottom) / 2};
     const int px = (probe.x - c.at.x) / 8, py = (probe.y - c.at.y) / 8;
-    EXPECT_EQ(ShownAt(probe), 0xFF000000u | Placed(px, py)) << px << "," << py;
-    // Held for showing: the window's picture, no more than the bounds.
+    EXPECT_EQ(ShownAt(probe), AsShown(Placed(px, py))) << px << "," << py;
+    // Held for showing: the window's picture, no more than the screen.
     BITMAP shown{};
     ASSERT_TRUE(GetObjectW(form_->ShownPicture(), sizeof shown, &shown));
     EXPECT_EQ(shown.bmWidth, c.want.right - c.want.left);
@@ -146,13 +150,13 @@ TEST_F(ViewportTest, ADragMovesThePhotoAndShowsWhatCameIntoView) {
   Mouse(WM_MOUSEMOVE, {press.x + 50, press.y + 30});
   EXPECT_EQ(form_->Left(), -950);
   EXPECT_EQ(form_->Top(), -470);
-  EXPECT_EQ(Trace(Window()), Trace({-192, -192, 1216, 960}));
+  EXPECT_EQ(Trace(Window()), Trace({0, 0, 1024, 768}));
   EXPECT_EQ(ShownAt({500, 400}), 0xFF000000u | Placed((500 + 950) / 8, (400 + 470) / 8));
 
   Mouse(WM_MOUSEMOVE, {press.x + 1100, press.y + 520});
   EXPECT_EQ(form_->Left(), 100);
   EXPECT_EQ(form_->Top(), 20);
-  EXPECT_EQ(Trace(Window()), Trace({100, 20, 1216, 960}));
+  EXPECT_EQ(Trace(Window()), Trace({100, 20, 1024, 768}));
   // The photo's left column of the picture, once 1000 pixels off screen.
   EXPECT_EQ(ShownAt({100 + 8 * 25 + 3, 20 + 8 * 30 + 3}), 0xFF000000u | Placed(25, 30));
   EXPECT_EQ(ShownAt({100 + 3, 20 + 3}), 0u);  // the corner's colour, see-through
@@ -181,12 +185,12 @@ TEST_F(ViewportTest, AZoomKeepsThePixelUnderThePointerAndShowsItsSurroundings) {
     const std::uint32_t under = ShownAt(pointer);
     EXPECT_LE(std::abs(static_cast<int>((under >> 16) & 0xFF) - 150), 1);
     EXPECT_LE(std::abs(static_cast<int>((under >> 8) & 0xFF) - 100), 1);
-    // Larger than the screen from 400 % on: the window is the part within
-    // the bounds; before, the whole photo.
+    // Larger than the screen from 400 % on: the window is the part on it;
+    // before, the whole photo, though it hangs off the screen at 200 %.
     const ScreenRect w = Window();
     if (percent >= 400) {
-      EXPECT_EQ(w.right, 1216);
-      EXPECT_EQ(w.bottom, 960);
+      EXPECT_EQ(w.right, 1024);
+      EXPECT_EQ(w.bottom, 768);
     } else {
       EXPECT_EQ(w.right - w.left, 300 * percent / 100);
     }
@@ -194,7 +198,7 @@ TEST_F(ViewportTest, AZoomKeepsThePixelUnderThePointerAndShowsItsSurroundings) {
   ShowAt(800, {-1000, -500});
   Layout({kLeft, kRight});
   SendMessageW(form_->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3200, 1080));
-  EXPECT_EQ(Trace(Window()), Trace({-270, -270, 1400, 1100}));
+  EXPECT_EQ(Trace(Window()), Trace({0, 0, 1400, 1080}));
   EXPECT_TRUE(test::CollectedErrors().empty());
 }
 

@@ -283,7 +283,7 @@ TEST_F(ZoomTest, EveryStepUpToEightHundredPercentTheWindowOnlyWhatCanBeSeen) {
   EXPECT_EQ(Client().cx, 16392);
   EXPECT_EQ(Client().cy, 16);
   EXPECT_EQ(form_->Left(), 200);
-  const ScreenRect bounds = ViewBounds(form_->Monitors());
+  const ScreenRect bounds = VirtualScreen(form_->Monitors());
   RECT window;
   GetWindowRect(form_->Handle(), &window);
   EXPECT_EQ(window.left, 200);
