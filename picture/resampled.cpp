@@ -27,13 +27,59 @@ bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed,
   return ResamplePartInto(out, width, height, resample::Part{0, 0, width, height}, keyed, key);
 }
 
+// Each copy is the one before it resampled to half its size (rounded up),
+// the first read from the picture as any resampling reads it, keyed.
+const Bitmap::ShrunkCopy* Bitmap::NearestShrunkCopy(int width, int height, bool keyed, COLORREF key) const {
+  if (animation_ || width * 2 > width_ || height * 2 > height_) return nullptr;
+  try {
+    if (shrunk_.empty() || shrunk_keyed_ != keyed || shrunk_key_ != key) {
+      shrunk_.clear();
+      shrunk_keyed_ = keyed;
+      shrunk_key_ = key;
+      ShrunkCopy half{(width_ + 1) / 2, (height_ + 1) / 2, {}};
+      half.pixels.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height));
+      if (!ResampleInto(half.pixels.data(), half.width, half.height, keyed, key)) return nullptr;
+      shrunk_.push_back(std::move(half));
+      while (shrunk_.back().width > 1 && shrunk_.back().height > 1) {
+        const ShrunkCopy& last = shrunk_.back();
+        ShrunkCopy next{(last.width + 1) / 2, (last.height + 1) / 2, {}};
+        next.pixels.resize(static_cast<std::size_t>(next.width) * static_cast<std::size_t>(next.height));
+        resample::Resize(
+            last.width, last.height,
+            [&last](int top, int) { return last.pixels.data() + static_cast<std::size_t>(top) * last.width; },
+            next.pixels.data(), next.width, next.height, next.width);
+        shrunk_.push_back(std::move(next));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    shrunk_.clear();
+    return nullptr;
+  }
+  const ShrunkCopy* nearest = nullptr;
+  for (const ShrunkCopy& copy : shrunk_) {
+    if (copy.width >= width && copy.height >= height) nearest = &copy;
+  }
+  return nearest;
+}
+
 bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
-                              COLORREF key) const {
+                              COLORREF key, bool shrunk_copies) const {
   const HBITMAP source = Handle();
   if (!source || !out || width <= 0 || height <= 0) return false;
   if (part.left < 0 || part.top < 0 || part.right > width || part.bottom > height || part.left >= part.right ||
       part.top >= part.bottom) {
     return false;
+  }
+  if (const ShrunkCopy* copy = shrunk_copies ? NearestShrunkCopy(width, height, keyed, key) : nullptr) {
+    try {
+      resample::ResizePart(
+          copy->width, copy->height,
+          [copy](int top, int) { return copy->pixels.data() + static_cast<std::size_t>(top) * copy->width; },
+          out, width, height, part, part.right - part.left);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
   }
   const std::uint32_t key_pixel = PixelOfColor(key);
   DIBSECTION section{};

@@ -5,6 +5,7 @@
 // see-through pixels at every scale. The monitors are given in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -222,6 +223,44 @@ TEST_F(ViewportTest, SeeThroughPixelsAtEveryScale) {
     const POINT inside = OverPhotoPixel(percent >= 400 ? 60 : 150, percent >= 400 ? 40 : 100);
     EXPECT_EQ(ShownAt(inside) >> 24, 0xFFu);
     EXPECT_EQ(WindowFromPoint(inside), form_->Handle());
+  }
+}
+
+// Shrunk to a half or less while larger than the screen, the part is
+// resampled from copies of the photo already shrunk by halves: at a half
+// and a quarter it is the very average of the photo pixels each pixel
+// covers (but for rounding); between, that average blurred by at most a
+// photo pixel, which on a photo's smooth gradients is hardly a shade.
+TEST_F(ViewportTest, AShrunkPartIsTheAverageOfThePhotoPixelsItCovers) {
+  test::WriteFile(dir_.File("wide.bmp"), test::MakeBmp24(4400, 300, [](int x, int y) {
+    const int wave = std::abs((x + 3 * y) % 512 - 256);
+    return static_cast<unsigned>(x * 255 / 4400) << 16 | static_cast<unsigned>(std::min(wave, 255)) << 8 | 40u;
+  }));
+  form_->LoadPhoto(dir_.File("wide.bmp"));
+  const struct {
+    int percent;
+    int within;
+  } cases[] = {{50, 1}, {25, 1}, {33, 2}};
+  for (const auto& c : cases) {
+    const int percent = c.percent;
+    SCOPED_TRACE(percent);
+    ShowAt(percent, {-100, 100});
+    const ScreenRect w = Window();
+    ASSERT_EQ(w.left, 0);  // a part: the photo is wider than the screen
+    const ShownSize size = ScaledSize(4400, 300, percent);
+    const UniqueBitmap whole = form_->Photo.Resampled(size.width, size.height, true, form_->Photo.Pixel(0, 0));
+    ASSERT_TRUE(whole);
+    int worst = 0;
+    for (int y = 0; y < w.bottom - w.top; y += 7) {
+      for (int x = 0; x < w.right - w.left; x += 13) {
+        const std::uint32_t got = test::DibPixel(form_->ShownPicture(), x, y);
+        const std::uint32_t want = test::DibPixel(whole.get(), x + 100, y);
+        for (int c = 0; c < 32; c += 8) {
+          worst = std::max(worst, std::abs(static_cast<int>((got >> c) & 0xFF) - static_cast<int>((want >> c) & 0xFF)));
+        }
+      }
+    }
+    EXPECT_LE(worst, c.within);
   }
 }
 
