@@ -177,7 +177,14 @@ void TMainForm::ShowAtScale(int percent, POINT anchor) {
                          : AnchoredEdge(Top(), anchor.y, old_height, size.height);
   SetScalePercent(percent);
   program_.SetCurrentPhoto(*this);
-  // Moved first, without drawing: the picture then arrives in its place.
+  // Moved first, without drawing: the picture then arrives in its place. A
+  // photo that comes to show a part of itself is not moved at all: the
+  // part's picture moves the window with it.
+  if (!view_ && VisiblePart(RectAt({left, top}, size.width, size.height), monitors_())) {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    view_ = PhotoView{{left, top}, size, {window.left, window.top, window.right, window.bottom}};
+  }
   PlacePhoto({left, top}, SWP_NOREDRAW);
   ShowPicture(Photo);
 }
