@@ -61,9 +61,9 @@ void TMainForm::WMCaptureChanged() {
   drag_.reset();
 }
 
-// The photo moves by as much as the pointer since the press. Once it lies
-// within what can be seen, its window is the whole photo again and simply
-// moves.
+// The photo moves by as much as the pointer since the press, its part on
+// the screen drawn anew. A window that is the whole photo again (the
+// displays changed during the drag) simply moves.
 void TMainForm::DragTo(POINT screen) {
   const ScreenPoint place{drag_->origin.x + (screen.x - drag_->pointer.x),
                           drag_->origin.y + (screen.y - drag_->pointer.y)};
