@@ -5,8 +5,9 @@
 // - each wheel notch (sent as the system sends it, WM_MOUSEWHEEL over the
 //   photo, the photo centred on the screen) runs until the window shows the
 //   new picture (handed to the system, GDI flushed): the time the window's
-//   thread is busy. The bare window makes a picture of the size the photo's
-//   window then has and hands it to the system. Median of 5 each.
+//   thread is busy. The bare window, from the photo window's place and size
+//   before the step, makes a picture of the size that window then has and
+//   hands it to the system with its place. Median of 5 each.
 // - the memory held for showing at 800 %: the window's picture, and the
 //   process's resident memory beyond that at 10 %, against the virtual
 //   screen's pixels x 4 bytes.
@@ -123,6 +124,11 @@ void Bench(const char* path) {
     RECT shown{};
     for (int run = 0; run < 5; ++run) {
       centred(s.from);
+      // The bare window starts where the photo's window starts, so that it
+      // moves and changes size as that one does.
+      const RECT before = WindowOf(*form);
+      bare.Show({before.left, before.top}, {before.right - before.left, before.bottom - before.top});
+      Pump();
       const double start = bench::Now();
       SendMessageA(form->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(s.delta))),
                    MAKELPARAM(centre.x, centre.y));
