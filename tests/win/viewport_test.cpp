@@ -10,6 +10,7 @@
 #include <string>
 
 #include "photo_window/main_form.h"
+#include "gif_files.h"
 #include "picture_files.h"
 #include "test_support.h"
 #include "win/application.h"
@@ -262,6 +263,32 @@ TEST_F(ViewportTest, AShrunkPartIsTheAverageOfThePhotoPixelsItCovers) {
     }
     EXPECT_LE(worst, c.within);
   }
+}
+
+// An animation larger than the screen plays in the part that is shown:
+// each frame drawn there, the window staying the part.
+TEST_F(ViewportTest, AnAnimationPlaysInThePartShown) {
+  test::WriteFile(dir_.File("two.gif"),
+                  test::MakeAnimatedGif(200, 150, {0xFF0000u, 0x0000FFu},
+                                        {test::SolidFrame(0, 0, 200, 150, 0), test::SolidFrame(0, 0, 200, 150, 1)},
+                                        0));
+  form_->LoadPhoto(dir_.File("two.gif"));
+  ShowAt(800, {-300, -200});
+  EXPECT_EQ(Trace(Window()), Trace({0, 0, 1024, 768}));
+  std::string seen;
+  const ULONGLONG end = GetTickCount64() + 1500;
+  while (GetTickCount64() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    const std::uint32_t now = ShownAt({500, 400});
+    const char name = now == 0xFFFF0000u ? 'R' : now == 0xFF0000FFu ? 'B' : '?';
+    if (seen.empty() || seen.back() != name) seen += name;
+    Sleep(10);
+  }
+  EXPECT_GE(seen.size(), 4u) << seen;
+  EXPECT_EQ(seen.find('?'), std::string::npos) << seen;
+  EXPECT_EQ(Trace(Window()), Trace({0, 0, 1024, 768}));
+  EXPECT_TRUE(test::CollectedErrors().empty());
 }
 
 }  // namespace
