@@ -49,7 +49,7 @@ void TMainForm::KeepInView() {
   if (const auto place = RescuedPlace(PhotoRect(), monitors_())) MoveTo(*place);
 }
 
-// The bounds of what can be seen change with the displays.
+// What can be seen changes with the displays.
 void TMainForm::WMDisplayChange() {
   KeepInView();
   RefreshView();

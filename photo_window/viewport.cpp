@@ -87,8 +87,9 @@ void TMainForm::WindowMoved(const WINDOWPOS& pos) {
   PostMessageW(Handle(), kMsgShowMovedPart, 0, 0);
 }
 
-// A photo that comes to lie beyond the bounds (the displays shrank, a
-// system move took it there) or within them again is shown afresh.
+// A photo that comes to be larger than the screen (the displays shrank) or
+// fits it again, or whose window another program moved, is shown afresh:
+// the part on the screen follows.
 void TMainForm::RefreshView() {
   if (Photo.Empty()) return;
   if (view_ || VisiblePart(PhotoRect(), monitors_())) ShowPicture(Photo);

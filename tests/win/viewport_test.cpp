@@ -92,7 +92,7 @@ class ViewportTest : public ::testing::Test {
 };
 
 // At 800 % the photo is 2400 x 1600.
-TEST_F(ViewportTest, TheWindowIsThePartWithinTheBoundsAcrossEdgesAndNegativeCoordinates) {
+TEST_F(ViewportTest, TheWindowIsThePartOnTheScreenAcrossEdgesAndNegativeCoordinates) {
   const struct {
     const char* what;
     std::vector<MonitorArea> monitors;
@@ -124,7 +124,7 @@ TEST_F(ViewportTest, TheWindowIsThePartWithinTheBoundsAcrossEdgesAndNegativeCoor
     EXPECT_EQ(shown.bmWidth, c.want.right - c.want.left);
     EXPECT_EQ(std::abs(shown.bmHeight), c.want.bottom - c.want.top);
   }
-  // Within the bounds the window is the photo again.
+  // Fitting the screen, the window is the photo again.
   Layout({kSmall});
   ShowAt(200, {100, 100});
   EXPECT_EQ(Trace(Window()), Trace({100, 100, 700, 500}));
@@ -172,7 +172,7 @@ TEST_F(ViewportTest, ADragMovesThePhotoAndShowsWhatCameIntoView) {
 }
 
 // The pixel under the pointer stays under it, into and out of a window
-// that shows a part; a display change brings in the new bounds.
+// that shows a part; a display change brings in the new screen.
 TEST_F(ViewportTest, AZoomKeepsThePixelUnderThePointerAndShowsItsSurroundings) {
   ShowAt(100, {700, 500});
   const POINT pointer = OverPhotoPixel(150, 100);
