@@ -131,11 +131,11 @@ inline __m128i BoxPixel(const std::uint32_t* p, const std::int32_t* paired, int 
 
 template <int Taps>
 void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
-              int dst_width, std::int16_t* out) {
+              int first, int dst_width, std::int16_t* out) {
   const int pairs = (h.taps + 1) / 2;
   const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
-  const std::int32_t* w = paired.data();
-  const int* start = h.start.data();
+  const std::int32_t* w = paired.data() + static_cast<std::ptrdiff_t>(first) * pairs;
+  const int* start = h.start.data() + first;
   int x = 0;
   for (; x + 1 < dst_width; x += 2, w += 2 * pairs) {
     __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
@@ -153,23 +153,24 @@ void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<s
 #endif
 
 // One source row filtered horizontally: 4 channels per output pixel, with
-// kHorizontalBits fractional bits.
+// kHorizontalBits fractional bits, for the `dst_width` output pixels from
+// `first` on.
 void BoxRow(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
-            int dst_width, std::int16_t* out) {
+            int first, int dst_width, std::int16_t* out) {
 #if defined(__SSE2__)
   switch (h.taps) {
-    case 2: return BoxRowOf<2>(row, h, paired, dst_width, out);
-    case 3: return BoxRowOf<3>(row, h, paired, dst_width, out);
-    case 4: return BoxRowOf<4>(row, h, paired, dst_width, out);
-    case 6: return BoxRowOf<6>(row, h, paired, dst_width, out);
-    default: return BoxRowOf<0>(row, h, paired, dst_width, out);
+    case 2: return BoxRowOf<2>(row, h, paired, first, dst_width, out);
+    case 3: return BoxRowOf<3>(row, h, paired, first, dst_width, out);
+    case 4: return BoxRowOf<4>(row, h, paired, first, dst_width, out);
+    case 6: return BoxRowOf<6>(row, h, paired, first, dst_width, out);
+    default: return BoxRowOf<0>(row, h, paired, first, dst_width, out);
   }
 #else
   (void)paired;
   const int taps = h.taps;
-  const std::int16_t* w = h.weight.data();
+  const std::int16_t* w = h.weight.data() + static_cast<std::ptrdiff_t>(first) * taps;
   for (int x = 0; x < dst_width; ++x, w += taps) {
-    const std::uint32_t* p = row + h.start[static_cast<std::size_t>(x)];
+    const std::uint32_t* p = row + h.start[static_cast<std::size_t>(first + x)];
     for (int c = 0; c < 4; ++c) {
       std::int32_t sum = 0;
       for (int k = 0; k < taps; ++k) sum += w[k] * static_cast<std::int32_t>((p[k] >> (8 * c)) & 0xFF);
@@ -224,41 +225,53 @@ void StoreRow(const std::int32_t* acc, std::uint32_t* out, int width) {
 // the vertical weights over the rows of each output row. The one filtered
 // row kept is the one an output row shares with the next.
 void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
-            int dst_height, std::ptrdiff_t dst_stride) {
+            int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const BoxWeights h = Box(src_width, dst_width, true);
   const BoxWeights v = Box(src_height, dst_height, false);
   const std::vector<std::int32_t> paired = PairedWeights(h);
-  const int channels = (4 * dst_width + 7) / 8 * 8;
+  const int width = part.right - part.left;
+  const int channels = (4 * width + 7) / 8 * 8;
   std::vector<std::int16_t> filtered(static_cast<std::size_t>(channels), 0);
   std::vector<std::int32_t> acc(static_cast<std::size_t>(channels));
   int filtered_row = -1;
-  for (int y = 0; y < dst_height; ++y) {
+  for (int y = part.top; y < part.bottom; ++y) {
     std::fill(acc.begin(), acc.end(), 0);
     const std::int16_t* w = &v.weight[static_cast<std::size_t>(y) * static_cast<std::size_t>(v.taps)];
     for (int k = 0; k < v.taps; ++k) {
       if (w[k] == 0) continue;
       const int sy = v.start[static_cast<std::size_t>(y)] + k;
       if (sy != filtered_row) {
-        BoxRow(rows.Row(sy), h, paired, dst_width, filtered.data());
+        BoxRow(rows.Row(sy), h, paired, part.left, width, filtered.data());
         filtered_row = sy;
       }
       AddWeighted(filtered.data(), w[k], acc.data(), channels);
     }
-    StoreRow(acc.data(), dst + static_cast<std::ptrdiff_t>(y) * dst_stride, dst_width);
+    StoreRow(acc.data(), dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride, width);
   }
 }
 
 // Each source pixel an exact kx x ky block: a row is widened once and
 // copied to the block's other rows.
 void Blocks(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
-            int dst_height, std::ptrdiff_t dst_stride) {
+            int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const int kx = dst_width / src_width, ky = dst_height / src_height;
-  for (int sy = 0; sy < src_height; ++sy) {
-    const std::uint32_t* in = rows.Row(sy);
-    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(sy) * ky * dst_stride;
+  const int width = part.right - part.left;
+  int widened = -1;  // the output row the source row was last widened into
+  for (int y = part.top; y < part.bottom; ++y) {
+    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
+    if (widened >= 0 && y / ky == widened / ky) {
+      std::memcpy(out, dst + static_cast<std::ptrdiff_t>(widened - part.top) * dst_stride,
+                  static_cast<std::size_t>(width) * 4);
+      continue;
+    }
+    const std::uint32_t* in = rows.Row(y / ky);
     std::uint32_t* o = out;
-    for (int x = 0; x < src_width; ++x) {
-      const std::uint32_t p = in[x];
+    int x = part.left;
+    // The part of a block cut by the part's left edge, then whole blocks,
+    // then the part of one cut by its right edge.
+    for (; x < part.right && x % kx != 0; ++x) *o++ = in[x / kx];
+    for (; x + kx <= part.right; x += kx) {
+      const std::uint32_t p = in[x / kx];
 #if defined(__SSE2__)
       if (kx % 4 == 0) {
         const __m128i four = _mm_set1_epi32(static_cast<int>(p));
@@ -269,9 +282,8 @@ void Blocks(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
 #endif
       for (int k = 0; k < kx; ++k) *o++ = p;
     }
-    for (int k = 1; k < ky; ++k) {
-      std::memcpy(out + k * dst_stride, out, static_cast<std::size_t>(dst_width) * 4);
-    }
+    for (; x < part.right; ++x) *o++ = in[x / kx];
+    widened = y;
   }
 }
 
@@ -295,9 +307,10 @@ Taps Bilinear(int src, int dst) {
   return t;
 }
 
-void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, std::uint16_t* out) {
-  for (std::size_t x = 0; x < t.index.size(); ++x) {
-    const int i = t.index[x], f = t.frac[x];
+void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int first, int width,
+                 std::uint16_t* out) {
+  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+    const int i = t.index[first + x], f = t.frac[first + x];
     const std::uint32_t a = row[i], b = row[std::min(i + 1, src_width - 1)];
     for (int c = 0; c < 4; ++c) {
       const auto pa = (a >> (8 * c)) & 0xFF, pb = (b >> (8 * c)) & 0xFF;
@@ -307,19 +320,20 @@ void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, std::ui
 }
 
 void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
-            int dst_height, std::ptrdiff_t dst_stride) {
+            int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const Taps tx = Bilinear(src_width, dst_width), ty = Bilinear(src_height, dst_height);
-  const auto channels = static_cast<std::size_t>(dst_width) * 4;
+  const int width = part.right - part.left;
+  const auto channels = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint16_t> upper(channels), lower(channels);
   int upper_row = -1, lower_row = -1;
-  for (int y = 0; y < dst_height; ++y) {
+  for (int y = part.top; y < part.bottom; ++y) {
     const int sy = ty.index[static_cast<std::size_t>(y)], g = ty.frac[static_cast<std::size_t>(y)];
     const int sy1 = std::min(sy + 1, src_height - 1);
     if (sy != upper_row) {
       if (sy == lower_row) {
         upper.swap(lower);
       } else {
-        BilinearRow(rows.Row(sy), tx, src_width, upper.data());
+        BilinearRow(rows.Row(sy), tx, src_width, part.left, width, upper.data());
       }
       upper_row = sy;
     }
@@ -327,12 +341,12 @@ void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
       if (sy1 == upper_row) {
         lower = upper;
       } else {
-        BilinearRow(rows.Row(sy1), tx, src_width, lower.data());
+        BilinearRow(rows.Row(sy1), tx, src_width, part.left, width, lower.data());
       }
       lower_row = sy1;
     }
-    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * dst_stride;
-    for (int x = 0; x < dst_width; ++x) {
+    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
+    for (int x = 0; x < width; ++x) {
       std::uint32_t p = 0;
       for (int c = 0; c < 4; ++c) {
         const std::size_t i = 4 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c);
@@ -348,13 +362,19 @@ void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
 
 void Resize(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
             int dst_width, int dst_height, std::ptrdiff_t dst_stride) {
+  ResizePart(src_width, src_height, read, dst, dst_width, dst_height, Part{0, 0, dst_width, dst_height},
+             dst_stride);
+}
+
+void ResizePart(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
+                int dst_width, int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   RowStream rows(read, src_width, src_height);
   if (dst_width % src_width == 0 && dst_height % src_height == 0) {
-    Blocks(src_width, src_height, rows, dst, dst_width, dst_height, dst_stride);
+    Blocks(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
   } else if (dst_width <= src_width && dst_height <= src_height) {
-    Shrink(src_width, src_height, rows, dst, dst_width, dst_height, dst_stride);
+    Shrink(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
   } else {
-    Smooth(src_width, src_height, rows, dst, dst_width, dst_height, dst_stride);
+    Smooth(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
   }
 }
 

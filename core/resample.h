@@ -37,6 +37,22 @@ using ::fenwisp::kBandRows;
 void Resize(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
             int dst_width, int dst_height, std::ptrdiff_t dst_stride);
 
+// A rectangle of the output picture, right and bottom exclusive.
+struct Part {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// Writes only `part` of the `dst_width` x `dst_height` picture (which lies
+// within it and is not empty) to `dst`, the part's top-left pixel, rows
+// `dst_stride` pixels apart: the same pixels Resize writes there, at a cost
+// that follows the part, not the whole picture. Only the source rows the
+// part needs are asked for, in order.
+void ResizePart(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
+                int dst_width, int dst_height, const Part& part, std::ptrdiff_t dst_stride);
+
 // Copies `count` pixels of an opaque picture, setting every alpha to
 // opaque; with `keyed`, pixels whose colour (the low 24 bits) is `key`
 // become transparent (0) instead: the colour key turned into alpha before

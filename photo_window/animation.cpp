@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 
 namespace fenwisp {
 
 namespace {
-
-constexpr UINT_PTR kAnimationTimer = 1;
 
 std::int64_t Now() { return static_cast<std::int64_t>(GetTickCount64()); }
 
@@ -94,6 +93,18 @@ bool TMainForm::ShowPhotoFrame() {
   DIBSECTION shown{};
   if (GetObjectW(shown_.get(), sizeof shown, &shown) != sizeof shown || !shown.dsBm.bmBits) return false;
   const int width = shown.dsBm.bmWidth, height = std::abs(shown.dsBm.bmHeight);
+  if (view_) {
+    // The part of the photo the window shows, drawn again from the frame.
+    const ScreenRect part = ShownPart();
+    if (width != part.right - part.left || height != part.bottom - part.top) return false;
+    const resample::Part at{part.left, part.top, part.right, part.bottom};
+    if (!Photo.ResamplePartInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), view_->size.width,
+                                view_->size.height, at, TransparentColor(), Photo.Pixel(0, 0))) {
+      return false;
+    }
+    PictureChanged();
+    return true;
+  }
   if (frame_block_ > 0) {
     if (width != animation.Width() * frame_block_ || height != animation.Height() * frame_block_) return false;
     PaintKeyedFrame(false);

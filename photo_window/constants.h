@@ -1,6 +1,8 @@
 // Names shared by the photo window's and the program's files.
 #pragma once
 
+#include <windows.h>
+
 namespace fenwisp {
 
 inline constexpr char kApplicationTitle[] = "Fenwisp";
@@ -15,6 +17,15 @@ inline constexpr char kStartupValueName[] = "Fenwisp";
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char kStartupApprovedKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+// The photo window's timers: the animation's next frame, and the wheel's
+// rest, a second after its last notch, when the scale is written down.
+inline constexpr UINT_PTR kAnimationTimer = 1;
+inline constexpr UINT_PTR kWheelRestTimer = 2;
+inline constexpr UINT kWheelRestMs = 1000;
+// Posted to a photo window that shows a part of its photo when something
+// else moved the window: the photo moved with it, and the part it now
+// shows is drawn once that move is over.
+inline constexpr UINT kMsgShowMovedPart = WM_APP + 20;
 // Ctrl+Alt+Enter, registered for the first photo window under this identifier.
 inline constexpr int kHotKeyId = 0;
 

@@ -148,6 +148,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case kMsgFreeClosedPhotos:
       program_.FreeClosedPhotos();
       return 0;
+    case kMsgShowMovedPart:
+      RefreshView();
+      return 0;
     default:
       break;
   }
@@ -170,7 +173,11 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       WMDisplayChange();
       return Form::Dispatch(message, wparam, lparam);
     case WM_TIMER:
-      WMTimer(static_cast<UINT_PTR>(wparam));
+      if (wparam == kWheelRestTimer) {
+        WheelRested();
+      } else {
+        WMTimer(static_cast<UINT_PTR>(wparam));
+      }
       return 0;
     case WM_SHOWWINDOW:
       WMShowWindow(wparam != 0);
@@ -180,6 +187,14 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return Form::Dispatch(message, wparam, lparam);
     case WM_CAPTURECHANGED:
       WMCaptureChanged();
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_WINDOWPOSCHANGED:
+      WindowMoved(*reinterpret_cast<const WINDOWPOS*>(lparam));
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_EXITSIZEMOVE:
+      // The system's move of a photo the window showed whole may have
+      // taken it past what can be seen.
+      RefreshView();
       return Form::Dispatch(message, wparam, lparam);
     default:
       return Form::Dispatch(message, wparam, lparam);

@@ -12,10 +12,12 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "photo_window/placement_rules.h"
+#include "photo_window/viewport_rules.h"
 #include "photo_window/animation_rules.h"
 #include "picture/bitmap.h"
 #include "settings/setting_rules.h"
@@ -52,12 +54,36 @@ class TMainForm : public Form {
   TMainForm(TProgram& program, const PhotoSettings& settings);
   ~TMainForm() override;
 
+  // The photo's place and size on the screen. While the photo is larger
+  // than what the monitors can show of it, the window covers only the part
+  // that can be seen (VisiblePart), and these are the photo's, not the
+  // window's: its top-left corner may lie far off the screen, and its size
+  // is the whole photo's at its scale (photo_window/viewport.cpp).
+  int Left() const;
+  int Top() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The part of the photo its window covers, in the photo's pixels at its
+  // scale: the whole photo while it fits the screen.
+  ScreenRect ShownPart() const;
+  // The picture the window shows (that part, resampled, or an animation's
+  // keyed canvas): a top-down 32-bit DIB section; null while the window
+  // shows the photo itself.
+  HBITMAP ShownPicture() const { return shown_.get(); }
+
   // The photo's values as the settings file keeps them (settings/settings.cpp).
   PhotoSettings Settings() const;
   void ApplySettings(const PhotoSettings& settings);
 
-  // Photo and colour key (photo_window/photo.cpp).
+  // Photo and colour key (photo_window/photo.cpp). LoadPhoto shows the
+  // photo at the photo's scale where the window is (a saved photo at start);
+  // LoadNewPhoto shows a photo new to the window (chosen, added, pasted,
+  // opened from outside) whole on the monitor nearest `lands_near` (the
+  // photo it replaces, or the one it is added beside).
   void LoadPhoto(const std::string& path);
+  void LoadNewPhoto(const std::string& path, const ScreenRect& lands_near);
   void MnuChangePhotoClick();
   void MnuTransparentClick();
   // A new photo beside this one, and closing this one
@@ -103,12 +129,15 @@ class TMainForm : public Form {
   // kKeepCentre its centre; saves the settings.
   void Zoom(int percent, POINT anchor);
   static constexpr POINT kKeepCentre{-1, -1};
+  // Zoom without saving: the wheel's steps, saved once it rests.
+  void ShowAtScale(int percent, POINT anchor);
 
   // Never lost off-screen (photo_window/placement.cpp).
   void MnuBackOnScreenClick();
   // Where the monitors come from: the desktop's by default.
   void SetMonitorSource(std::function<std::vector<MonitorArea>()> source) { monitors_ = std::move(source); }
   std::vector<MonitorArea> Monitors() const { return monitors_(); }
+  const std::function<std::vector<MonitorArea>()>& MonitorSource() const { return monitors_; }
   ScreenRect PhotoRect() const;
   void MoveTo(const ScreenPoint& place);
   // The photo's animation (photo_window/animation.cpp).
@@ -177,11 +206,29 @@ class TMainForm : public Form {
 
  private:
   TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
+  void LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near);
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
   // The displays or the work area changed (photo_window/placement.cpp).
   void WMDisplayChange();
   void WMSettingChange(UINT action);
+  // The wheel has rested a second: its scale is saved (photo_window/zoom.cpp).
+  void WheelRested();
+  // The photo is at `place` (its top-left corner), its picture not yet
+  // drawn there: the window moves with it, or, while it shows a part of it,
+  // the part follows at the next drawing (photo_window/viewport.cpp).
+  void PlacePhoto(const ScreenPoint& place, UINT redraw);
+  // Shows `picture` at `size` through a window that covers only `part`
+  // of it (screen pixels), the photo's top-left corner at `origin`.
+  void ShowPart(const Bitmap& picture, ScreenPoint origin, ShownSize size, const ScreenRect& part);
+  // The displays changed or a system move ended: the part shown follows.
+  void RefreshView();
+  // The window moved: by something else than the photo's own drawing, it
+  // takes the photo with it.
+  void WindowMoved(const WINDOWPOS& pos);
+  // Dragging a photo whose window shows a part of it: the photo follows the
+  // pointer, each move drawing what comes into view (photo_window/pointer.cpp).
+  void DragTo(POINT screen);
   // A photo out of reach moves into view.
   void KeepInView();
   // The animation (photo_window/animation.cpp).
@@ -197,6 +244,22 @@ class TMainForm : public Form {
   // Another photo's values, applied when its window is made.
   PhotoSettings initial_;
   POINT press_point_{};
+  // While the window shows a part of the photo: the photo's place and size.
+  struct PhotoView {
+    ScreenPoint origin;
+    ShownSize size{0, 0};
+    ScreenRect part;  // the window, in screen pixels
+  };
+  std::optional<PhotoView> view_;
+  bool placing_part_ = false;  // ShowPart is moving the window
+  // A drag of such a photo: where the pointer and the photo were at its
+  // start, in screen pixels.
+  struct PhotoDrag {
+    POINT pointer;
+    ScreenPoint origin;
+  };
+  std::optional<PhotoDrag> drag_;
+  POINT press_screen_{};
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
   WheelNotches wheel_;

@@ -8,7 +8,17 @@ namespace fenwisp {
 
 // `path` as the settings file names it; a relative one is the program
 // folder's.
-void TMainForm::LoadPhoto(const std::string& path) {
+void TMainForm::LoadPhoto(const std::string& path) { LoadPhoto(path, std::nullopt); }
+
+// A photo new to the window comes up whole on the monitor it lands on: one
+// that would not fit its work area at the scale takes a smaller step and
+// moves onto it (placement_rules.h). The window moves before the picture
+// is made, without drawing, so the picture arrives in its place.
+void TMainForm::LoadNewPhoto(const std::string& path, const ScreenRect& lands_near) {
+  LoadPhoto(path, lands_near);
+}
+
+void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near) {
   // Read into a new picture first: a file that fails leaves the window with
   // its size, its key colour, its picture and its photo path, so a failed
   // change never costs the user the photo at the next start.
@@ -16,6 +26,14 @@ void TMainForm::LoadPhoto(const std::string& path) {
   // conversion, band by band).
   Bitmap loaded;
   loaded.LoadFromFile(program_.BesideProgram(path));
+  if (lands_near) {
+    const NewPhotoView view = FitNewPhoto(loaded.Width(), loaded.Height(), scale_percent_,
+                                          {Left(), Top()}, *lands_near, monitors_());
+    if (view.percent != scale_percent_) {
+      SetScalePercent(view.percent);
+      PlacePhoto(view.place, SWP_NOREDRAW);
+    }
+  }
   Photo = std::move(loaded);
   PhotoFileName = path;
   ShowPicture(Photo);
@@ -27,7 +45,7 @@ void TMainForm::MnuChangePhotoClick() {
   OpdPhoto.file_name = program_.BesideProgram(PhotoFileName);
   OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
   if (!OpdPhoto.Execute(Handle())) return;
-  LoadPhoto(OpdPhoto.file_name);
+  LoadNewPhoto(OpdPhoto.file_name, PhotoRect());
   SaveSettings();
 }
 

@@ -29,16 +29,17 @@ std::vector<MonitorArea> DisplayMonitors() {
   return monitors;
 }
 
-ScreenRect TMainForm::PhotoRect() const {
-  RECT r{};
-  GetWindowRect(Handle(), &r);
-  return ToScreenRect(r);
-}
-
+// While the window shows a part of the photo, the photo moves and the part
+// it then shows is drawn.
 void TMainForm::MoveTo(const ScreenPoint& place) {
-  const ScreenRect now = PhotoRect();
-  if (place.x == now.left && place.y == now.top) return;
+  if (place.x == Left() && place.y == Top()) return;
+  if (view_) {
+    PlacePhoto(place, 0);
+    ShowPicture(Photo);
+    return;
+  }
   SetWindowPos(Handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RefreshView();
 }
 
 // A monitor removed or added, a resolution or scaling change, the taskbar
@@ -48,7 +49,11 @@ void TMainForm::KeepInView() {
   if (const auto place = RescuedPlace(PhotoRect(), monitors_())) MoveTo(*place);
 }
 
-void TMainForm::WMDisplayChange() { KeepInView(); }
+// What can be seen changes with the displays.
+void TMainForm::WMDisplayChange() {
+  KeepInView();
+  RefreshView();
+}
 
 // The taskbar moved, grew or hid itself.
 void TMainForm::WMSettingChange(UINT action) {

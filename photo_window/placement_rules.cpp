@@ -1,7 +1,11 @@
 #include "photo_window/placement_rules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
+
+#include "photo_window/zoom_rules.h"
 
 namespace fenwisp {
 
@@ -90,6 +94,28 @@ ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
   const int top = beside.top + kAddedPhotoOffset;
   if (monitors.empty()) return {left, top};
   return PlacedWhollyOn({left, top, left + width, top + height}, NearestMonitor(beside, monitors).work);
+}
+
+NewPhotoView FitNewPhoto(int width, int height, int percent, ScreenPoint at, const ScreenRect& lands_near,
+                         const std::vector<MonitorArea>& monitors) {
+  const int shown = FittingScale(percent, width, height);
+  const NewPhotoView as_it_is{shown, at};
+  if (monitors.empty()) return as_it_is;
+  const ScreenRect& area = NearestMonitor(lands_near, monitors).work;
+  const auto fits = [&](int scale) {
+    const ShownSize size = ScaledSize(width, height, scale);
+    return size.width <= Width(area) && size.height <= Height(area);
+  };
+  if (fits(shown)) return as_it_is;
+  int scale = kScaleLadder[0];
+  for (const int step : kScaleLadder) {
+    if (step < shown && fits(step)) scale = step;
+  }
+  const ShownSize size = ScaledSize(width, height, scale);
+  const auto end = [](int start, int length) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + length, INT_MAX));
+  };
+  return {scale, PlacedWhollyOn({at.x, at.y, end(at.x, size.width), end(at.y, size.height)}, area)};
 }
 
 }  // namespace fenwisp

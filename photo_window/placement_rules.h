@@ -65,4 +65,24 @@ inline constexpr int kAddedPhotoOffset = 32;
 ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
                             const std::vector<MonitorArea>& monitors);
 
+// How a photo new to its window (chosen in the dialog, added, pasted,
+// opened from outside) comes up: its scale and its window's top-left.
+struct NewPhotoView {
+  int percent = 100;
+  ScreenPoint place;
+  bool operator==(const NewPhotoView& other) const {
+    return percent == other.percent && place == other.place;
+  }
+};
+
+// A new photo of `width` x `height` whose window is at `at` and whose scale
+// is `percent` (as far as the zoom limits allow) lands on the monitor
+// nearest `lands_near`: the photo it replaces, or the one it was added
+// beside. Fitting that monitor's work area whole at its scale, it stays as
+// it is; otherwise it takes the largest ladder step below that fits it
+// whole there (the smallest step when none does) and moves the shortest
+// way whole onto that work area. No monitors, no change.
+NewPhotoView FitNewPhoto(int width, int height, int percent, ScreenPoint at, const ScreenRect& lands_near,
+                         const std::vector<MonitorArea>& monitors);
+
 }  // namespace fenwisp

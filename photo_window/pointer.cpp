@@ -1,5 +1,9 @@
 // The left button: dragging the photo by any drawn pixel, and a plain click
-// that opens the newest temp menu file or the version-check page.
+// that opens the newest temp menu file or the version-check page. A photo
+// whose window shows only a part of it is dragged here, not by the system's
+// move (which would move that part alone): it follows the pointer, each move
+// drawing what comes into view; the system merges the pointer's moves
+// while one is drawn, so the photo keeps up.
 #include "photo_window/main_form.h"
 #include "program/program.h"
 
@@ -22,20 +26,57 @@ void TMainForm::FormMouseDown(MouseButton button, ShiftState, int x, int y) {
 // The system's move loop takes the capture away, so the release never
 // reaches FormClick: a drag never counts as a click.
 void TMainForm::FormMouseMove(ShiftState, int x, int y) {
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  const POINT screen{window.left + x, window.top + y};
+  if (drag_) {
+    DragTo(screen);
+    return;
+  }
   // A mouse-move message at the point of the press is no movement.
   if (!MovePending || (x == press_point_.x && y == press_point_.y)) return;
+  if (view_) {
+    // Released and taken again: the press is then no click.
+    ReleaseCapture();
+    SetCapture(Handle());
+    drag_ = PhotoDrag{POINT{window.left + press_point_.x, window.top + press_point_.y}, {Left(), Top()}};
+    DragTo(screen);
+    return;
+  }
   ReleaseCapture();
   SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
   MovePending = false;
 }
 
 void TMainForm::FormMouseUp(MouseButton button, ShiftState, int, int) {
-  if (button == MouseButton::kLeft) MovePending = false;
+  if (button != MouseButton::kLeft) return;
+  MovePending = false;
+  drag_.reset();
 }
 
 // Released over another window, the button's release never comes here:
 // without this the next plain hover over the photo would start a move.
-void TMainForm::WMCaptureChanged() { MovePending = false; }
+void TMainForm::WMCaptureChanged() {
+  MovePending = false;
+  drag_.reset();
+}
+
+// The photo moves by as much as the pointer since the press, its part on
+// the screen drawn anew. A window that is the whole photo again (the
+// displays changed during the drag) simply moves.
+void TMainForm::DragTo(POINT screen) {
+  const ScreenPoint place{drag_->origin.x + (screen.x - drag_->pointer.x),
+                          drag_->origin.y + (screen.y - drag_->pointer.y)};
+  if (place.x == Left() && place.y == Top()) return;
+  program_.SetCurrentPhoto(*this);
+  if (view_) {
+    PlacePhoto(place, 0);
+    ShowPicture(Photo);
+    return;
+  }
+  PlacePhoto(place, 0);
+  RefreshView();
+}
 
 void TMainForm::FormClick() { program_.OpenNewestEntry(); }
 

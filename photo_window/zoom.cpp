@@ -1,8 +1,11 @@
 // The photo's scale: the wheel and the 表示倍率 submenu, and showing a
 // picture at the scale: resampled, with per-pixel alpha, or, at 100 % and
 // for an animation enlarged by a whole factor, through the colour key.
+#include <windowsx.h>
+
 #include "core/error.h"
 #include "core/key_colour.h"
+#include "photo_window/constants.h"
 #include "win/dib.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
@@ -34,6 +37,11 @@ void TMainForm::SetScalePercent(int percent) {
 // raises its error with the window showing what it showed, in the way it
 // showed it, so an animation goes on playing there.
 void TMainForm::ShowPicture(const Bitmap& picture) {
+  const ScreenPoint origin{Left(), Top()};
+  if (view_ && picture.Empty()) {
+    view_.reset();
+    PlacePhoto(origin, SWP_NOREDRAW);
+  }
   if (picture.Empty()) {
     SetOutlinePicture(nullptr);
     shown_.reset();
@@ -44,6 +52,16 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
   }
   SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
   const ShownSize size = ScaledSize(picture.Width(), picture.Height(), scale_percent_);
+  // Larger than the monitors can show: the window takes the part that can
+  // be seen. Otherwise the window is the whole photo, at its place.
+  if (const auto part = VisiblePart(RectAt(origin, size.width, size.height), monitors_())) {
+    ShowPart(picture, origin, size, *part);
+    return;
+  }
+  if (view_) {
+    view_.reset();
+    PlacePhoto(origin, SWP_NOREDRAW);
+  }
   const int block = BlockSide(scale_percent_);
   if (picture.Animation() && TransparentColor() && block > 0) {
     // An animation's pixels are opaque or transparent, nothing between, and
@@ -134,7 +152,8 @@ void TMainForm::FormPaint(HDC dc) {
   }
   UniqueMemoryDc source(CreateCompatibleDC(dc));
   SelectGuard select(source.get(), shown_.get());
-  const int w = ClientWidth(), h = ClientHeight();
+  // The window's own size: the picture shown may be a part of the photo.
+  const int w = Form::ClientWidth(), h = Form::ClientHeight();
   if (shown_alpha_) {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiAlphaBlend(dc, 0, 0, w, h, source.get(), 0, 0, w, h, blend);
@@ -144,6 +163,11 @@ void TMainForm::FormPaint(HDC dc) {
 }
 
 void TMainForm::Zoom(int percent, POINT anchor) {
+  ShowAtScale(percent, anchor);
+  SaveSettings();
+}
+
+void TMainForm::ShowAtScale(int percent, POINT anchor) {
   const int old_width = ClientWidth(), old_height = ClientHeight();
   const ShownSize size = ScaledSize(Photo.Width(), Photo.Height(), percent);
   const bool centre = anchor.x < 0;
@@ -153,11 +177,16 @@ void TMainForm::Zoom(int percent, POINT anchor) {
                          : AnchoredEdge(Top(), anchor.y, old_height, size.height);
   SetScalePercent(percent);
   program_.SetCurrentPhoto(*this);
-  // Moved first, without drawing: the picture then arrives in its place.
-  SetWindowPos(Handle(), nullptr, left, top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  // Moved first, without drawing: the picture then arrives in its place. A
+  // photo that comes to show a part of itself is not moved at all: the
+  // part's picture moves the window with it.
+  if (!view_ && VisiblePart(RectAt({left, top}, size.width, size.height), monitors_())) {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    view_ = PhotoView{{left, top}, size, {window.left, window.top, window.right, window.bottom}};
+  }
+  PlacePhoto({left, top}, SWP_NOREDRAW);
   ShowPicture(Photo);
-  SaveSettings();
 }
 
 // The centre stays where it is. A choice too large for the limits is not
@@ -174,8 +203,11 @@ void TMainForm::MnuScaleClick(const MenuItem& sender) {
 // The wheel reaches the window with the focus wherever the pointer is:
 // only over the photo does it zoom. Elsewhere, and always while the photo
 // lets the mouse through, it goes on to the window under the pointer.
+// Notches that came while the last step was drawn wait in the queue: they
+// are taken with this one into one step, around the pointer's latest place.
+// The settings are written once the wheel has rested (WheelRested).
 void TMainForm::FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) {
-  const POINT screen{screen_x, screen_y};
+  POINT screen{screen_x, screen_y};
   RECT window;
   GetWindowRect(Handle(), &window);
   if (ClickThrough() || !PtInRect(&window, screen)) {
@@ -186,10 +218,29 @@ void TMainForm::FormMouseWheel(int delta, ShiftState shift, int screen_x, int sc
     }
     return;
   }
-  const int notches = wheel_.Add(delta);
+  int notches = wheel_.Add(delta);
+  MSG queued;
+  while (PeekMessageW(&queued, Handle(), WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE)) {
+    const POINT at{GET_X_LPARAM(queued.lParam), GET_Y_LPARAM(queued.lParam)};
+    // One off the photo is left to go on to the window under it.
+    if (!PtInRect(&window, at)) break;
+    PeekMessageW(&queued, Handle(), WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE);
+    notches += wheel_.Add(GET_WHEEL_DELTA_WPARAM(queued.wParam));
+    screen = at;
+  }
   if (notches == 0 || Photo.Empty()) return;
   const int scale = SteppedScale(scale_percent_, notches, Photo.Width(), Photo.Height());
-  if (scale != scale_percent_) Zoom(scale, POINT{screen_x - window.left, screen_y - window.top});
+  if (scale == scale_percent_) return;
+  // The anchor is in the photo's pixels: the window may show a part of it.
+  ShowAtScale(scale, POINT{screen.x - Left(), screen.y - Top()});
+  SetTimer(Handle(), kWheelRestTimer, kWheelRestMs, nullptr);
+}
+
+// A second without a notch: the scale the wheel came to is written down
+// (a step taken since by another command has been written with it).
+void TMainForm::WheelRested() {
+  KillTimer(Handle(), kWheelRestTimer);
+  SaveSettings();
 }
 
 }  // namespace fenwisp

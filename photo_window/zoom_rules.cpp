@@ -23,7 +23,7 @@ std::int64_t ScaledSide(int side, int percent) {
 bool ScaleFits(int width, int height, int percent) {
   if (percent == kNaturalScale) return true;
   const std::int64_t w = ScaledSide(width, percent), h = ScaledSide(height, percent);
-  return w <= kMaxShownSide && h <= kMaxShownSide && w * h <= kMaxShownPixels;
+  return w <= kMaxShownSide && h <= kMaxShownSide;
 }
 
 ShownSize ScaledSize(int width, int height, int percent) {

@@ -14,10 +14,11 @@ inline constexpr int kScaleLadder[] = {10, 15, 20, 25, 33, 50, 67, 75, 100,
 inline constexpr int kScaleChoices[] = {400, 200, 100, 50, 25};
 // The photo at its own size: nothing is resampled.
 inline constexpr int kNaturalScale = 100;
-// The largest picture shown at a scale other than 100 %: per side, and in
-// all (a 32-bit picture of 64 million pixels is 256 MB).
-inline constexpr std::int64_t kMaxShownSide = 16384;
-inline constexpr std::int64_t kMaxShownPixels = 64'000'000;
+// The longest side a photo takes at a scale other than 100 %. Only the
+// part of it that can be seen is drawn (viewport_rules.h), so this
+// only keeps its place and size, in screen pixels, far inside an int: every
+// picture the readers take goes up the whole ladder.
+inline constexpr std::int64_t kMaxShownSide = std::int64_t{1} << 24;
 // One notch of a wheel, in the units its messages count.
 inline constexpr int kWheelNotch = 120;
 
@@ -29,7 +30,7 @@ struct ShownSize {
 // One side of the photo at `percent`: rounded to the nearest pixel (halves
 // up), at least 1 for a side that is not empty.
 std::int64_t ScaledSide(int side, int percent);
-// The photo of width x height at `percent`, if that is within the limits.
+// The photo of width x height at `percent`, if that is within the limit.
 // 100 % always fits: it is the photo itself.
 bool ScaleFits(int width, int height, int percent);
 // The size the window takes at `percent` (one that fits).

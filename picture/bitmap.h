@@ -5,11 +5,14 @@
 // alpha, which also carries the picture's own transparency.
 #pragma once
 
+#include "core/resample.h"
+
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/gif_animation.h"
 #include "win/handles.h"
@@ -64,11 +67,34 @@ class Bitmap {
   // (a top-down 32-bit DIB section's bits): an animation's next frame into
   // the picture the window already shows. False when memory runs out.
   bool ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const;
+  // Only `part` of the picture at width x height into `out`, the part's
+  // size, rows top-down and packed: the visible part of a photo larger than
+  // the screen, at a cost that follows the part. With `shrunk_copies`, a
+  // still picture shrunk to a half or less is resampled from a copy of it
+  // already shrunk by halves (made at the first such call and kept, at most
+  // a third of the picture's pixels more): the cost then follows the part
+  // at every scale. Each pixel is then the average of the photo pixels it
+  // covers blurred by at most one photo pixel (none at a half, a quarter,
+  // ..., where the copies are the very averages).
+  bool ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
+                        COLORREF key, bool shrunk_copies = false) const;
 
  private:
   void LoadWithImagingComponent(const std::string& path, bool gif);
 
+  // The copies: the nearest one at least as large as width x height, or
+  // none (made now when they are not, or were made with another key).
+  struct ShrunkCopy {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // premultiplied, keyed
+  };
+  const ShrunkCopy* NearestShrunkCopy(int width, int height, bool keyed, COLORREF key) const;
+
   UniqueBitmap bitmap_;  // a DDB for a bitmap file, a DIB section otherwise
+  mutable std::vector<ShrunkCopy> shrunk_;  // a half, a quarter, ... of the picture
+  mutable bool shrunk_keyed_ = false;
+  mutable COLORREF shrunk_key_ = 0;
   std::unique_ptr<GifAnimation> animation_;  // instead, for an animation
   int width_ = 0;
   int height_ = 0;

@@ -24,8 +24,63 @@ UniqueBitmap Bitmap::Resampled(int width, int height, bool keyed, COLORREF key) 
 // them is a picture that cannot be shown, told by the result, not thrown
 // past the caller (an animation's timer among them).
 bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed, COLORREF key) const {
+  return ResamplePartInto(out, width, height, resample::Part{0, 0, width, height}, keyed, key);
+}
+
+// Each copy is the one before it resampled to half its size (rounded up),
+// the first read from the picture as any resampling reads it, keyed.
+const Bitmap::ShrunkCopy* Bitmap::NearestShrunkCopy(int width, int height, bool keyed, COLORREF key) const {
+  if (animation_ || width * 2 > width_ || height * 2 > height_) return nullptr;
+  try {
+    if (shrunk_.empty() || shrunk_keyed_ != keyed || shrunk_key_ != key) {
+      shrunk_.clear();
+      shrunk_keyed_ = keyed;
+      shrunk_key_ = key;
+      ShrunkCopy half{(width_ + 1) / 2, (height_ + 1) / 2, {}};
+      half.pixels.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height));
+      if (!ResampleInto(half.pixels.data(), half.width, half.height, keyed, key)) return nullptr;
+      shrunk_.push_back(std::move(half));
+      while (shrunk_.back().width > 1 && shrunk_.back().height > 1) {
+        const ShrunkCopy& last = shrunk_.back();
+        ShrunkCopy next{(last.width + 1) / 2, (last.height + 1) / 2, {}};
+        next.pixels.resize(static_cast<std::size_t>(next.width) * static_cast<std::size_t>(next.height));
+        resample::Resize(
+            last.width, last.height,
+            [&last](int top, int) { return last.pixels.data() + static_cast<std::size_t>(top) * last.width; },
+            next.pixels.data(), next.width, next.height, next.width);
+        shrunk_.push_back(std::move(next));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    shrunk_.clear();
+    return nullptr;
+  }
+  const ShrunkCopy* nearest = nullptr;
+  for (const ShrunkCopy& copy : shrunk_) {
+    if (copy.width >= width && copy.height >= height) nearest = &copy;
+  }
+  return nearest;
+}
+
+bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
+                              COLORREF key, bool shrunk_copies) const {
   const HBITMAP source = Handle();
   if (!source || !out || width <= 0 || height <= 0) return false;
+  if (part.left < 0 || part.top < 0 || part.right > width || part.bottom > height || part.left >= part.right ||
+      part.top >= part.bottom) {
+    return false;
+  }
+  if (const ShrunkCopy* copy = shrunk_copies ? NearestShrunkCopy(width, height, keyed, key) : nullptr) {
+    try {
+      resample::ResizePart(
+          copy->width, copy->height,
+          [copy](int top, int) { return copy->pixels.data() + static_cast<std::size_t>(top) * copy->width; },
+          out, width, height, part, part.right - part.left);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
   const std::uint32_t key_pixel = PixelOfColor(key);
   DIBSECTION section{};
   const bool in_place = GetObjectW(source, sizeof section, &section) == sizeof section &&
@@ -57,7 +112,7 @@ bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed,
     const bool key_out = keyed && !transparent_;
     // A band the system does not copy would be resampled as whatever the
     // band held before: the whole result is given up instead.
-    resample::Resize(
+    resample::ResizePart(
         width_, height_,
         [&](int top, int count) -> const std::uint32_t* {
           const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
@@ -72,7 +127,7 @@ bool Bitmap::ResampleInto(std::uint32_t* out, int width, int height, bool keyed,
           resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
           return band_bits;
         },
-        out, width, height, width);
+        out, width, height, part, part.right - part.left);
   } catch (const std::bad_alloc&) {
     return false;
   }

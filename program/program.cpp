@@ -206,9 +206,13 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
   PhotoSettings settings;
   settings.file_name = path;
   std::unique_ptr<TMainForm> photo = MakePhoto(settings);
-  // A file that does not load takes its window with it.
-  photo->LoadPhoto(path);
-  if (beside && beside->Handle()) {
+  // A file that does not load takes its window with it. The new photo
+  // lands on the monitor of the photo it is added beside, whose monitors
+  // it shares.
+  const bool placed_beside = beside && beside->Handle();
+  if (placed_beside) photo->SetMonitorSource(beside->MonitorSource());
+  photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect());
+  if (placed_beside) {
     const ScreenRect now = photo->PhotoRect();
     photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,
                                   beside->Monitors()));

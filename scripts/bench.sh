@@ -3,7 +3,8 @@
 # (native), resampling against stb_image_resize, Pillow and memcpy
 # (native), then the photo window's whole load path against the system's own
 # BMP loader, for a PNG and a JPEG against the imaging component's own
-# decode, a wheel notch to the new picture on screen, an animated GIF's
+# decode, zoom steps and a drag of photos larger than the screen against a
+# bare layered window, an animated GIF's
 # frame cost and CPU time, and start-up against a bare popup (all under
 # Wine). Prints figures;
 # fails only if a build does.
@@ -30,10 +31,12 @@ FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_photo_bench.exe"
 echo "== loading a PNG and a JPEG, against the imaging component's own decode (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/load_picture_bench.exe"
 
-echo "== a wheel notch to the new picture on screen (Wine, $arch)"
+echo "== zoom steps, memory at 800 % and a drag at 400 %, against a bare layered window (Wine, $arch)"
 photo="build/$arch/zoom-bench.jpg"
+large="build/$arch/zoom-bench-large.jpg"
 convert -size 4000x3000 gradient:'#c04020-#2040c0' -quality 90 "jpeg:$photo"
-FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/zoom_bench.exe" "$photo"
+convert -size 12000x9000 -depth 8 gradient:'#c04020-#2040c0' -quality 90 "jpeg:$large"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/zoom_bench.exe" "$photo" "$large"
 echo "== an 8000 x 6000 picture pasted from the clipboard (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/paste_bench.exe"
 echo "== an animated GIF: one frame's cost, and CPU time against the picture still (Wine, $arch)"

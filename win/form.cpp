@@ -206,6 +206,18 @@ void Form::SetOutlinePicture(HBITMAP picture) {
   ApplyLayering();
 }
 
+void Form::SetOutlinePicture(HBITMAP picture, POINT place) {
+  outline_ = picture;
+  outline_place_ = place;
+  try {
+    ApplyLayering();
+  } catch (...) {
+    outline_place_.reset();
+    throw;
+  }
+  outline_place_.reset();
+}
+
 void Form::PictureChanged() {
   if (!window_) return;
   if (showing_outline_) {
@@ -279,8 +291,8 @@ void Form::ShowOutlinePicture() {
   POINT origin{0, 0};
   // The opacity scales every pixel's own alpha.
   BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
-  if (!UpdateLayeredWindow(window_, nullptr, nullptr, &size, source.get(), &origin, 0, &blend,
-                           ULW_ALPHA)) {
+  POINT* place = outline_place_ ? &*outline_place_ : nullptr;
+  if (!UpdateLayeredWindow(window_, nullptr, place, &size, source.get(), &origin, 0, &blend, ULW_ALPHA)) {
     throw Error(kCannotShowPicture);
   }
 }

@@ -26,6 +26,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,9 @@ class Form {
   // colour. Takes effect at once; when the system cannot show it, raises
   // "メモリが不足しているため画像を表示できません".
   void SetOutlinePicture(HBITMAP picture);
+  // The same, with the window's top-left corner going to `place` in the
+  // same step (while the key is on): moved, resized and drawn at once.
+  void SetOutlinePicture(HBITMAP picture, POINT place);
   // The picture's pixels changed (a new frame): shown again, as the
   // layered window's outline picture while it is one, else by a repaint.
   void PictureChanged();
@@ -193,6 +198,8 @@ class Form {
   HWND window_ = nullptr;
   bool color_key_;
   COLORREF key_color_;
+  // Where the next outline picture puts the window, when it moves it.
+  std::optional<POINT> outline_place_;
   HBITMAP outline_ = nullptr;
   BYTE opacity_ = 255;
   bool showing_outline_ = false;  // the window is updated, not attributed

@@ -45,10 +45,10 @@ class ZoomTest(PhotoTestCase):
         def jpeg(path):
             subprocess.run(["convert", "-size", "4000x3000", "gradient:#c04020-#2040c0",
                             "-quality", "90", "jpeg:" + path], check=True)
-        # At its own size the photo covers the screen and more; its centre
-        # is at (500, 300).
+        # At its own size the photo covers the screen and more (its centre
+        # is at (500, 300)): its window is the part on the screen.
         main = self.start("phone", jpeg, "[WINDOW]\nLEFT=-1500\nTOP=-1200\n")
-        self.assertEqual(shown(main), (-1500, -1200, 4000, 3000))
+        self.assertEqual(shown(main), (0, 0, 1280, 1024))
 
         self.choose_scale((600, 400), 4)            # 25%
         main = self.wait_size(1000, 750)
@@ -68,8 +68,13 @@ class ZoomTest(PhotoTestCase):
         self.assertLessEqual(abs(top + 275 / 750 * 600 - 200), 1.5)
         xdotool("click", 4)
         xdotool("click", 4)                         # two up: 25 %, 33 %
-        self.wait_size(1320, 990)
-        self.assertEqual(self.app.ini()["WINDOW"]["SCALE"], "33")
+        # Written once the wheel has rested for a second.
+        wait_for(lambda: self.app.ini()["WINDOW"].get("SCALE") == "33", 10, what="SCALE=33 saved")
+        # 1320 x 990, wider than the screen: the window is the part on it.
+        left, top, width, height = shown(probe("main"))
+        self.assertTrue(left >= 0 and top >= 0 and left + width <= 1280 and top + height <= 1024,
+                        shown(probe("main")))
+        self.assertLess(width, 1320)
 
         # Back to a quarter; after a restart it is still a quarter.
         self.choose_scale((300, 200), 4)
@@ -81,7 +86,7 @@ class ZoomTest(PhotoTestCase):
 
         # And 100 % takes the key out of the file again.
         self.choose_scale((300, 200), 2)
-        self.wait_size(4000, 3000)
+        self.wait_size(1280, 1024)
         self.assertNotIn("SCALE", self.app.ini()["WINDOW"])
 
     def test_a_keyed_disc_at_half_size_has_smooth_edges_without_the_key_colour(self):

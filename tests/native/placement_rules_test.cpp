@@ -132,5 +132,50 @@ TEST(AddedPhotoPlace, BesideTheOtherAndWhollyOnItsMonitor) {
   }
 }
 
+// A new photo comes up whole on the monitor it lands on: the left one's
+// work area is 1280 x 984, the right one's 1920 x 1040; a 1024 x 768
+// display without a taskbar is the small one.
+TEST(FitNewPhoto, TheLargestStepThatFitsTheMonitorItLandsOn) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const MonitorArea small{{0, 0, 1024, 768}, {0, 0, 1024, 768}};
+  const MonitorArea above_left{{-1600, -1200, 0, 0}, {-1600, -1200, 0, -40}};
+  const struct {
+    const char* what;
+    int width, height, percent;
+    ScreenPoint at;
+    ScreenRect lands_near;
+    std::vector<MonitorArea> monitors;
+    NewPhotoView want;
+  } cases[] = {
+      {"fits: as it is", 640, 480, 100, {100, 100}, Photo(100, 100, 200, 150), both, {100, {100, 100}}},
+      {"fits, though off the edge: as it is", 1200, 900, 100, {700, 500}, Photo(700, 500, 200, 150), both,
+       {100, {700, 500}}},
+      {"exactly the work area", 1280, 984, 100, {0, 0}, Photo(0, 0, 10, 10), both, {100, {0, 0}}},
+      {"one pixel too tall", 1280, 985, 100, {0, 0}, Photo(0, 0, 10, 10), both, {75, {0, 0}}},
+      {"phone photo on 1024 x 768", 4000, 3000, 100, {300, 200}, Photo(300, 200, 449, 397), {small},
+       {25, {24, 18}}},
+      {"phone photo beside one on the right monitor", 4000, 3000, 100, {1500, 100},
+       Photo(1500, 100, 100, 100), both, {33, {1500, 90}}},
+      {"the monitor it replaces a photo on, not the one its corner is on", 4000, 3000, 100, {1200, 900},
+       Photo(1000, 800, 200, 150), both, {25, {280, 234}}},
+      {"negative coordinates", 4000, 3000, 100, {-300, -300}, Photo(-500, -500, 100, 100),
+       {kLeft, above_left}, {33, {-1320, -1030}}},
+      {"at 200 % already too large: a step below", 900, 700, 200, {0, 0}, Photo(0, 0, 10, 10), both,
+       {125, {0, 0}}},
+      {"at 50 % it fits", 2400, 1800, 50, {10, 10}, Photo(10, 10, 10, 10), both, {50, {10, 10}}},
+      {"too large even at the smallest step", 30000, 500, 100, {50, 50}, Photo(0, 0, 10, 10), both,
+       {10, {0, 50}}},
+      {"past the zoom limits first", 3000, 2000, 800, {0, 0}, Photo(0, 0, 10, 10), both, {33, {0, 0}}},
+      {"no monitors", 4000, 3000, 100, {-500, 70}, Photo(0, 0, 10, 10), {}, {100, {-500, 70}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NewPhotoView got = FitNewPhoto(c.width, c.height, c.percent, c.at, c.lands_near, c.monitors);
+    EXPECT_EQ(got.percent, c.want.percent);
+    EXPECT_EQ(got.place.x, c.want.place.x);
+    EXPECT_EQ(got.place.y, c.want.place.y);
+  }
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,6 +177,69 @@ TEST(Resize, WritesOnlyTheOutputRowsWidth) {
       for (int x = 0; x < 10 && y * 10 + x < 10 * dw; ++x) {
         EXPECT_EQ(dst[static_cast<std::size_t>(y * 10 + x)], x < dw ? Grey(40) : 0x01020304u);
       }
+    }
+  }
+}
+
+// A part of the output, as a window showing only the visible part of a
+// zoomed photo draws it: the very pixels of the whole picture there, in
+// each of the three ways (shrunk, whole blocks, bilinear), for parts at
+// the edges, inside, one pixel and the whole; reading only the source rows
+// it needs, and writing only inside the part.
+TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
+  const int sw = 37, sh = 29;
+  Pixels src(static_cast<std::size_t>(sw) * sh);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      src[static_cast<std::size_t>(y) * sw + x] =
+          Argb(255 - 3 * x, (7 * x + 11 * y) % 200, (13 * x * y) % 251, (x ^ y) * 3 % 200);
+    }
+  }
+  const struct {
+    const char* name;
+    int dw, dh;
+  } sizes[] = {{"shrunk to a third", 12, 10}, {"shrunk unevenly", 25, 22}, {"the same size", 37, 29},
+               {"whole blocks of 4", 148, 116}, {"whole blocks of 3 and 2", 111, 58},
+               {"bilinear 150 %", 56, 44}, {"bilinear, wider only", 50, 29}};
+  for (const auto& size : sizes) {
+    const Pixels whole = Scaled(src, sw, sh, size.dw, size.dh);
+    const Part parts[] = {{0, 0, size.dw, size.dh},
+                          {0, 0, 5, 4},
+                          {size.dw - 7, size.dh - 3, size.dw, size.dh},
+                          {3, 2, size.dw - 4, size.dh / 2},
+                          {size.dw / 2, size.dh / 3, size.dw / 2 + 1, size.dh / 3 + 1}};
+    for (const Part& part : parts) {
+      SCOPED_TRACE(std::string(size.name) + " part " + std::to_string(part.left) + "," +
+                   std::to_string(part.top) + " to " + std::to_string(part.right) + "," +
+                   std::to_string(part.bottom));
+      const int pw = part.right - part.left, ph = part.bottom - part.top;
+      const int stride = pw + 3;  // a margin on the right that must stay as it is
+      Pixels out(static_cast<std::size_t>(stride) * ph, 0xDEADBEEF);
+      int lowest = sh, highest = -1;
+      ResizePart(
+          sw, sh,
+          [&](int top, int count) {
+            lowest = std::min(lowest, top);
+            highest = std::max(highest, top + count - 1);
+            return src.data() + static_cast<std::size_t>(top) * sw;
+          },
+          out.data(), size.dw, size.dh, part, stride);
+      for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < stride; ++x) {
+          const std::uint32_t got = out[static_cast<std::size_t>(y) * stride + x];
+          if (x >= pw) {
+            ASSERT_EQ(got, 0xDEADBEEFu) << "written past the part at " << x << "," << y;
+          } else {
+            ASSERT_EQ(got, whole[static_cast<std::size_t>(part.top + y) * size.dw + part.left + x])
+                << "at " << x << "," << y;
+          }
+        }
+      }
+      // The rows a part needs lie within a few source rows of its own span
+      // (one more either side for bilinear, a band's worth below at most).
+      const int first_needed = part.top * sh / size.dh;
+      EXPECT_GE(lowest, first_needed - 1);
+      EXPECT_LE(highest, (part.bottom * sh + size.dh - 1) / size.dh + kBandRows);
     }
   }
 }

@@ -33,28 +33,27 @@ TEST(ScaledSize, IsAtLeastOnePixel) {
   EXPECT_EQ(ScaledSide(0, 800), 0);  // an empty picture stays empty
 }
 
-TEST(ScaleFits, SidesUpTo16384AndUpTo64MillionPixels) {
+// Only the part that can be seen is drawn: the ladder's top is the limit
+// for every photo the readers take; the side limit keeps places in an int.
+TEST(ScaleFits, EveryPhotoUpTheWholeLadderOnlyAbsurdSidesStop) {
   const struct {
     int width;
     int height;
     int percent;
     bool fits;
   } cases[] = {
-      {2048, 1, 800, true},    // 16384 wide
-      {2049, 1, 800, false},   // 16392
-      {1, 2048, 800, true},
-      {1, 2049, 800, false},
-      {1000, 1000, 800, true},   // 8000 x 8000 = 64,000,000
-      {1001, 1000, 800, false},  // 8008 x 8000
-      {4000, 3000, 200, true},   // 48 million
-      {4000, 3000, 300, false},
+      {2049, 1, 800, true},
+      {4000, 3000, 800, true},    // 32000 x 24000
+      {12000, 9000, 800, true},   // 96000 x 72000
+      {65535, 65535, 800, true},  // the largest a reader takes, on a side
+      {2097152, 1, 800, true},    // 1 << 24 wide
+      {2097153, 1, 800, false},
+      {1, 2097153, 800, false},
       {20000, 20000, 100, true},  // the photo itself is always shown
-      {20000, 20000, 50, false},
-      {20000, 20000, 33, true},
       // Sizes whose products overflow 32 bits.
-      {200000, 200000, 10, false},
       {1 << 30, 1, 800, false},
       {2147483647, 2147483647, 800, false},
+      {2147483647, 2147483647, 100, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
@@ -83,21 +82,26 @@ TEST(SteppedScale, ClimbsTheLadderOneStepPerNotch) {
   }
 }
 
-TEST(SteppedScale, ALargerStepPastTheLimitsIsNotTakenASmallerOneIsPassedOver) {
-  EXPECT_EQ(SteppedScale(600, 1, 2048, 1), 800);
-  EXPECT_EQ(SteppedScale(600, 1, 2049, 1), 600);
-  EXPECT_EQ(SteppedScale(200, 3, 4000, 3000), 200);
-  EXPECT_EQ(SteppedScale(100, 5, 4000, 3000), 200);  // stops at the last that fits
-  EXPECT_EQ(SteppedScale(100, -1, 20000, 20000), 33);
+TEST(SteppedScale, ALargerStepPastTheLimitIsNotTakenASmallerOneIsPassedOver) {
+  EXPECT_EQ(SteppedScale(600, 1, 2049, 1), 800);
+  EXPECT_EQ(SteppedScale(200, 3, 4000, 3000), 600);
+  EXPECT_EQ(SteppedScale(100, 8, 12000, 9000), 800);
+  EXPECT_EQ(SteppedScale(600, 1, 2097152, 1), 800);
+  EXPECT_EQ(SteppedScale(600, 1, 2097153, 1), 600);  // stops at the last that fits
+  EXPECT_EQ(SteppedScale(100, 5, 8000000, 1), 200);
+  EXPECT_EQ(SteppedScale(100, -1, 20000, 20000), 75);
+  EXPECT_EQ(SteppedScale(100, -1, 24000000, 1), 67);  // 75 % past the limit is passed over
 }
 
 TEST(FittingScale, TheAskedScaleOrTheNearestSmallerStepThatFits) {
   EXPECT_EQ(FittingScale(800, 48, 48), 800);
-  EXPECT_EQ(FittingScale(800, 4000, 3000), 200);
-  EXPECT_EQ(FittingScale(250, 4000, 3000), 200);
+  EXPECT_EQ(FittingScale(800, 4000, 3000), 800);
+  EXPECT_EQ(FittingScale(800, 12000, 9000), 800);
+  EXPECT_EQ(FittingScale(800, 3000000, 1), 400);
+  EXPECT_EQ(FittingScale(250, 8000000, 1), 200);
   EXPECT_EQ(FittingScale(25, 4000, 3000), 25);
-  EXPECT_EQ(FittingScale(50, 20000, 20000), 33);
-  EXPECT_EQ(FittingScale(800, 100000, 100000), 100);
+  EXPECT_EQ(FittingScale(800, 10000000, 1), 150);
+  EXPECT_EQ(FittingScale(800, 1000000000, 1), 100);
 }
 
 // The place of the photo under the pointer before a step lands within one

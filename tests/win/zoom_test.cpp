@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "photo_window/main_form.h"
 #include "win/application.h"
@@ -14,6 +15,8 @@
 #include "picture_files.h"
 #include "win/handles.h"
 #include "test_support.h"
+#include "photo_window/constants.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 namespace {
@@ -42,6 +45,27 @@ class ZoomTest : public ::testing::Test {
   void Wheel(int delta, POINT screen) {
     SendMessageA(form_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
                  MAKELPARAM(screen.x, screen.y));
+  }
+
+  // Queued as the system queues a notch: it waits until the window takes
+  // its messages.
+  void PostWheel(int delta, POINT screen) {
+    PostMessageA(form_->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                 MAKELPARAM(screen.x, screen.y));
+  }
+  // Runs this thread's messages for `ms` milliseconds, timers included.
+  static void PumpFor(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+      test::PumpMessages();
+    }
+  }
+  FILETIME IniWritten() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const std::wstring path = Wide(dir_.File("Fenwisp.ini"));
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
   }
 
   SIZE Client() const { return {form_->ClientWidth(), form_->ClientHeight()}; }
@@ -142,7 +166,9 @@ TEST_F(ZoomTest, AWheelNotchStepsAroundThePhotoPixelUnderThePointer) {
     EXPECT_LE(std::abs(place().x - (pointer.x * 100 + 50)), 100);
     EXPECT_LE(std::abs(place().y - (pointer.y * 100 + 50)), 100);
   }
-  EXPECT_NE(Ini().find("SCALE=25\r\n"), std::string::npos);  // saved at once
+  EXPECT_EQ(Ini().find("SCALE="), std::string::npos);  // not per notch
+  PumpFor(kWheelRestMs + 300);
+  EXPECT_NE(Ini().find("SCALE=25\r\n"), std::string::npos);  // once the wheel rests
 
   // Parts of a notch add up.
   Wheel(40, pointer);
@@ -184,22 +210,90 @@ TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
   for (const auto& seen : test::g_seen.items[8].subitems) EXPECT_FALSE(seen.checked);
 }
 
-// 2049 pixels wide: 800 % would be 16392. The step is not taken, by the
-// wheel or the menu; a saved 800 % shows the largest step that fits.
-TEST_F(ZoomTest, NoStepPastSixteenThousandPixelsASide) {
+// The widths the windows of this thread are given while it lives: each
+// picture shown at a new scale sizes the window once.
+class SizesSeen {
+ public:
+  SizesSeen() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &Record, nullptr, GetCurrentThreadId())) {
+    widths_.clear();
+  }
+  ~SizesSeen() { UnhookWindowsHookEx(hook_); }
+  const std::vector<int>& Widths() const { return widths_; }
+
+ private:
+  static LRESULT CALLBACK Record(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(sent->lParam);
+      if (!(pos->flags & SWP_NOSIZE)) widths_.push_back(pos->cx);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  static inline std::vector<int> widths_;
+  HHOOK hook_;
+};
+
+// A fast wheel: notches that wait in the queue while a step is drawn are
+// one step; the settings are written a second after the last notch, once.
+TEST_F(ZoomTest, QueuedNotchesMakeOneStepAndTheScaleIsWrittenOnceTheWheelRests) {
+  Start(61, 47, KeyedPhoto);
+  const POINT pointer{200 + 30, 150 + 20};
+  const std::string before = Ini();
+  {
+    const SizesSeen sizes;
+    for (int i = 0; i < 3; ++i) PostWheel(120, pointer);
+    test::PumpMessages();
+    EXPECT_EQ(form_->ScalePercent(), 200);
+    EXPECT_EQ(sizes.Widths(), std::vector<int>{122});  // 125 and 150 % never drawn
+  }
+  // Turned back and forth in one wait: the notches add up to nothing.
+  PostWheel(120, pointer);
+  PostWheel(-120, pointer);
+  test::PumpMessages();
+  EXPECT_EQ(form_->ScalePercent(), 200);
+
+  PumpFor(kWheelRestMs / 2);
+  EXPECT_EQ(Ini(), before);
+  PostWheel(120, pointer);  // the rest starts again
+  PumpFor(kWheelRestMs * 3 / 4);
+  EXPECT_EQ(form_->ScalePercent(), 300);
+  EXPECT_EQ(Ini(), before);
+  PumpFor(kWheelRestMs);
+  EXPECT_NE(Ini().find("SCALE=300\r\n"), std::string::npos) << Ini();
+  const FILETIME written = IniWritten();
+  PumpFor(kWheelRestMs + 300);
+  const FILETIME later = IniWritten();
+  EXPECT_EQ(CompareFileTime(&written, &later), 0);  // not written again
+
+  // A notch off the photo, queued behind notches over it, goes on to the
+  // window under the pointer: it is not taken into the step.
+  PostWheel(-120, pointer);
+  PostWheel(-120, POINT{form_->Left() - 5, form_->Top() - 5});
+  test::PumpMessages();
+  EXPECT_EQ(form_->ScalePercent(), 200);
+}
+
+// 2049 pixels wide: 800 % is 16392, past what was once the limit. The
+// photo takes every step, by the wheel and from the settings; its window
+// covers only what the screen can show of it.
+TEST_F(ZoomTest, EveryStepUpToEightHundredPercentTheWindowOnlyWhatCanBeSeen) {
   Start(2049, 2, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x000000u; }, "[WINDOW]\r\nSCALE=800\r\n");
-  EXPECT_EQ(form_->ScalePercent(), 600);
-  EXPECT_EQ(Client().cx, 12294);
-  Wheel(120, POINT{200 + 5, 150 + 5});
-  EXPECT_EQ(form_->ScalePercent(), 600);
-  EXPECT_EQ(Client().cx, 12294);
-  test::WriteFile(dir_.File("narrow.bmp"), test::MakeBmp24(2048, 2, [](int, int) { return 0x808080u; }));
-  form_->LoadPhoto(dir_.File("narrow.bmp"));
-  form_->Zoom(600, TMainForm::kKeepCentre);
-  Wheel(120, POINT{form_->Left() + 5, form_->Top() + 5});
+  test::PumpMessages();  // the part moved to (200, 150) is drawn
   EXPECT_EQ(form_->ScalePercent(), 800);
-  EXPECT_EQ(Client().cx, 16384);
+  EXPECT_EQ(Client().cx, 16392);
   EXPECT_EQ(Client().cy, 16);
+  EXPECT_EQ(form_->Left(), 200);
+  const ScreenRect bounds = VirtualScreen(form_->Monitors());
+  RECT window;
+  GetWindowRect(form_->Handle(), &window);
+  EXPECT_EQ(window.left, 200);
+  EXPECT_EQ(window.right, bounds.right);
+  EXPECT_EQ(window.bottom - window.top, 16);
+  form_->Zoom(100, POINT{0, 0});
+  EXPECT_EQ(form_->Left(), 200);
+  Wheel(120 * 7, POINT{form_->Left() + 5, form_->Top() + 1});
+  EXPECT_EQ(form_->ScalePercent(), 800);
+  EXPECT_EQ(Client().cx, 16392);
 }
 
 // The resampler reads the photo's device bitmap through a DC of its own. A
