@@ -16,6 +16,7 @@ void TMainForm::LoadPhoto(const std::string& path) {
   // conversion, band by band).
   Bitmap loaded;
   loaded.LoadFromFile(program_.BesideProgram(path));
+  loaded.SetOrientation(orientation_);
   Photo = std::move(loaded);
   PhotoFileName = path;
   ShowPicture(Photo);

@@ -16,7 +16,7 @@ namespace fenwisp {
 namespace {
 
 constexpr int kOpacityItem = 5;
-constexpr int kClickThroughItem = 7;
+constexpr int kClickThroughItem = 8;
 
 class SeeThroughTest : public ::testing::Test {
  protected:
