@@ -31,15 +31,11 @@ UniqueBitmap TurnedCopy(HBITMAP source, int width, int height, Orientation o) {
   DIBSECTION section{};
   if (GetObjectW(source, sizeof section, &section) == sizeof section && section.dsBm.bmBits &&
       section.dsBm.bmBitsPixel == 32) {
-    const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-    if (section.dsBmih.biHeight < 0) {
-      TurnPixels(o, bits, width, height, {0, 0, width, height}, out);
-    } else {  // bottom-up rows: the last row first
-      for (int y = 0; y < height; ++y) {
-        TurnPixels(o, bits + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width), width,
-                   height, {0, y, width, y + 1}, out);
-      }
-    }
+    // Every DIB section the program makes is top-down (win/dib.h, the
+    // imaging component's reader), and the system does not say which way
+    // one runs the same on every version.
+    TurnPixels(o, static_cast<const std::uint32_t*>(section.dsBm.bmBits), width, height, {0, 0, width, height},
+               out);
     return turned;
   }
   std::vector<std::uint32_t> band;
