@@ -1,9 +1,7 @@
 // Giving way to full-screen programs: 全画面では隠す(&F). While it is on,
-// hooks on the system's foreground and focus changes (some systems, Wine
-// among them, tell of a new foreground window only through the focus), one
-// on the foreground window's own thread (its moves and size, its hiding,
-// its end) and a wait on the end of its process post one look at the
-// foreground window to the photo window later starts talk to;
+// a hook on the system's foreground changes, and one on the foreground
+// window's process (the window's moves and size, its hiding, its end), post one
+// look at the foreground window to the photo window later starts talk to;
 // the photos on each monitor that window covers as a full-screen program
 // (program/full_screen_rules.h) are hidden, and shown again, where they
 // were and without taking the focus, once it no longer does. No timer:
@@ -73,59 +71,61 @@ void TProgram::SetHideForFullScreen(bool on) {
   foreground_ = nullptr;
   shown_by_hand_ = false;
   foreground_window_hook_.Reset();
-  foreground_process_.Reset();
   if (!on) {
     foreground_hook_.Reset();
-    focus_hook_.Reset();
     GiveBackPhotos();
     return;
   }
-  const auto event = [this](DWORD e, HWND window, LONG object, LONG) { FullScreenEvent(e, window, object); };
-  foreground_hook_.Set(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, 0, 0, event);
-  focus_hook_.Set(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, 0, 0, event);
+  foreground_hook_.Set(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, 0, 0,
+                       [this](DWORD event, HWND window, LONG object, LONG) { FullScreenEvent(event, window, object); });
   CheckFullScreen();
 }
 
-// A new foreground window, or a change to the one in front (it moved,
-// grew, was hidden or went): one look, posted, for all the events that
-// come before it. The focus moving inside the window in front is none.
+// A window come to the front (the same one again too), or a change to the
+// one in front (it moved, grew, was hidden or went): one look, posted, for
+// all the events that come before it.
 void TProgram::FullScreenEvent(DWORD event, HWND window, LONG object) {
-  const bool new_front = event == EVENT_SYSTEM_FOREGROUND ||
-                         (event == EVENT_OBJECT_FOCUS && GetForegroundWindow() != foreground_);
   const bool front_changed = object == OBJID_WINDOW && window && window == foreground_;
-  if (!new_front && !front_changed) return;
+  if (event == EVENT_SYSTEM_FOREGROUND) {
+    new_foreground_ = true;
+  } else if (!front_changed) {
+    return;
+  }
+  // The window goes: the look may come before it is quite gone.
+  if (event == EVENT_OBJECT_DESTROY && front_changed) front_gone_ = window;
   if (check_posted_ || !anchor_ || !anchor_->Handle()) return;
   check_posted_ = PostMessageW(anchor_->Handle(), kMsgCheckFullScreen, 0, 0) != FALSE;
 }
 
-// The events of the foreground window's thread, and the end of its
-// process: another program's only, as the photos, their menus and boxes
+// The events of the foreground window's process (its thread alone is not
+// taken by every system: Wine refuses a hook on another process's
+// thread): another program's only, as the photos, their menus and boxes
 // are never full-screen programs.
 void TProgram::FollowForeground(HWND foreground) {
   foreground_ = foreground;
   shown_by_hand_ = false;
+  if (foreground != front_gone_) front_gone_ = nullptr;
   DWORD process = 0;
-  const DWORD thread = foreground ? GetWindowThreadProcessId(foreground, &process) : 0;
-  if (thread == 0 || process == GetCurrentProcessId() || !anchor_) {
+  if (!foreground || !GetWindowThreadProcessId(foreground, &process) || process == GetCurrentProcessId()) {
     foreground_window_hook_.Reset();
-    foreground_process_.Reset();
     return;
   }
-  foreground_window_hook_.Set(EVENT_OBJECT_DESTROY, EVENT_OBJECT_LOCATIONCHANGE, process, thread,
+  foreground_window_hook_.Set(EVENT_OBJECT_DESTROY, EVENT_OBJECT_LOCATIONCHANGE, process, 0,
                               [this](DWORD event, HWND window, LONG object, LONG) {
                                 FullScreenEvent(event, window, object);
                               });
-  foreground_process_.Watch(process, anchor_->Handle(), kMsgCheckFullScreen);
 }
 
 void TProgram::CheckFullScreen() {
   check_posted_ = false;
   if (!hide_full_screen_ || ended_) return;
   const HWND foreground = GetForegroundWindow();
-  if (foreground != foreground_) FollowForeground(foreground);
+  if (foreground != foreground_ || new_foreground_) FollowForeground(foreground);
+  new_foreground_ = false;
   // Shown by hand in front of this very window: they stay shown.
+  const bool there = foreground && foreground != front_gone_ && IsWindow(foreground);
   const std::vector<HMONITOR> covered =
-      shown_by_hand_ ? std::vector<HMONITOR>{} : CoveredMonitors(IsWindow(foreground) ? foreground : nullptr);
+      shown_by_hand_ || !there ? std::vector<HMONITOR>{} : CoveredMonitors(foreground);
   for (const PhotoEntry& photo : photos_) {
     if (!photo.window || !photo.window->Handle()) continue;
     const HWND window = photo.window->Handle();

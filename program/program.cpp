@@ -109,9 +109,7 @@ void TProgram::End() {
   if (ended_) return;
   ended_ = true;
   foreground_hook_.Reset();
-  focus_hook_.Reset();
   foreground_window_hook_.Reset();
-  foreground_process_.Reset();
   TrayIcon.Remove();
   RunStep([this] { SaveSettings(); });
   SetAnchor(nullptr);

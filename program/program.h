@@ -27,7 +27,6 @@
 #include "temp_menu/list_rules.h"
 #include "win/image_list.h"
 #include "win/popup_menu.h"
-#include "win/process_end_watch.h"
 #include "win/tray_icon.h"
 #include "win/win_event_hook.h"
 
@@ -231,16 +230,15 @@ class TProgram {
   // Items taken off the menu while a menu was open, which may still show or
   // choose them: freed once no menu is open.
   std::vector<std::unique_ptr<MenuItem>> retired_items_;
-  // Giving way to full-screen programs: the option, the hooks on every
-  // change of foreground and of focus, the one on the foreground window's
-  // own thread (its moves, its hiding, its end), and the end of its
-  // process.
+  // Giving way to full-screen programs: the option, the hook on every
+  // change of foreground, and the one on the foreground window's process
+  // (the window's moves, its hiding, its end).
   bool hide_full_screen_ = false;
   WinEventHook foreground_hook_;
-  WinEventHook focus_hook_;
   WinEventHook foreground_window_hook_;
-  ProcessEndWatch foreground_process_;
   HWND foreground_ = nullptr;       // the foreground window last looked at
+  bool new_foreground_ = false;     // the system said the foreground changed
+  HWND front_gone_ = nullptr;       // the foreground window the system said went
   bool shown_by_hand_ = false;      // since foreground_ came to the front
   bool check_posted_ = false;
   std::vector<HWND> given_way_;     // photo windows hidden by a full-screen program

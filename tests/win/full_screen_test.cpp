@@ -21,6 +21,13 @@ LRESULT CALLBACK PlainWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcW(w, message, wparam, lparam);
 }
 
+// Brings a window to the front, with the event Windows reports for that;
+// Wine 8 reports none, so the test reports it as Windows would.
+void BringToFront(HWND window) {
+  SetForegroundWindow(window);
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
 // A window of another kind in front: a borderless one the size of the
 // monitor (a game, a video), or a captioned one, maximised.
 class FrontWindow {
@@ -34,7 +41,7 @@ class FrontWindow {
     window_ = CreateWindowExW(0, wc.lpszClassName, L"front", style, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(window_, show);
-    SetForegroundWindow(window_);
+    BringToFront(window_);
   }
   ~FrontWindow() { DestroyWindow(window_); }
   FrontWindow(const FrontWindow&) = delete;
@@ -114,8 +121,12 @@ class FullScreenTest : public ::testing::Test {
 TEST_F(FullScreenTest, TheHookIsSetWhileTheOptionIsOnAndGoneWhenOffAndNoTimerRuns) {
   Start("[OPTIONS]\r\nHIDEFULLSCREEN=1\r\n");
   EXPECT_TRUE(program_->HidesForFullScreen());
-  // The foreground's changes and the focus's.
-  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 2);
+  // One hook, on every change of foreground, while a window of this
+  // process is in front (another program's in front adds one on its
+  // process, which the end-to-end tests see at work).
+  BringToFront(first_->Handle());
+  EXPECT_EQ(TimerMessagesFor(300), 0);
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 1);
   {
     // Another window in front, not full screen: its events are followed
     // too, and still no timer.
@@ -128,7 +139,9 @@ TEST_F(FullScreenTest, TheHookIsSetWhileTheOptionIsOnAndGoneWhenOffAndNoTimerRun
   EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_);
   EXPECT_EQ(IniText(SplitIniLines(Ini())).HasSection("OPTIONS"), false);
   ChooseHideFullScreen();
-  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 2);
+  BringToFront(first_->Handle());
+  EXPECT_EQ(TimerMessagesFor(300), 0);
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 1);
   EXPECT_EQ(IniText(SplitIniLines(Ini())).Value("OPTIONS", "HIDEFULLSCREEN"), "1");
 }
 
@@ -152,15 +165,15 @@ TEST_F(FullScreenTest, AWindowCoveringTheMonitorHidesThePhotoUntilAnotherComesTo
 
     // The full-screen window again in front, and the photos shown by hand
     // (the icon, the hot key): they stay shown.
-    SetForegroundWindow(full.Handle());
+    BringToFront(full.Handle());
     EXPECT_TRUE(WaitVisible(false));
     program_->TrayIconClick();
     EXPECT_TRUE(first_->Visible());
     EXPECT_EQ(TimerMessagesFor(500), 0);
     EXPECT_TRUE(first_->Visible());
 
-    // Off while a full-screen window is in front: the photo stays.
-    SetForegroundWindow(full.Handle());
+    // Off while a full-screen window is in front: the photo comes back.
+    BringToFront(full.Handle());
     EXPECT_TRUE(WaitVisible(false));
     ChooseHideFullScreen();
     EXPECT_TRUE(first_->Visible());

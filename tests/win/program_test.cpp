@@ -231,7 +231,7 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   };
   // The only photo cannot be closed.
   std::vector<test::SeenItem> items = menu_of(*first_);
-  ASSERT_EQ(items.size(), 14u);
+  ASSERT_EQ(items.size(), 16u);
   EXPECT_EQ(items[2].caption, "この写真を閉じる(&W)");
   EXPECT_TRUE(items[2].grayed);
   EXPECT_FALSE(items[1].grayed);
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
     items = menu_of(*c.photo);
-    ASSERT_EQ(items.size(), 14u);
+    ASSERT_EQ(items.size(), 16u);
     EXPECT_FALSE(items[2].grayed);
     EXPECT_EQ(items[3].checked, c.key);
     for (const auto& choice : items[5].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
@@ -329,7 +329,7 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 14);
+    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 16);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items()[0]->caption, "b.bmp");
   }
   EXPECT_EQ(IniValue("TEMPMENU", "TEMP1"), File("c.bmp"));
