@@ -31,9 +31,14 @@
 //                          for S seconds or until it is closed, when the
 //                          probe ends: KIND "popup", borderless and the
 //                          size of the first monitor (a game, a video
-//                          shown full screen), or "maximised", a window
-//                          with a title bar, maximised; prints "ready=1"
-//                          and "hwnd=<handle>"
+//                          shown full screen), "grows", borderless and
+//                          small, grown to that size two seconds later,
+//                          or "maximised", a window with a title bar,
+//                          maximised; prints "ready=1" and
+//                          "hwnd=<handle>". It reports its coming to the
+//                          front, its growing and its end to the system's
+//                          event hooks itself, as Windows does and Wine 8
+//                          does not
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe sync           returns once the photo window's thread has
 //                          handled what it was handling (a message sent to
@@ -292,12 +297,12 @@ int Front(const std::string& kind, int seconds) {
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = L"FenwispFrontWindow";
   RegisterClassW(&wc);
-  const bool popup = kind == "popup";
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const bool grows = kind == "grows";
   HWND w = nullptr;
-  if (popup) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    w = CreateWindowExW(0, wc.lpszClassName, L"Full screen", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                        wc.hInstance, nullptr);
+  if (kind == "popup" || grows) {
+    w = CreateWindowExW(0, wc.lpszClassName, L"Full screen", WS_POPUP, grows ? 300 : 0, grows ? 300 : 0,
+                        grows ? 200 : width, grows ? 150 : height, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(w, SW_SHOW);
   } else {
     w = CreateWindowExW(0, wc.lpszClassName, L"Maximised", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, nullptr,
@@ -313,8 +318,15 @@ int Front(const std::string& kind, int seconds) {
               IsZoomed(w) ? 1 : 0);
   std::fflush(stdout);
   SetTimer(w, 1, static_cast<UINT>(seconds) * 1000, nullptr);
+  if (grows) SetTimer(w, 2, 2000, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == 2) {
+      KillTimer(w, 2);
+      SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, w, OBJID_WINDOW, CHILDID_SELF);
+      continue;
+    }
     if (msg.message == WM_TIMER && msg.hwnd == w) {
       DestroyWindow(w);
       continue;

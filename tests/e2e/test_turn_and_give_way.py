@@ -3,8 +3,9 @@
 centre with each corner pixel where it belongs, mirrored it stays so after a
 restart; with 全画面では隠す on, a borderless window the size of the screen
 brought to the front hides the photo and closing it brings the photo back,
-a maximised window with a title bar does not, and with the option off
-nothing hides; idle, the option costs no CPU."""
+a window in front that grows to the screen does too, a maximised window
+with a title bar does not, and with the option off nothing hides; idle,
+the option costs no CPU."""
 import os
 import subprocess
 import threading
@@ -182,6 +183,15 @@ class TurnAndGiveWayTest(PhotoTestCase):
             assert_stays(lambda: probe("main")["visible"] == "1", 4, what="the photo shown")
         finally:
             maximised.close()
+
+    def test_a_window_in_front_that_grows_to_the_screen_hides_the_photo(self):
+        self.start("grows", "[OPTIONS]\nHIDEFULLSCREEN=1\n[WINDOW]\nLEFT=20\nTOP=20\n")
+        grows = FrontWindow("grows")  # small, then the size of the screen
+        try:
+            wait_for(lambda: probe("main")["visible"] == "0", 20, what="the photo to give way")
+        finally:
+            grows.close()
+        wait_for(lambda: probe("main")["visible"] == "1", 20, what="the photo back")
 
     def test_with_the_option_off_nothing_hides(self):
         self.start("off")
