@@ -1,7 +1,8 @@
 // Giving way to full-screen programs: 全画面では隠す(&F). While it is on,
 // a hook on the system's foreground changes, and one on the foreground
-// window's process (the window's moves and size, its hiding, its end), post one
-// look at the foreground window to the photo window later starts talk to;
+// window's process (the window's moves and size, its hiding, its end),
+// post one look at the foreground window to the photo window later starts
+// talk to;
 // the photos on each monitor that window covers as a full-screen program
 // (program/full_screen_rules.h) are hidden, and shown again, where they
 // were and without taking the focus, once it no longer does. No timer:
@@ -54,6 +55,13 @@ std::vector<HMONITOR> CoveredMonitors(HWND foreground) {
     }
   }
   return covered;
+}
+
+// A photo that gave way, back where it was, on top, the focus left where
+// it is.
+void ShowGivenBack(HWND photo) {
+  ShowWindow(photo, SW_SHOWNA);
+  SetWindowPos(photo, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ void TProgram::CheckFullScreen() {
   const HWND foreground = GetForegroundWindow();
   if (foreground != foreground_ || new_foreground_) FollowForeground(foreground);
   new_foreground_ = false;
-  // Shown by hand in front of this very window: they stay shown.
+  // Shown by hand in front of this very window, they stay shown.
   const bool there = foreground && foreground != front_gone_ && IsWindow(foreground);
   const std::vector<HMONITOR> covered =
       shown_by_hand_ || !there ? std::vector<HMONITOR>{} : CoveredMonitors(foreground);
@@ -137,8 +145,7 @@ void TProgram::CheckFullScreen() {
       if (gave_way == given_way_.end()) given_way_.push_back(window);
     } else if (!give_way && gave_way != given_way_.end()) {
       given_way_.erase(gave_way);
-      ShowWindow(window, SW_SHOWNA);
-      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ShowGivenBack(window);
     }
   }
 }
@@ -147,11 +154,9 @@ void TProgram::GiveBackPhotos() {
   const std::vector<HWND> gave_way = std::move(given_way_);
   given_way_.clear();
   for (const PhotoEntry& photo : photos_) {
-    if (!photo.window || std::find(gave_way.begin(), gave_way.end(), photo.window->Handle()) == gave_way.end()) {
-      continue;
+    if (photo.window && std::find(gave_way.begin(), gave_way.end(), photo.window->Handle()) != gave_way.end()) {
+      ShowGivenBack(photo.window->Handle());
     }
-    ShowWindow(photo.window->Handle(), SW_SHOWNA);
-    SetWindowPos(photo.window->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
