@@ -88,6 +88,22 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
     choice.on_click = [this](MenuItem& sender) { MnuScaleClick(sender); };
     MnuScale.items.push_back(&choice);
   }
+  MnuTurn.caption = "回転と反転(&G)";
+  const struct {
+    MenuItem& item;
+    const char* caption;
+    TurnCommand command;
+  } turns[] = {
+      {MnuTurnRight, "右に90度回転(&R)", TurnCommand::kRight},
+      {MnuTurnLeft, "左に90度回転(&L)", TurnCommand::kLeft},
+      {MnuMirrorLeftRight, "左右反転(&H)", TurnCommand::kMirrorLeftRight},
+      {MnuMirrorTopBottom, "上下反転(&V)", TurnCommand::kMirrorTopBottom},
+  };
+  for (const auto& turn : turns) {
+    turn.item.caption = turn.caption;
+    turn.item.on_click = [this, command = turn.command](MenuItem&) { TurnPhoto(command); };
+    MnuTurn.items.push_back(&turn.item);
+  }
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
@@ -150,6 +166,9 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case kMsgShowMovedPart:
       RefreshView();
+      return 0;
+    case kMsgCheckFullScreen:
+      program_.CheckFullScreen();
       return 0;
     default:
       break;

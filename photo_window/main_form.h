@@ -132,6 +132,11 @@ class TMainForm : public Form {
   // Zoom without saving: the wheel's steps, saved once it rests.
   void ShowAtScale(int percent, POINT anchor);
 
+  // The photo turned and mirrored on screen (photo_window/turn.cpp): the
+  // 回転と反転 submenu's commands, about the photo's centre, at its scale.
+  void TurnPhoto(TurnCommand command);
+  Orientation PhotoOrientation() const { return orientation_; }
+
   // Never lost off-screen (photo_window/placement.cpp).
   void MnuBackOnScreenClick();
   // Where the monitors come from: the desktop's by default.
@@ -172,6 +177,11 @@ class TMainForm : public Form {
   MenuItem MnuClickThrough;
   MenuItem MnuScale;
   std::array<MenuItem, std::size(kScaleChoices)> MnuScales;
+  MenuItem MnuTurn;
+  MenuItem MnuTurnRight;
+  MenuItem MnuTurnLeft;
+  MenuItem MnuMirrorLeftRight;
+  MenuItem MnuMirrorTopBottom;
   MenuItem MnuBackOnScreen;
   MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
@@ -262,6 +272,8 @@ class TMainForm : public Form {
   POINT press_screen_{};
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
+  // How Photo is turned on screen; a new picture takes it too.
+  Orientation orientation_;
   WheelNotches wheel_;
   // The photo as the window shows it: an animation's canvas painted in its
   // key colour while the key is on, at 100 % or enlarged by a whole factor

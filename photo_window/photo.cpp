@@ -26,6 +26,7 @@ void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRec
   // conversion, band by band).
   Bitmap loaded;
   loaded.LoadFromFile(program_.BesideProgram(path));
+  loaded.SetOrientation(orientation_);
   if (lands_near) {
     const NewPhotoView view = FitNewPhoto(loaded.Width(), loaded.Height(), scale_percent_,
                                           {Left(), Top()}, *lands_near, monitors_());

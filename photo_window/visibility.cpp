@@ -26,6 +26,7 @@ bool TProgram::AnyPhotoVisible() const {
 
 // The current photo comes last, so it ends up in front of the others.
 void TProgram::ShowPhotos(bool bring_to_front) {
+  VisibilitySetByHand();
   for (const PhotoEntry& photo : photos_) {
     if (photo.window && photo.window != current_) photo.window->ShowOnTop(false);
   }
@@ -33,6 +34,7 @@ void TProgram::ShowPhotos(bool bring_to_front) {
 }
 
 void TProgram::HidePhotos() {
+  VisibilitySetByHand();
   for (const PhotoEntry& photo : photos_) {
     if (photo.window && photo.window->Visible()) photo.window->Hide();
   }
@@ -93,6 +95,7 @@ void TProgram::MenuOpening(TMainForm& photo) {
   FreeRetiredItems();
   MnuHide.caption = AnyPhotoVisible() ? kCaptionHide : kCaptionShow;
   MnuStartup.checked = StartsWithWindows();
+  MnuHideFullScreen.checked = hide_full_screen_;
   photo.MnuClosePhoto.enabled = ShownPhotoCount() > 1;
   // What the clipboard holds now, which any program may have changed.
   photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();

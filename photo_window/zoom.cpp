@@ -93,7 +93,7 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     shown_.reset();
     frame_block_ = 0;
     SetClientSize(picture.Width(), picture.Height());
-    if (!picture.Transparent()) SetTransparentColorValue(picture.Pixel(0, 0));
+    if (!picture.Transparent()) SetTransparentColorValue(picture.KeyColour());
     Invalidate();
     return;
   }
@@ -103,7 +103,7 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
   // canvas is resampled so too, and again at every frame (ShowPhotoFrame):
   // shrunk or smoothed, its edges are soft, which a key cannot show.
   UniqueBitmap scaled = picture.Resampled(size.width, size.height, TransparentColor(),
-                                          picture.Pixel(0, 0));
+                                          picture.KeyColour());
   if (!scaled) throw Error(kNoMemoryToShow);
   SetClientSize(size.width, size.height);
   SetOutlinePicture(scaled.get());

@@ -78,6 +78,8 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
     bitmap_.reset();
+    turned_.reset();
+    orientation_ = {};
     animation_.reset();
     width_ = height_ = 0;
     transparent_ = false;
@@ -126,6 +128,8 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (status != bmp::Status::kOk) throw Error(ReaderError(status));
 
   bitmap_ = std::move(ddb);
+  turned_.reset();
+  orientation_ = {};
   animation_.reset();
   width_ = info.width;
   height_ = info.height;
@@ -138,6 +142,8 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
   if (gif) {
     if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path)) {
       bitmap_.reset();
+      turned_.reset();
+      orientation_ = {};
       width_ = animation->Width();
       height_ = animation->Height();
       // Any frame may have transparent pixels: an animation is shown with
@@ -156,6 +162,8 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
     case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
   bitmap_ = std::move(picture.dib);
+  turned_.reset();
+  orientation_ = {};
   animation_.reset();
   width_ = picture.width;
   height_ = picture.height;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/orientation.h"
 #include "picture/gif_animation.h"
 #include "win/handles.h"
 
@@ -40,7 +41,24 @@ class Bitmap {
   // premultiplied alpha, the form a layered window's own outline takes.
   // Bitmaps never are, whatever their fourth byte holds.
   bool Transparent() const { return transparent_; }
-  HBITMAP Handle() const { return animation_ ? animation_->Canvas() : bitmap_.get(); }
+  HBITMAP Handle() const {
+    return animation_ ? animation_->Canvas() : turned_ ? turned_.get() : bitmap_.get();
+  }
+
+  // Shows the picture in `orientation` from now on (picture/turned.cpp):
+  // Width(), Height(), Handle(), Pixel(), Draw() and the resampled
+  // pictures are then the turned picture's, alpha and all, a top-down
+  // 32-bit DIB section; the pixels as read are kept, to turn again from.
+  // An animation turns each frame as it is composed. A new file read
+  // starts upright. When memory runs out for the turned copy it raises
+  // "メモリが不足しているため画像を回転できません" and the picture is shown
+  // as it was.
+  void SetOrientation(Orientation orientation);
+  Orientation GetOrientation() const { return orientation_; }
+  // The colour a picture without transparency of its own is keyed on: the
+  // top-left pixel of the picture as read, as the display holds it,
+  // whichever way it is turned; CLR_INVALID when the picture is empty.
+  COLORREF KeyColour() const;
 
   // An animated GIF: Handle() is its canvas, which shows one frame at a
   // time; it counts as Transparent(), whatever its first frame holds. Null
@@ -95,8 +113,10 @@ class Bitmap {
   mutable std::vector<ShrunkCopy> shrunk_;  // a half, a quarter, ... of the picture
   mutable bool shrunk_keyed_ = false;
   mutable COLORREF shrunk_key_ = 0;
+  UniqueBitmap turned_;  // the still picture in orientation_; null while upright
+  Orientation orientation_;
   std::unique_ptr<GifAnimation> animation_;  // instead, for an animation
-  int width_ = 0;
+  int width_ = 0;   // as shown: the sides of the picture as read swap at a quarter turn
   int height_ = 0;
   bool transparent_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/gif_blocks.h"
 #include "core/picture_limits.h"
 #include "win/com.h"
+#include "win/dib.h"
 #include "win/wide.h"
 
 namespace fenwisp {
@@ -227,6 +228,30 @@ bool GifAnimation::DrawFrame(int index) {
   if (index < 0 || index >= frame_count_ || !Decode(index, frame)) return false;
   changed_ = composer_->Draw(frame, index == 0);
   frame_ = index;
+  if (turned_) {
+    // The part the frame changed, turned into the canvas as shown.
+    const PixelRect part{changed_.left, changed_.top, changed_.right, changed_.bottom};
+    TurnPixels(orientation_, pixels_ + static_cast<std::size_t>(part.top) * static_cast<std::size_t>(width_), width_,
+               height_, part, turned_pixels_);
+    const PixelRect shown = TurnedPart(orientation_, width_, height_, part);
+    changed_ = {shown.left, shown.top, shown.right, shown.bottom};
+  }
+  return true;
+}
+
+bool GifAnimation::SetOrientation(Orientation orientation) {
+  UniqueBitmap turned;
+  std::uint32_t* bits = nullptr;
+  if (!orientation.Upright()) {
+    turned = orientation.SwapsSides() ? MakeDib32Section(height_, width_, bits) : MakeDib32Section(width_, height_, bits);
+    if (!turned || !bits) return false;
+    GdiFlush();
+    TurnPixels(orientation, pixels_, width_, height_, {0, 0, width_, height_}, bits);
+  }
+  turned_ = std::move(turned);
+  turned_pixels_ = bits;
+  orientation_ = orientation;
+  changed_ = {0, 0, Width(), Height()};
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/gif_compose.h"
+#include "core/orientation.h"
 #include "win/handles.h"
 
 struct IWICImagingFactory;
@@ -35,18 +36,28 @@ class GifAnimation {
   // The NETSCAPE2.0 loop count: 0 forever, kNoLoopCount when the file has
   // none (gif::kNoLoopCount).
   int LoopCount() const { return loop_count_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // The canvas: a top-down 32-bit DIB section with premultiplied alpha.
-  HBITMAP Canvas() const { return canvas_.get(); }
-  // The canvas's pixels, Width() x Height(), row after row from the top:
-  // 0xFFRRGGBB where a frame has drawn, 0 where it is transparent.
-  const std::uint32_t* Pixels() const { return pixels_; }
+  // The canvas as shown: in the orientation set, its sides swapped at a
+  // quarter turn.
+  int Width() const { return orientation_.SwapsSides() ? height_ : width_; }
+  int Height() const { return orientation_.SwapsSides() ? width_ : height_; }
+  // The canvas as shown: a top-down 32-bit DIB section with premultiplied
+  // alpha.
+  HBITMAP Canvas() const { return turned_ ? turned_.get() : canvas_.get(); }
+  // The canvas's pixels as shown, Width() x Height(), row after row from
+  // the top: 0xFFRRGGBB where a frame has drawn, 0 where it is transparent.
+  const std::uint32_t* Pixels() const { return turned_ ? turned_pixels_ : pixels_; }
   // The frame on the canvas, and its delay in hundredths of a second.
   int Frame() const { return frame_; }
   int DelayHundredths() const { return delay_; }
-  // The part of the canvas the last frame drawn may have changed.
+  // The part of the canvas as shown that the last frame drawn may have
+  // changed.
   gif::Composer::Rect Changed() const { return changed_; }
+
+  // Shows the canvas in `orientation` from now on: the frame on it at once,
+  // and every frame as it is composed. The frames are composed upright on
+  // a canvas of their own, which a turned picture copies. False when
+  // memory runs out for that copy: the canvas is shown as it was.
+  bool SetOrientation(Orientation orientation);
 
   // Composes frame `index`: 0 (a new loop) or the one after Frame(). False
   // when it cannot be read: the canvas keeps the last good frame.
@@ -58,8 +69,11 @@ class GifAnimation {
 
   struct Wic;
   std::unique_ptr<Wic> wic_;
-  UniqueBitmap canvas_;
+  UniqueBitmap canvas_;  // the frames composed, upright
   std::uint32_t* pixels_ = nullptr;
+  Orientation orientation_;
+  UniqueBitmap turned_;  // the canvas in orientation_; null while upright
+  std::uint32_t* turned_pixels_ = nullptr;
   std::unique_ptr<gif::Composer> composer_;
   // What each frame's descriptor and graphic control extension say, read
   // from the decoder's metadata the first time the frame is drawn: a few
@@ -79,7 +93,7 @@ class GifAnimation {
   std::vector<std::uint32_t> palette_;
   int frame_count_ = 0;
   int loop_count_ = 0;
-  int width_ = 0;
+  int width_ = 0;   // of the canvas upright
   int height_ = 0;
   int frame_ = -1;
   int delay_ = 0;

@@ -60,6 +60,9 @@ TProgram::TProgram(std::string program_path, SingleInstance* instance)
   MnuStartup.caption = "スタートアップに登録(&S)";
   MnuStartup.auto_check = true;
   MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
+  MnuHideFullScreen.caption = "全画面では隠す(&F)";
+  MnuHideFullScreen.auto_check = true;
+  MnuHideFullScreen.on_click = [this](MenuItem&) { MnuHideFullScreenClick(); };
   MnuAbout.caption = "Fenwispについて(&A)";
   MnuHomePage.caption = "ホームページ(&H)";
   MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
@@ -97,12 +100,16 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   ShowSavedPhotos();
   OpenPhotos(opened);
   starting_ = false;
+  // The saved photos came up over whatever is in front.
+  if (hide_full_screen_) CheckFullScreen();
   OpenHandedPaths();
 }
 
 void TProgram::End() {
   if (ended_) return;
   ended_ = true;
+  foreground_hook_.Reset();
+  foreground_window_hook_.Reset();
   TrayIcon.Remove();
   RunStep([this] { SaveSettings(); });
   SetAnchor(nullptr);
@@ -242,6 +249,7 @@ void TProgram::ClosePhoto(TMainForm& photo) {
   if (index == photos_.size() || ShownPhotoCount() < 2) return;
   std::unique_ptr<TMainForm> owned = std::move(photos_[index].owned);
   photos_.erase(photos_.begin() + static_cast<std::ptrdiff_t>(index));
+  given_way_.erase(std::remove(given_way_.begin(), given_way_.end(), photo.Handle()), given_way_.end());
   if (current_ == &photo) SetCurrentPhoto(*Anchor());
   if (anchor_ == &photo) SetAnchor(Anchor());
   photo.Destroy();
@@ -289,7 +297,8 @@ void TProgram::ArrangeMenu(TMainForm& photo) {
   items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuPaste, &photo.MnuCopy,
                              &photo.MnuClosePhoto,
                              &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
-                             &photo.MnuClickThrough, &MnuStartup, &photo.MnuBackOnScreen, &photo.MnuBar03,
+                             &photo.MnuTurn, &photo.MnuClickThrough, &MnuStartup, &MnuHideFullScreen,
+                             &photo.MnuBackOnScreen, &photo.MnuBar03,
                              &MnuAbout, &photo.MnuBar01, &MnuExit});
   photo.ShowAnimationItem();
 }

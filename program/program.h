@@ -28,6 +28,7 @@
 #include "win/image_list.h"
 #include "win/popup_menu.h"
 #include "win/tray_icon.h"
+#include "win/win_event_hook.h"
 
 namespace fenwisp {
 
@@ -40,6 +41,9 @@ class TMainForm;
 // once the message being handled is over.
 inline constexpr UINT kMsgOpenHandedPaths = WM_APP + 2;
 inline constexpr UINT kMsgFreeClosedPhotos = WM_APP + 3;
+// And: look again whether a full-screen program is in front; posted once
+// for any number of events that come meanwhile.
+inline constexpr UINT kMsgCheckFullScreen = WM_APP + 4;
 
 // The paths given on the command line, each made full from the current
 // folder ("Open with", "Send to", a shortcut or a script).
@@ -122,6 +126,19 @@ class TProgram {
   // At start: takes over a value that names a program no longer there.
   void FollowMovedStartupEntry();
 
+  // Giving way to full-screen programs (program/full_screen.cpp). While
+  // on, the photos on a monitor that the foreground window covers as a
+  // full-screen program are hidden, and come back when it goes; the system
+  // tells of every change of foreground and of that window's place, so
+  // nothing runs while nothing changes. Which photos gave way is kept in
+  // memory only, never in the settings file.
+  bool HidesForFullScreen() const { return hide_full_screen_; }
+  void SetHideForFullScreen(bool on);
+  void MnuHideFullScreenClick();
+  void CheckFullScreen();
+  // Photos hidden now because a full-screen program is in front.
+  std::size_t GivenWayCount() const { return given_way_.size(); }
+
   // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
   void BuildTempMenu();
   void ClearTempMenu();
@@ -162,6 +179,7 @@ class TProgram {
   ImageList ImlIcons{16, 16};
   MenuItem MnuHide;
   MenuItem MnuStartup;
+  MenuItem MnuHideFullScreen;
   MenuItem MnuAbout;
   MenuItem MnuHomePage;
   MenuItem V1;
@@ -187,6 +205,14 @@ class TProgram {
   void SetAnchor(TMainForm* anchor);
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
   void FreeRetiredItems();
+  // Full-screen programs (program/full_screen.cpp).
+  void FullScreenEvent(DWORD event, HWND window, LONG object);
+  void FollowForeground(HWND foreground);
+  // The photos that gave way, shown again where they are.
+  void GiveBackPhotos();
+  // The photos are shown or hidden by the user: none of them waits to
+  // come back, and shown they stay until the foreground changes.
+  void VisibilitySetByHand();
 
   std::string program_path_;
   SingleInstance* instance_;
@@ -204,6 +230,18 @@ class TProgram {
   // Items taken off the menu while a menu was open, which may still show or
   // choose them: freed once no menu is open.
   std::vector<std::unique_ptr<MenuItem>> retired_items_;
+  // Giving way to full-screen programs: the option, the hook on every
+  // change of foreground, and the one on the foreground window's process
+  // (the window's moves, its hiding, its end).
+  bool hide_full_screen_ = false;
+  WinEventHook foreground_hook_;
+  WinEventHook foreground_window_hook_;
+  HWND foreground_ = nullptr;       // the foreground window last looked at
+  bool new_foreground_ = false;     // the system said the foreground changed
+  HWND front_gone_ = nullptr;       // the foreground window the system said went
+  bool shown_by_hand_ = false;      // since foreground_ came to the front
+  bool check_posted_ = false;
+  std::vector<HWND> given_way_;     // photo windows hidden by a full-screen program
 };
 
 }  // namespace fenwisp

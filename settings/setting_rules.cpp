@@ -121,10 +121,34 @@ int ReadScaleSetting(std::string_view text) {
   return percent >= kMinScale && percent <= kMaxScale ? percent : kDefaultScale;
 }
 
+Orientation ReadOrientationSetting(std::string_view rotate, std::string_view flip) {
+  Orientation o;
+  switch (ReadIntegerSetting(rotate, 0)) {
+    case 90: o.quarter_turns = 1; break;
+    case 180: o.quarter_turns = 2; break;
+    case 270: o.quarter_turns = 3; break;
+    default: break;
+  }
+  o.mirrored = ReadIntegerSetting(flip, 0) == 1;
+  return o;
+}
+
+std::optional<std::string> RotateText(Orientation orientation) {
+  if (orientation.quarter_turns == 0) return std::nullopt;
+  return std::to_string(orientation.quarter_turns * 90);
+}
+
+std::optional<std::string> FlipText(Orientation orientation) {
+  if (!orientation.mirrored) return std::nullopt;
+  return std::string("1");
+}
+
+bool ReadHideFullScreenSetting(std::string_view text) { return ReadIntegerSetting(text, 0) == 1; }
+
 bool PhotoSettings::operator==(const PhotoSettings& o) const {
   return file_name == o.file_name && left == o.left && top == o.top && transparent == o.transparent &&
          opacity == o.opacity && click_through == o.click_through && scale == o.scale &&
-         animation_stopped == o.animation_stopped;
+         animation_stopped == o.animation_stopped && orientation == o.orientation;
 }
 
 PhotoSections PhotoSectionsOf(std::size_t index) {
@@ -146,6 +170,7 @@ PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, c
   photo.click_through = ReadClickThroughSetting(window(kKeyClickThrough));
   photo.scale = ReadScaleSetting(window(kKeyScale));
   photo.animation_stopped = !ReadFlagSetting(window(kKeyAnimation), true);
+  photo.orientation = ReadOrientationSetting(window(kKeyRotate), window(kKeyFlip));
   return photo;
 }
 
@@ -169,8 +194,10 @@ std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettin
   const SettingWrite scale{section, kKeyScale, optional(photo.scale == kDefaultScale, std::to_string(photo.scale))};
   // "0" while stopped; a playing animation is the default and leaves no key.
   const SettingWrite animation{section, kKeyAnimation, optional(!photo.animation_stopped, flag(false))};
-  if (index == 0) return {transparent, left, top, opacity, click_through, scale, animation};
-  return {left, top, transparent, scale, opacity, click_through, animation};
+  const SettingWrite rotate{section, kKeyRotate, RotateText(photo.orientation)};
+  const SettingWrite flip{section, kKeyFlip, FlipText(photo.orientation)};
+  if (index == 0) return {transparent, left, top, opacity, click_through, scale, animation, rotate, flip};
+  return {left, top, transparent, scale, opacity, click_through, animation, rotate, flip};
 }
 
 }  // namespace fenwisp

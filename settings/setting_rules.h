@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/orientation.h"
+
 namespace fenwisp {
 
 // Section and key names of the settings file.
@@ -24,6 +26,15 @@ inline constexpr char kKeyClickThrough[] = "CLICKTHROUGH";
 inline constexpr char kKeyScale[] = "SCALE";
 // "0" while the photo's animation is stopped; absent while it plays.
 inline constexpr char kKeyAnimation[] = "ANIMATION";
+// How the photo is turned on screen: ROTATE the degrees clockwise (90, 180
+// or 270), FLIP 1 when it is then mirrored left to right; each absent
+// while 0.
+inline constexpr char kKeyRotate[] = "ROTATE";
+inline constexpr char kKeyFlip[] = "FLIP";
+// The program's own options, and "1" while photos give way to full-screen
+// programs (absent while they do not).
+inline constexpr char kSectionOptions[] = "OPTIONS";
+inline constexpr char kKeyHideFullScreen[] = "HIDEFULLSCREEN";
 
 inline constexpr int kDefaultLeft = 100;
 inline constexpr int kDefaultTop = 100;
@@ -90,6 +101,17 @@ bool ReadClickThroughSetting(std::string_view text);
 // value gives kDefaultScale.
 int ReadScaleSetting(std::string_view text);
 
+// Reads ROTATE and FLIP: integers as above; ROTATE 90, 180 or 270 and
+// FLIP 1 are taken, any other value reads as 0.
+Orientation ReadOrientationSetting(std::string_view rotate, std::string_view flip);
+// The texts ROTATE and FLIP take for `orientation`: nothing while 0.
+std::optional<std::string> RotateText(Orientation orientation);
+std::optional<std::string> FlipText(Orientation orientation);
+
+// Reads HIDEFULLSCREEN: on only at 1 (by the integer rule), as an option
+// that hides the photos must be asked for.
+bool ReadHideFullScreenSetting(std::string_view text);
+
 // What the settings file keeps of one photo.
 struct PhotoSettings {
   std::string file_name;  // as the file names it (a relative path stays relative)
@@ -100,6 +122,7 @@ struct PhotoSettings {
   bool click_through = kDefaultClickThrough;
   int scale = kDefaultScale;
   bool animation_stopped = false;
+  Orientation orientation{};
   bool operator==(const PhotoSettings& other) const;
 };
 
@@ -131,9 +154,10 @@ struct SettingWrite {
 // the other keys (the first photo's in the order of [WINDOW], which the
 // program has always written as TRANSPARENT, LEFT, TOP, OPACITY,
 // CLICKTHROUGH, SCALE, ANIMATION; the others' as FILENAME, LEFT, TOP,
-// TRANSPARENT, SCALE, OPACITY, CLICKTHROUGH, ANIMATION). The optional keys
-// (OPACITY, CLICKTHROUGH, SCALE, ANIMATION) are written only while they are
-// not the defaults, so a file that never used them keeps none.
+// TRANSPARENT, SCALE, OPACITY, CLICKTHROUGH, ANIMATION; both then ROTATE,
+// FLIP). The optional keys (OPACITY, CLICKTHROUGH, SCALE, ANIMATION,
+// ROTATE, FLIP) are written only while they are not the defaults, so a
+// file that never used them keeps none.
 SettingWrite PhotoFileWrite(std::size_t index, const PhotoSettings& photo);
 std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettings& photo);
 

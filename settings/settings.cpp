@@ -1,6 +1,6 @@
 // The settings file beside the program: each photo's file, place, colour
-// key, opacity, click-through, scale and a stopped animation, and the temp
-// menu list.
+// key, opacity, click-through, scale, a stopped animation and orientation,
+// the temp menu list, and the program's options.
 #include "core/path_text.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
@@ -26,6 +26,7 @@ PhotoSettings TMainForm::Settings() const {
   s.click_through = ClickThrough();
   s.scale = ScalePercent();
   s.animation_stopped = animation_stopped_;
+  s.orientation = orientation_;
   return s;
 }
 
@@ -41,6 +42,7 @@ void TMainForm::ApplySettings(const PhotoSettings& s) {
   SetScalePercent(s.scale);
   animation_stopped_ = s.animation_stopped;
   MnuStopAnimation.checked = s.animation_stopped;
+  orientation_ = s.orientation;
   PhotoFileName = s.file_name;
 }
 
@@ -67,6 +69,7 @@ void TProgram::LoadSettings() {
     std::string path = BesideProgram(ReadTextSetting(ini.ReadString(kSectionTempMenu, TempMenuKey(n), "")));
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
+  SetHideForFullScreen(ReadHideFullScreenSetting(ini.ReadString(kSectionOptions, kKeyHideFullScreen, "")));
   SaveSettings();
 }
 
@@ -120,6 +123,14 @@ void TProgram::SaveSettings() {
   }
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
     ini.EraseSection(PhotoSectionsOf(index).window);
+  }
+  // The program's options, each only while it is on; a section left with
+  // nothing in it goes.
+  if (hide_full_screen_) {
+    ini.WriteString(kSectionOptions, kKeyHideFullScreen, "1");
+  } else {
+    ini.DeleteKey(kSectionOptions, kKeyHideFullScreen);
+    if (ini.HasSection(kSectionOptions) && ini.Entries(kSectionOptions).empty()) ini.EraseSection(kSectionOptions);
   }
   ini.Flush();
 }

@@ -27,6 +27,18 @@
 //                          for every button it gets ("left_down=x,y",
 //                          "left_up=x,y", "right_down=x,y", "right_up=x,y",
 //                          client coordinates)
+//   fwprobe front KIND S   another program's window brought to the front
+//                          for S seconds or until it is closed, when the
+//                          probe ends: KIND "popup", borderless and the
+//                          size of the first monitor (a game, a video
+//                          shown full screen), "grows", borderless and
+//                          small, grown to that size two seconds later,
+//                          or "maximised", a window with a title bar,
+//                          maximised; prints "ready=1" and
+//                          "hwnd=<handle>". It reports its coming to the
+//                          front, its growing and its end to the system's
+//                          event hooks itself, as Windows does and Wine 8
+//                          does not
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe sync           returns once the photo window's thread has
 //                          handled what it was handling (a message sent to
@@ -53,7 +65,7 @@
 //                          "dib=W,H,BITS" and "dibv5=W,H,BITS,ALPHAMASK"
 //                          from their headers, "file=<path>" for each path
 //                          of CF_HDROP
-//   fwprobe serve          the commands above but backdrop and hold-hotkey,
+//   fwprobe serve          the commands above but backdrop, front and hold-hotkey,
 //                          one per line of standard input: the program's
 //                          Windows path (or nothing), a tab, the command
 //                          and its arguments separated by tabs, in UTF-8.
@@ -271,6 +283,66 @@ int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds
     DispatchMessageA(&msg);
   }
   DestroyWindow(w);
+  return 0;
+}
+
+LRESULT CALLBACK FrontProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) {
+    NotifyWinEvent(EVENT_OBJECT_DESTROY, w, OBJID_WINDOW, CHILDID_SELF);
+    PostQuitMessage(0);
+  }
+  if (message == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(w, &r);
+    FillRect(reinterpret_cast<HDC>(wparam), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return 1;
+  }
+  return DefWindowProcW(w, message, wparam, lparam);
+}
+
+int Front(const std::string& kind, int seconds) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &FrontProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = L"FenwispFrontWindow";
+  RegisterClassW(&wc);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const bool grows = kind == "grows";
+  HWND w = nullptr;
+  if (kind == "popup" || grows) {
+    w = CreateWindowExW(0, wc.lpszClassName, L"Full screen", WS_POPUP, grows ? 300 : 0, grows ? 300 : 0,
+                        grows ? 200 : width, grows ? 150 : height, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(w, SW_SHOW);
+  } else {
+    w = CreateWindowExW(0, wc.lpszClassName, L"Maximised", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, nullptr,
+                        wc.hInstance, nullptr);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+  }
+  if (!w) return 1;
+  SetForegroundWindow(w);
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, w, OBJID_WINDOW, CHILDID_SELF);
+  UpdateWindow(w);
+  std::printf("ready=1\nhwnd=%lu\nforeground=%d\nmaximised=%d\n",
+              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(w)), GetForegroundWindow() == w ? 1 : 0,
+              IsZoomed(w) ? 1 : 0);
+  std::fflush(stdout);
+  SetTimer(w, 1, static_cast<UINT>(seconds) * 1000, nullptr);
+  if (grows) SetTimer(w, 2, 2000, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == 2) {
+      KillTimer(w, 2);
+      SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, w, OBJID_WINDOW, CHILDID_SELF);
+      continue;
+    }
+    if (msg.message == WM_TIMER && msg.hwnd == w) {
+      DestroyWindow(w);
+      continue;
+    }
+    DispatchMessageW(&msg);
+  }
   return 0;
 }
 
@@ -536,6 +608,8 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
                  std::atoi(args[7].c_str())) != 0) {
       return Fail("no window");
     }
+  } else if (command == "front" && argc > 3) {
+    if (Front(args[2], std::atoi(args[3].c_str())) != 0) return Fail("no window");
   } else if (command == "close") {
     HWND w = FindMainWindow();
     if (!w) return Fail("no main window");
@@ -632,7 +706,7 @@ int Serve() {
     g_exe = Wide(fields[0]);
     fields[0] = "fwprobe";
     const bool served = fields.size() > 1 && fields[1] != "serve" && fields[1] != "backdrop" &&
-                        fields[1] != "hold-hotkey";
+                        fields[1] != "front" && fields[1] != "hold-hotkey";
     std::vector<std::wstring> wide_fields;
     for (const std::string& field : fields) wide_fields.push_back(Wide(field));
     const int rc = served ? Run(fields, wide_fields) : Fail("usage");

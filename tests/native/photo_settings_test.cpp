@@ -82,13 +82,13 @@ TEST(PhotoWindowWrites, TheFirstPhotoInTheOrderOfWindowTheOthersInTheirOwn) {
   const PhotoSettings photo;
   const std::vector<SettingWrite> first = PhotoWindowWrites(0, photo);
   EXPECT_EQ(Keys(first), (std::vector<std::string>{"TRANSPARENT", "LEFT", "TOP", "OPACITY", "CLICKTHROUGH",
-                                                   "SCALE", "ANIMATION"}));
+                                                   "SCALE", "ANIMATION", "ROTATE", "FLIP"}));
   for (const SettingWrite& w : first) EXPECT_EQ(w.section, "WINDOW");
   EXPECT_EQ(PhotoFileWrite(0, photo).section, "PHOTO");
 
   const std::vector<SettingWrite> fourth = PhotoWindowWrites(3, photo);
   EXPECT_EQ(Keys(fourth), (std::vector<std::string>{"LEFT", "TOP", "TRANSPARENT", "SCALE", "OPACITY",
-                                                    "CLICKTHROUGH", "ANIMATION"}));
+                                                    "CLICKTHROUGH", "ANIMATION", "ROTATE", "FLIP"}));
   for (const SettingWrite& w : fourth) EXPECT_EQ(w.section, "PHOTO4");
   EXPECT_EQ(PhotoFileWrite(3, photo).section, "PHOTO4");
 }
@@ -103,7 +103,7 @@ TEST(PhotoWindowWrites, OptionalKeysOnlyWhileNotTheDefault) {
     return std::optional<std::string>();
   };
   std::vector<SettingWrite> writes = PhotoWindowWrites(1, photo);
-  for (const char* key : {"OPACITY", "CLICKTHROUGH", "SCALE", "ANIMATION"}) {
+  for (const char* key : {"OPACITY", "CLICKTHROUGH", "SCALE", "ANIMATION", "ROTATE", "FLIP"}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(value(writes, key).has_value());
   }
@@ -115,12 +115,15 @@ TEST(PhotoWindowWrites, OptionalKeysOnlyWhileNotTheDefault) {
   photo.scale = 33;
   photo.animation_stopped = true;
   photo.transparent = false;
+  photo.orientation = {3, true};
   writes = PhotoWindowWrites(1, photo);
   EXPECT_EQ(value(writes, "OPACITY"), "25");
   EXPECT_EQ(value(writes, "CLICKTHROUGH"), "1");
   EXPECT_EQ(value(writes, "SCALE"), "33");
   EXPECT_EQ(value(writes, "ANIMATION"), "0");
   EXPECT_EQ(value(writes, "TRANSPARENT"), "0");
+  EXPECT_EQ(value(writes, "ROTATE"), "270");
+  EXPECT_EQ(value(writes, "FLIP"), "1");
 }
 
 // What a save writes reads back as the same photo, at every place.
@@ -134,6 +137,7 @@ TEST(PhotoWindowWrites, ReadBackGivesThePhotoAgain) {
   odd.click_through = true;
   odd.scale = 800;
   odd.animation_stopped = true;
+  odd.orientation = {1, true};
   for (const PhotoSettings& photo : {PhotoSettings{"x.bmp"}, odd}) {
     for (const std::size_t index : {std::size_t{0}, std::size_t{1}, std::size_t{6}}) {
       SCOPED_TRACE(photo.file_name + " at " + std::to_string(index));

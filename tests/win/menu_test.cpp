@@ -49,8 +49,10 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"ウインドウを隠す(&H)", false, false},
       {"不透明度(&O)", false, false},
       {"表示倍率(&Z)", false, false},
+      {"回転と反転(&G)", false, false},
       {"マウスを透過(&M)", false, false},
       {"スタートアップに登録(&S)", false, false},
+      {"全画面では隠す(&F)", false, false},
       {"画面内に戻す(&R)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
@@ -68,6 +70,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
   }
   EXPECT_EQ(test::g_seen.items[13].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
+  EXPECT_EQ(test::g_seen.items[7].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
+                                                                      "左右反転(&H)", "上下反転(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
   const struct {
@@ -97,7 +101,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_TRUE(scales[i].radio);
     EXPECT_EQ(scales[i].checked, i == 2);
   }
-  EXPECT_FALSE(test::g_seen.items[9].radio);  // マウスを透過 is a plain check item
+  EXPECT_FALSE(test::g_seen.items[10].radio);  // マウスを透過 is a plain check item
+  EXPECT_FALSE(test::g_seen.items[12].radio);  // and so is 全画面では隠す
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {

@@ -16,7 +16,7 @@ namespace fenwisp {
 namespace {
 
 constexpr int kOpacityItem = 7;
-constexpr int kClickThroughItem = 9;
+constexpr int kClickThroughItem = 10;
 
 class SeeThroughTest : public ::testing::Test {
  protected:

@@ -1,0 +1,199 @@
+// Giving way to full-screen programs, in-process: the system's event hook
+// is set while the option is on and gone when it is off, no timer runs for
+// it, and a window covering the monitor hides the photo until another
+// window comes to the front; the settings never say hidden.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/ini_text.h"
+#include "photo_window/main_form.h"
+#include "program/program.h"
+#include "test_support.h"
+#include "win/application.h"
+#include "win/win_event_hook.h"
+
+namespace fenwisp {
+namespace {
+
+LRESULT CALLBACK PlainWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(w, message, wparam, lparam);
+}
+
+// Brings a window to the front, with the event Windows reports for that;
+// Wine 8 reports none, so the test reports it as Windows would.
+void BringToFront(HWND window) {
+  SetForegroundWindow(window);
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+// A window of another kind in front: a borderless one the size of the
+// monitor (a game, a video), or a captioned one, maximised.
+class FrontWindow {
+ public:
+  FrontWindow(DWORD style, const RECT& r, int show) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &PlainWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"FenwispFullScreenTestWindow";
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(0, wc.lpszClassName, L"front", style, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(window_, show);
+    BringToFront(window_);
+  }
+  ~FrontWindow() { DestroyWindow(window_); }
+  FrontWindow(const FrontWindow&) = delete;
+  FrontWindow& operator=(const FrontWindow&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+class FullScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::CollectedErrors().clear();
+    hooks_before_ = WinEventHook::LiveCount();
+    test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x336699u; }));
+  }
+  void TearDown() override {
+    if (first_) first_->Destroy();
+    first_.reset();
+    program_.reset();
+    EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_) << "a hook outlived the program";
+  }
+
+  void Start(const std::string& ini) {
+    test::WriteFile(dir_.File("Fenwisp.ini"), ini);
+    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"));
+    first_ = std::make_unique<TMainForm>(*program_);
+    first_->Create(App().Handle());
+    ASSERT_TRUE(test::CollectedErrors().empty());
+    first_->ShowOnTop(true);
+  }
+  void ChooseHideFullScreen() {
+    program_->MnuHideFullScreen.checked = !program_->MnuHideFullScreen.checked;
+    program_->MnuHideFullScreen.on_click(program_->MnuHideFullScreen);
+  }
+  std::string Ini() const { return test::ReadFile(dir_.File("Fenwisp.ini")); }
+  RECT Monitor() const {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(first_->Handle(), MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcMonitor;
+  }
+  // Runs the messages until the photo is shown or hidden as asked, or five
+  // seconds have passed; whether it is.
+  bool WaitVisible(bool visible) {
+    const DWORD end = GetTickCount() + 5000;
+    while (first_->Visible() != visible && static_cast<int>(end - GetTickCount()) > 0) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      test::PumpMessages();
+    }
+    return first_->Visible() == visible;
+  }
+  // Runs the messages for `ms` milliseconds; the timer messages that came
+  // for the photo window meanwhile.
+  int TimerMessagesFor(int ms) {
+    int timers = 0;
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_TIMER && msg.hwnd == first_->Handle()) ++timers;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    return timers;
+  }
+
+  test::TempDir dir_;
+  std::size_t hooks_before_ = 0;
+  std::unique_ptr<TProgram> program_;
+  std::unique_ptr<TMainForm> first_;
+};
+
+TEST_F(FullScreenTest, TheHookIsSetWhileTheOptionIsOnAndGoneWhenOffAndNoTimerRuns) {
+  Start("[OPTIONS]\r\nHIDEFULLSCREEN=1\r\n");
+  EXPECT_TRUE(program_->HidesForFullScreen());
+  // One hook, on every change of foreground, while a window of this
+  // process is in front (another program's in front adds one on its
+  // process, which the end-to-end tests see at work).
+  BringToFront(first_->Handle());
+  EXPECT_EQ(TimerMessagesFor(300), 0);
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 1);
+  {
+    // Another window in front, not full screen: its events are followed
+    // too, and still no timer.
+    FrontWindow small(WS_POPUP, RECT{10, 10, 110, 60}, SW_SHOW);
+    EXPECT_EQ(TimerMessagesFor(1500), 0);
+    EXPECT_TRUE(first_->Visible());
+  }
+  ChooseHideFullScreen();
+  EXPECT_FALSE(program_->HidesForFullScreen());
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_);
+  EXPECT_EQ(IniText(SplitIniLines(Ini())).HasSection("OPTIONS"), false);
+  ChooseHideFullScreen();
+  BringToFront(first_->Handle());
+  EXPECT_EQ(TimerMessagesFor(300), 0);
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_ + 1);
+  EXPECT_EQ(IniText(SplitIniLines(Ini())).Value("OPTIONS", "HIDEFULLSCREEN"), "1");
+}
+
+TEST_F(FullScreenTest, AWindowCoveringTheMonitorHidesThePhotoUntilAnotherComesToTheFront) {
+  Start("[OPTIONS]\r\nHIDEFULLSCREEN=1\r\n");
+  const std::string saved = Ini();
+  {
+    FrontWindow full(WS_POPUP, Monitor(), SW_SHOW);
+    ASSERT_EQ(GetForegroundWindow(), full.Handle());
+    EXPECT_TRUE(WaitVisible(false));
+    EXPECT_EQ(program_->GivenWayCount(), 1u);
+    program_->SaveSettings();
+    EXPECT_EQ(Ini(), saved) << "the settings never say hidden";
+
+    // Another window in front: the photo comes back, and leaves the focus
+    // where it is.
+    FrontWindow small(WS_POPUP, RECT{10, 10, 110, 60}, SW_SHOW);
+    EXPECT_TRUE(WaitVisible(true));
+    EXPECT_EQ(GetForegroundWindow(), small.Handle());
+    EXPECT_EQ(program_->GivenWayCount(), 0u);
+
+    // The full-screen window again in front, and the photos shown by hand
+    // (the icon, the hot key): they stay shown.
+    BringToFront(full.Handle());
+    EXPECT_TRUE(WaitVisible(false));
+    program_->TrayIconClick();
+    EXPECT_TRUE(first_->Visible());
+    EXPECT_EQ(TimerMessagesFor(500), 0);
+    EXPECT_TRUE(first_->Visible());
+
+    // Off while a full-screen window is in front: the photo comes back.
+    BringToFront(full.Handle());
+    EXPECT_TRUE(WaitVisible(false));
+    ChooseHideFullScreen();
+    EXPECT_TRUE(first_->Visible());
+  }
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
+TEST_F(FullScreenTest, AMaximisedCaptionedWindowOrTheOptionOffHidesNothing) {
+  Start("");
+  EXPECT_FALSE(program_->HidesForFullScreen());
+  EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_);
+  {
+    FrontWindow full(WS_POPUP, Monitor(), SW_SHOW);
+    EXPECT_FALSE(WaitVisible(false)) << "the option is off";
+  }
+  ChooseHideFullScreen();
+  FrontWindow maximised(WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 350}, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(IsZoomed(maximised.Handle()));
+  EXPECT_FALSE(WaitVisible(false)) << "a maximised window with a title bar";
+}
+
+}  // namespace
+}  // namespace fenwisp
