@@ -99,7 +99,7 @@ bool TMainForm::ShowPhotoFrame() {
     if (width != part.right - part.left || height != part.bottom - part.top) return false;
     const resample::Part at{part.left, part.top, part.right, part.bottom};
     if (!Photo.ResamplePartInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), view_->size.width,
-                                view_->size.height, at, TransparentColor(), Photo.Pixel(0, 0))) {
+                                view_->size.height, at, TransparentColor(), Photo.KeyColour())) {
       return false;
     }
     PictureChanged();

@@ -319,7 +319,7 @@ void TMainForm::MnuPasteClick() {
 void TMainForm::MnuCopyClick() {
   if (Photo.Empty()) return;
   const int width = Photo.Width(), height = Photo.Height();
-  UniqueBitmap copy = Photo.Resampled(width, height, TransparentColor(), Photo.Pixel(0, 0));
+  UniqueBitmap copy = Photo.Resampled(width, height, TransparentColor(), Photo.KeyColour());
   DIBSECTION section{};
   if (!copy || GetObjectW(copy.get(), sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
     throw Error(kNoMemoryToCopy);

@@ -16,9 +16,8 @@ void TMainForm::TurnPhoto(TurnCommand command) {
   try {
     const ShownSize size = ScaledSize(Photo.Width(), Photo.Height(), scale_percent_);
     // Moved first, without drawing: the picture then arrives in its place.
-    SetWindowPos(Handle(), nullptr, TurnedEdge(Left(), old_width, size.width),
-                 TurnedEdge(Top(), old_height, size.height), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    PlacePhoto({TurnedEdge(Left(), old_width, size.width), TurnedEdge(Top(), old_height, size.height)},
+               SWP_NOREDRAW);
     ShowPicture(Photo);
   } catch (...) {
     // Not shown (memory ran out at this scale): the photo stays as it was

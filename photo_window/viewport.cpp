@@ -52,7 +52,7 @@ void TMainForm::ShowPart(const Bitmap& picture, ScreenPoint origin, ShownSize si
   if (!shown || !pixels) throw Error(kNoMemoryToShowPart);
   const resample::Part at{part.left - origin.x, part.top - origin.y, part.right - origin.x,
                           part.bottom - origin.y};
-  if (!picture.ResamplePartInto(pixels, size.width, size.height, at, TransparentColor(), picture.Pixel(0, 0),
+  if (!picture.ResamplePartInto(pixels, size.width, size.height, at, TransparentColor(), picture.KeyColour(),
                                 true)) {
     throw Error(kNoMemoryToShowPart);
   }

@@ -167,7 +167,7 @@ TEST_F(FullScreenTest, AWindowCoveringTheMonitorHidesThePhotoUntilAnotherComesTo
     // (the icon, the hot key): they stay shown.
     BringToFront(full.Handle());
     EXPECT_TRUE(WaitVisible(false));
-    program_->TrayIconClick();
+    program_->TrayIconClicks(1);
     EXPECT_TRUE(first_->Visible());
     EXPECT_EQ(TimerMessagesFor(500), 0);
     EXPECT_TRUE(first_->Visible());

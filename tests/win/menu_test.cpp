@@ -68,9 +68,9 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[13].submenu,
+  EXPECT_EQ(test::g_seen.items[15].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
-  EXPECT_EQ(test::g_seen.items[7].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
+  EXPECT_EQ(test::g_seen.items[9].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
                                                                       "左右反転(&H)", "上下反転(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
