@@ -10,7 +10,7 @@ namespace fenwisp::clip {
 namespace {
 
 // A packed DIB as a program puts it on the clipboard.
-struct DibSpec {
+struct DibShape {
   int header = 40;        // 12, 40, 56, 108 or 124
   int bits = 24;          // 8 (grey palette), 24 or 32
   std::uint32_t compression = 0;
@@ -42,7 +42,7 @@ std::uint32_t Pixel(int x, int y) {
 }
 std::uint8_t Grey(int x, int y) { return static_cast<std::uint8_t>(x * 3 + y); }
 
-std::vector<std::uint8_t> MakeDib(const DibSpec& s, std::uint32_t (*pixel)(int, int) = &Pixel) {
+std::vector<std::uint8_t> MakeDib(const DibShape& s, std::uint32_t (*pixel)(int, int) = &Pixel) {
   std::vector<std::uint8_t> b(static_cast<std::size_t>(s.header), 0);
   Put32(b, 0, static_cast<std::uint32_t>(s.header));
   if (s.header == 12) {
@@ -117,44 +117,44 @@ Decoded Decode(const std::vector<std::uint8_t>& dib, int band_rows = 1) {
 }
 
 TEST(ClipboardDib, EachKindDecodesTopDownWithAlphaKeptOnlyWhereItIsReal) {
-  DibSpec v5_alpha;
+  DibShape v5_alpha;
   v5_alpha.header = 124;
   v5_alpha.bits = 32;
   v5_alpha.compression = 3;
   v5_alpha.masks[3] = 0xFF000000;
-  DibSpec v5_alpha_rgb = v5_alpha;
+  DibShape v5_alpha_rgb = v5_alpha;
   v5_alpha_rgb.compression = 0;
-  DibSpec v5_masks_twice = v5_alpha;
+  DibShape v5_masks_twice = v5_alpha;
   v5_masks_twice.masks_after = true;
-  DibSpec v5_top_down = v5_alpha;
+  DibShape v5_top_down = v5_alpha;
   v5_top_down.top_down = true;
-  DibSpec v5_no_alpha_mask = v5_alpha;
+  DibShape v5_no_alpha_mask = v5_alpha;
   v5_no_alpha_mask.masks[3] = 0;
-  DibSpec v5_overlapping_alpha = v5_alpha;
+  DibShape v5_overlapping_alpha = v5_alpha;
   v5_overlapping_alpha.masks[3] = 0x0000FFFF;
-  DibSpec v3_alpha = v5_alpha;
+  DibShape v3_alpha = v5_alpha;
   v3_alpha.header = 56;
-  DibSpec info32;
+  DibShape info32;
   info32.bits = 32;
-  DibSpec info32_fields = info32;
+  DibShape info32_fields = info32;
   info32_fields.compression = 3;
   info32_fields.masks_after = true;
-  DibSpec info32_alpha_fields = info32_fields;
+  DibShape info32_alpha_fields = info32_fields;
   info32_alpha_fields.compression = 6;
   info32_alpha_fields.alpha_after = true;
   info32_alpha_fields.masks[3] = 0xFF000000;
-  DibSpec info24_top_down;
+  DibShape info24_top_down;
   info24_top_down.top_down = true;
-  DibSpec wide24;
+  DibShape wide24;
   wide24.width = 5;  // rows padded to four bytes
   wide24.height = 7;
 
   const struct {
     const char* name;
-    DibSpec spec;
+    DibShape shape;
     bool alpha;
   } cases[] = {
-      {"BITMAPINFOHEADER, 24 bits, bottom-up", DibSpec{}, false},
+      {"BITMAPINFOHEADER, 24 bits, bottom-up", DibShape{}, false},
       {"BITMAPINFOHEADER, 24 bits, top-down", info24_top_down, false},
       {"BITMAPINFOHEADER, 24 bits, padded rows", wide24, false},
       {"BITMAPINFOHEADER, 32 bits: the fourth byte is no alpha", info32, false},
@@ -170,34 +170,34 @@ TEST(ClipboardDib, EachKindDecodesTopDownWithAlphaKeptOnlyWhereItIsReal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Decoded d = Decode(MakeDib(c.spec), 2);
+    const Decoded d = Decode(MakeDib(c.shape), 2);
     ASSERT_EQ(d.status, bmp::Status::kOk);
-    EXPECT_EQ(d.picture.width, c.spec.width);
-    EXPECT_EQ(d.picture.height, c.spec.height);
+    EXPECT_EQ(d.picture.width, c.shape.width);
+    EXPECT_EQ(d.picture.height, c.shape.height);
     EXPECT_EQ(d.picture.alpha, c.alpha);
-    ASSERT_EQ(d.pixels.size(), static_cast<std::size_t>(c.spec.width * c.spec.height));
-    for (int y = 0; y < c.spec.height; ++y) {
-      for (int x = 0; x < c.spec.width; ++x) {
+    ASSERT_EQ(d.pixels.size(), static_cast<std::size_t>(c.shape.width * c.shape.height));
+    for (int y = 0; y < c.shape.height; ++y) {
+      for (int x = 0; x < c.shape.width; ++x) {
         SCOPED_TRACE(testing::Message() << x << "," << y);
         const std::uint32_t want = (Pixel(x, y) & 0x00FFFFFF) | (c.alpha ? Pixel(x, y) & 0xFF000000 : 0xFF000000);
-        EXPECT_EQ(d.pixels[static_cast<std::size_t>(y) * c.spec.width + x], want);
+        EXPECT_EQ(d.pixels[static_cast<std::size_t>(y) * c.shape.width + x], want);
       }
     }
   }
 }
 
 TEST(ClipboardDib, AlphaAllZeroIsAnOpaquePicture) {
-  DibSpec spec;
-  spec.header = 124;
-  spec.bits = 32;
-  spec.compression = 3;
-  spec.masks[3] = 0xFF000000;
-  const Decoded d = Decode(MakeDib(spec, [](int x, int y) { return Pixel(x, y) & 0x00FFFFFFu; }));
+  DibShape shape;
+  shape.header = 124;
+  shape.bits = 32;
+  shape.compression = 3;
+  shape.masks[3] = 0xFF000000;
+  const Decoded d = Decode(MakeDib(shape, [](int x, int y) { return Pixel(x, y) & 0x00FFFFFFu; }));
   ASSERT_EQ(d.status, bmp::Status::kOk);
   EXPECT_FALSE(d.picture.alpha);
   for (const std::uint32_t p : d.pixels) EXPECT_EQ(p >> 24, 0xFFu);
   // One pixel's alpha that is not zero, the last one read, makes it real.
-  const Decoded one = Decode(MakeDib(spec, [](int x, int y) {
+  const Decoded one = Decode(MakeDib(shape, [](int x, int y) {
     return (Pixel(x, y) & 0x00FFFFFFu) | (x == 2 && y == 0 ? 0x01000000u : 0u);
   }));
   EXPECT_TRUE(one.picture.alpha);
@@ -206,15 +206,15 @@ TEST(ClipboardDib, AlphaAllZeroIsAnOpaquePicture) {
 }
 
 TEST(ClipboardDib, AnAlphaMaskOfOtherThanEightBitsIsScaled) {
-  DibSpec spec;
-  spec.header = 124;
-  spec.bits = 32;
-  spec.compression = 3;
-  spec.masks[0] = 0x3FF00000;
-  spec.masks[1] = 0x000FFC00;
-  spec.masks[2] = 0x000003FF;
-  spec.masks[3] = 0xC0000000;  // two bits: 0, 85, 170, 255
-  const Decoded d = Decode(MakeDib(spec, [](int x, int) { return static_cast<std::uint32_t>(x) << 30; }));
+  DibShape shape;
+  shape.header = 124;
+  shape.bits = 32;
+  shape.compression = 3;
+  shape.masks[0] = 0x3FF00000;
+  shape.masks[1] = 0x000FFC00;
+  shape.masks[2] = 0x000003FF;
+  shape.masks[3] = 0xC0000000;  // two bits: 0, 85, 170, 255
+  const Decoded d = Decode(MakeDib(shape, [](int x, int) { return static_cast<std::uint32_t>(x) << 30; }));
   ASSERT_EQ(d.status, bmp::Status::kOk);
   EXPECT_TRUE(d.picture.alpha);
   EXPECT_EQ(d.pixels[0] >> 24, 0u);
@@ -223,13 +223,13 @@ TEST(ClipboardDib, AnAlphaMaskOfOtherThanEightBitsIsScaled) {
 }
 
 TEST(ClipboardDib, PalettePicturesAndBandsOfAnySize) {
-  DibSpec spec;
-  spec.bits = 8;
-  spec.width = 4;
-  spec.height = 5;
+  DibShape shape;
+  shape.bits = 8;
+  shape.width = 4;
+  shape.height = 5;
   for (const int band_rows : {1, 2, 5, 64}) {
     SCOPED_TRACE(band_rows);
-    const Decoded d = Decode(MakeDib(spec), band_rows);
+    const Decoded d = Decode(MakeDib(shape), band_rows);
     ASSERT_EQ(d.status, bmp::Status::kOk);
     EXPECT_FALSE(d.picture.alpha);
     EXPECT_EQ(d.band_tops.size(), static_cast<std::size_t>((5 + band_rows - 1) / band_rows));
@@ -243,19 +243,19 @@ TEST(ClipboardDib, PalettePicturesAndBandsOfAnySize) {
 }
 
 TEST(ClipboardDib, DataThatIsNoDibIsRefusedAndALargeOneIsTooLarge) {
-  const std::vector<std::uint8_t> good = MakeDib(DibSpec{});
+  const std::vector<std::uint8_t> good = MakeDib(DibShape{});
   std::vector<std::uint8_t> odd_header = good;
   odd_header[0] = 41;
   std::vector<std::uint8_t> short_pixels(good.begin(), good.end() - 5);
   std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 40);
   std::vector<std::uint8_t> too_many_colours = MakeDib([] {
-    DibSpec s;
+    DibShape s;
     s.bits = 8;
     return s;
   }());
   Put32(too_many_colours, 32, 257);
   std::vector<std::uint8_t> core_header = MakeDib([] {
-    DibSpec s;
+    DibShape s;
     s.header = 12;
     return s;
   }());
@@ -263,7 +263,7 @@ TEST(ClipboardDib, DataThatIsNoDibIsRefusedAndALargeOneIsTooLarge) {
   Put32(huge_header, 0, 0xFFFFFFF0u);
   std::vector<std::uint8_t> no_planes = good;
   Put16(no_planes, 12, 0);
-  DibSpec wide;
+  DibShape wide;
   wide.bits = 24;
   wide.width = 70000;
   wide.height = 1;
@@ -297,13 +297,13 @@ TEST(ClipboardDib, DataThatIsNoDibIsRefusedAndALargeOneIsTooLarge) {
 }
 
 TEST(ClipboardDib, TheLastStoredRowMayLackItsPadding) {
-  DibSpec spec;
-  spec.width = 5;  // 15 bytes of pixels, one of padding
-  spec.height = 3;
+  DibShape shape;
+  shape.width = 5;  // 15 bytes of pixels, one of padding
+  shape.height = 3;
   for (const bool top_down : {false, true}) {
     SCOPED_TRACE(top_down);
-    spec.top_down = top_down;
-    std::vector<std::uint8_t> dib = MakeDib(spec);
+    shape.top_down = top_down;
+    std::vector<std::uint8_t> dib = MakeDib(shape);
     dib.pop_back();
     const Decoded d = Decode(dib, 2);
     ASSERT_EQ(d.status, bmp::Status::kOk);
@@ -316,9 +316,9 @@ TEST(ClipboardDib, TheLastStoredRowMayLackItsPadding) {
 }
 
 TEST(ClipboardDib, ASinkThatStopsEndsTheDecoding) {
-  DibSpec spec;
-  spec.height = 6;
-  const std::vector<std::uint8_t> dib = MakeDib(spec);
+  DibShape shape;
+  shape.height = 6;
+  const std::vector<std::uint8_t> dib = MakeDib(shape);
   DibPicture picture;
   int calls = 0;
   EXPECT_EQ(DecodePackedDib(dib.data(), dib.size(), 2, picture, [&](const std::uint32_t*, int, int) {
