@@ -21,10 +21,10 @@ double ResidentKiB(bool peak) {
   return static_cast<double>(peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize) / 1024.0;
 }
 
-double PeakMiB(const char* mode, const std::string& file) {
+std::optional<std::string> RunSelf(const std::string& arguments) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --peak " + mode + " \"" + file + "\"";
+  std::string command = std::string("\"") + self + "\" " + arguments;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE read = nullptr, write = nullptr;
   CreatePipe(&read, &write, &sa, 0);
@@ -39,7 +39,7 @@ double PeakMiB(const char* mode, const std::string& file) {
                       &pi)) {
     CloseHandle(read);
     CloseHandle(write);
-    return -1;
+    return std::nullopt;
   }
   CloseHandle(write);
   std::string out;
@@ -50,7 +50,12 @@ double PeakMiB(const char* mode, const std::string& file) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   CloseHandle(read);
-  return std::atof(out.c_str());
+  return out;
+}
+
+double PeakMiB(const char* mode, const std::string& file) {
+  const std::optional<std::string> out = RunSelf(std::string("--peak ") + mode + " \"" + file + "\"");
+  return out ? std::atof(out->c_str()) : -1;
 }
 
 }  // namespace fenwisp::bench

@@ -2,6 +2,7 @@
 // resident memory, and the peak memory of one load run in a fresh process.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace fenwisp::bench {
@@ -11,6 +12,10 @@ double Now();
 
 // Resident memory of this process in KiB: now, or the most it has had.
 double ResidentKiB(bool peak);
+
+// Runs this program again with `arguments` and returns what it printed,
+// or nothing when it could not be run.
+std::optional<std::string> RunSelf(const std::string& arguments);
 
 // Runs this program again as `program --peak <mode> "<file>"`, which loads
 // the file once and prints its peak in MiB, and returns that figure (-1

@@ -20,38 +20,6 @@ import fenwisp  # noqa: E402  (reads FENWISP_BUILD)
 SECONDS = float(os.environ.get("FENWISP_BENCH_SECONDS", "60"))
 
 
-def process_of(folder):
-    """The Linux process running the Fenwisp.exe in this folder."""
-    name = os.path.basename(folder)
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmdline = f.read().decode(errors="replace")
-        except OSError:
-            continue
-        if name in cmdline and "Fenwisp.exe" in cmdline and "wine-env" not in cmdline:
-            return pid
-    return None
-
-
-def cpu_seconds(pid):
-    """The process's CPU time so far, all its threads: the scheduler's own
-    count in nanoseconds (schedstat), not the utime and stime of /proc/stat,
-    which are sampled at the clock tick and, for a program that wakes ten
-    times a second for a fraction of a millisecond, are off by as much as
-    what is measured."""
-    total = 0
-    for task in os.listdir("/proc/%s/task" % pid):
-        try:
-            with open("/proc/%s/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass  # a thread that ended meanwhile
-    return total / 1e9
-
-
 def measure(kind, photo, scale=100):
     label = "%s %d %%" % (kind, scale)
     app = fenwisp.Fenwisp("bench-%s-%d" % (kind, scale), photo=None)
@@ -64,13 +32,13 @@ def measure(kind, photo, scale=100):
         app.write_ini(ini)
         app.start()
         time.sleep(3)  # start-up over
-        pid = process_of(app.dir)
+        pid = fenwisp.process_of(app.dir)
         if pid is None:
             print("%-14s the program's process was not found" % label)
             return None
-        before, start = cpu_seconds(pid), time.time()
+        before, start = fenwisp.cpu_seconds(pid), time.time()
         time.sleep(SECONDS)
-        used, wall = cpu_seconds(pid) - before, time.time() - start
+        used, wall = fenwisp.cpu_seconds(pid) - before, time.time() - start
         share = 100.0 * used / wall
         print("%-14s %6.2f s of CPU in %5.1f s: %5.2f %% of one core" % (label, used, wall, share))
         return share

@@ -188,6 +188,38 @@ def probe(*args, exe=None):
     raise AssertionError("fwprobe %s gave no answer" % " ".join(map(str, args)))
 
 
+def process_of(folder):
+    """The Linux process running the Fenwisp.exe in this folder."""
+    name = os.path.basename(folder)
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().decode(errors="replace")
+        except OSError:
+            continue
+        if name in cmdline and "Fenwisp.exe" in cmdline and "wine-env" not in cmdline:
+            return pid
+    return None
+
+
+def cpu_seconds(pid):
+    """The process's CPU time so far, all its threads: the scheduler's own
+    count in nanoseconds (schedstat), not the utime and stime of /proc/stat,
+    which are sampled at the clock tick and, for a program that wakes ten
+    times a second for a fraction of a millisecond, are off by as much as
+    what is measured."""
+    total = 0
+    for task in os.listdir("/proc/%s/task" % pid):
+        try:
+            with open("/proc/%s/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     end = time.time() + timeout
     while time.time() < end:

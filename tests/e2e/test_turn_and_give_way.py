@@ -12,8 +12,8 @@ import threading
 import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, PhotoTestCase, Fenwisp, assert_stays, env, focus_follows_pointer, probe,
-                     wait_for, write_bmp, xdotool)
+from fenwisp import (BUILD, WINE_ENV, PhotoTestCase, Fenwisp, assert_stays, cpu_seconds, env, focus_follows_pointer,
+                     probe, process_of, wait_for, write_bmp, xdotool)
 from test_menu_tray import menu_open
 
 KEY = (0, 200, 0)          # the top-left corner: the key colour
@@ -75,35 +75,6 @@ class FrontWindow:
             self.process.wait(10)
         self.reader.join(5)
         self.process.stdout.close()
-
-
-def cpu_seconds(pid):
-    """The process's CPU time so far, every thread, from the scheduler's own
-    count in nanoseconds."""
-    total = 0
-    for task in os.listdir("/proc/%s/task" % pid):
-        try:
-            with open("/proc/%s/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass
-    return total / 1e9
-
-
-def fenwisp_pid(folder):
-    """The Linux process running the Fenwisp.exe in this folder."""
-    name = os.path.basename(folder)
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmdline = f.read().decode(errors="replace")
-        except OSError:
-            continue
-        if name in cmdline and "Fenwisp.exe" in cmdline and "wine-env" not in cmdline:
-            return pid
-    return None
 
 
 class TurnAndGiveWayTest(PhotoTestCase):
@@ -209,7 +180,7 @@ class TurnAndGiveWayTest(PhotoTestCase):
         for name, ini in (("off", ""), ("on", "[OPTIONS]\nHIDEFULLSCREEN=1\n")):
             self.start("idle-" + name, ini + "[WINDOW]\nLEFT=200\nTOP=150\n")
             time.sleep(3)  # start-up over
-            pid = fenwisp_pid(self.app.dir)
+            pid = process_of(self.app.dir)
             self.assertIsNotNone(pid)
             before = cpu_seconds(pid)
             time.sleep(10)
