@@ -169,8 +169,9 @@ class BehindGlassTest(PhotoTestCase):
         self.assertEqual(tray_hint(), "Fenwisp")
 
         self.choose("m")                           # マウスを透過(&M)
-        self.assertTrue(click_through())
-        self.assertEqual(self.app.ini()["WINDOW"]["CLICKTHROUGH"], "1")
+        wait_for(click_through, 10, what="click-through on")
+        wait_for(lambda: self.app.ini().get("WINDOW", {}).get("CLICKTHROUGH") == "1", 10,
+                 what="click-through saved")
         self.assertEqual(tray_hint(), "Fenwisp (マウスを透過中)")
 
         # Still in view; the click goes to the window behind.
