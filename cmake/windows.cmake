@@ -170,7 +170,9 @@ set_target_properties(fwprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY
 # The hook library fwprobe has the system load into Fenwisp's process.
 add_library(fwprobehook SHARED tests/e2e/probe_hook.cpp)
 set_target_properties(fwprobehook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_options(fwprobehook PRIVATE -static -static-libgcc -static-libstdc++)
+# --kill-at: the 32-bit export keeps its plain name (not ProbeGetMessage@12),
+# the name fwprobe asks GetProcAddress for.
+target_link_options(fwprobehook PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--kill-at)
 add_dependencies(fwprobe fwprobehook)
 
 # End-to-end: the real Fenwisp.exe under Wine, driven with xdotool on a bare
