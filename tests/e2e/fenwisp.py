@@ -269,6 +269,20 @@ def focus_follows_pointer():
     d.close()
 
 
+def x_window_origin(xid):
+    """Where the X server has the window `xid` now, in screen coordinates.
+    Wine moves its own record of a window at once and the X window a moment
+    later; a pointer event X makes in between is placed against the old
+    place and reaches the program mapped through the new one."""
+    d = display.Display()
+    try:
+        window = d.create_resource_object("window", int(xid))
+        at = d.screen().root.translate_coords(window, 0, 0)
+        return at.x, at.y
+    finally:
+        d.close()
+
+
 def drop_files(target_xid, paths, x, y, timeout=10.0):
     """Drops files at the screen point (x, y) of an X window through the X
     drag-and-drop protocol, as a file manager does: Wine turns it into

@@ -10,7 +10,7 @@ import unittest
 from PIL import Image
 
 from fenwisp import (PhotoTestCase, Fenwisp, ShellRecorder, focus_follows_pointer, choose_in_open_dialog,
-                     probe, reg_add, to_windows_path, wait_for, wine, write_bmp, xdotool)
+                     probe, reg_add, to_windows_path, wait_for, wine, write_bmp, x_window_origin, xdotool)
 
 # Wine's desktop keeps the bottom 20 rows for its notification area: a
 # display of 1024 x 788 has a work area of 1024 x 768.
@@ -102,11 +102,19 @@ class BigPhotoTest(PhotoTestCase):
         before = resident_kib(self.app.exe)
 
         # Ten notches up over photo pixel (1904, 1528): 400 %, the window
-        # the screen's size, the photo 16000 x 12000 around it.
+        # the screen's size, the photo 16000 x 12000 around it. The first
+        # one takes the window from (24, 18) to the screen's corner, where
+        # it then stays: the other nine, sent as fast as a wheel turns, wait
+        # until the X server has it there too, or Wine would place a notch
+        # made in between 24 and 18 pixels off (Windows takes a notch's
+        # place from the screen, not from a window).
         pointer = (500, 400)
         xdotool("mousemove", *pointer, "click", 1)  # the focus (the click opens a page, recorded)
         self.recorder.wait_opened()
-        for _ in range(10):
+        xdotool("click", "4")
+        wait_for(lambda: shown(probe("main"))[:2] == (0, 0), 30, what="the window at the screen's corner")
+        wait_for(lambda: x_window_origin(probe("main")["xid"]) == (0, 0), 10, what="the X window there too")
+        for _ in range(9):
             xdotool("click", "4")
         wait_for(lambda: self.app.ini()["WINDOW"].get("SCALE") == "400", 30, what="SCALE=400 saved")
         main = probe("main")
