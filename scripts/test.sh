@@ -32,6 +32,11 @@ if [ "$arch" = win64 ]; then
   echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build;"
   echo "== the 32-bit product and its release archive are built, not run"
   nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build win32 Fenwisp release_archive"
+else
+  # The 64-bit build of the same sources, which machines without 32-bit
+  # Wine test: here it is only built, so it keeps building.
+  echo "== the 64-bit build (the Wine tests use the 32-bit product here), built, not run"
+  nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build win64 Fenwisp win_tests"
 fi
 
 echo "== native unit tests"
