@@ -29,7 +29,11 @@ trap 'kill $wine_tests 2>/dev/null || true' EXIT
 if [ "$arch" = win64 ]; then
   # The 32-bit product is what users get; here it is only built (and its
   # archive made), its tests run where 32-bit Wine does.
-  echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build;"
+  if [ -n "${FENWISP_WINE_ARCH:-}" ]; then
+    echo "== FENWISP_WINE_ARCH=win64: Wine tests use the 64-bit build;"
+  else
+    echo "== this kernel runs no 32-bit programs: Wine tests use the 64-bit build;"
+  fi
   echo "== the 32-bit product and its release archive are built, not run"
   nice -n 10 bash -c "source scripts/lib.sh; fenwisp_build win32 Fenwisp release_archive"
 else
