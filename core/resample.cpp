@@ -55,19 +55,29 @@ struct BoxWeights {
   std::vector<std::int16_t> weight;  // taps per output pixel
 };
 
-BoxWeights Box(int src, int dst, bool even_taps) {
-  BoxWeights b;
+int BoxTaps(int src, int dst, bool even_taps) {
+  int taps = 0;
   for (std::int64_t i = 0; i < dst; ++i) {
     const std::int64_t first = i * src / dst, last = ((i + 1) * src - 1) / dst;
-    b.taps = std::max(b.taps, static_cast<int>(last - first + 1));
+    taps = std::max(taps, static_cast<int>(last - first + 1));
   }
-  if (even_taps && b.taps % 2) ++b.taps;
-  b.taps = std::min(b.taps, src);
+  if (even_taps && taps % 2) ++taps;
+  return std::min(taps, src);
+}
+
+// The first of output pixel i's `taps` source pixels.
+int BoxStart(int src, int dst, int taps, std::int64_t i) {
+  return std::min(static_cast<int>(i * src / dst), src - taps);
+}
+
+BoxWeights Box(int src, int dst, bool even_taps) {
+  BoxWeights b;
+  b.taps = BoxTaps(src, dst, even_taps);
   b.start.resize(static_cast<std::size_t>(dst));
   b.weight.assign(static_cast<std::size_t>(dst) * static_cast<std::size_t>(b.taps), 0);
   for (std::int64_t i = 0; i < dst; ++i) {
     const std::int64_t first = i * src / dst, last = ((i + 1) * src - 1) / dst;
-    const int start = std::min(static_cast<int>(first), src - b.taps);
+    const int start = BoxStart(src, dst, b.taps, i);
     b.start[static_cast<std::size_t>(i)] = start;
     std::int16_t* w = &b.weight[static_cast<std::size_t>(i) * static_cast<std::size_t>(b.taps)];
     std::int64_t sum = 0;
@@ -294,13 +304,17 @@ struct Taps {
   std::vector<int> frac;   // the weight of the next one, 0..255
 };
 
+std::int64_t BilinearPosition(int src, int dst, std::int64_t i) {
+  const std::int64_t pos = (2 * i + 1) * src * 256 / (2 * static_cast<std::int64_t>(dst)) - 128;
+  return std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(src - 1) * 256);
+}
+
 Taps Bilinear(int src, int dst) {
   Taps t;
   t.index.resize(static_cast<std::size_t>(dst));
   t.frac.resize(static_cast<std::size_t>(dst));
   for (std::int64_t i = 0; i < dst; ++i) {
-    std::int64_t pos = (2 * i + 1) * src * 256 / (2 * static_cast<std::int64_t>(dst)) - 128;
-    pos = std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(src - 1) * 256);
+    const std::int64_t pos = BilinearPosition(src, dst, i);
     t.index[static_cast<std::size_t>(i)] = static_cast<int>(pos >> 8);
     t.frac[static_cast<std::size_t>(i)] = static_cast<int>(pos & 255);
   }
@@ -366,16 +380,48 @@ void Resize(int src_width, int src_height, const ReadRows& read, std::uint32_t* 
              dst_stride);
 }
 
+namespace {
+
+enum class Way { kBlocks, kShrink, kSmooth };
+
+Way WayOf(int src_width, int src_height, int dst_width, int dst_height) {
+  if (dst_width % src_width == 0 && dst_height % src_height == 0) return Way::kBlocks;
+  if (dst_width <= src_width && dst_height <= src_height) return Way::kShrink;
+  return Way::kSmooth;
+}
+
+}  // namespace
+
 void ResizePart(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
                 int dst_width, int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   RowStream rows(read, src_width, src_height);
-  if (dst_width % src_width == 0 && dst_height % src_height == 0) {
-    Blocks(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
-  } else if (dst_width <= src_width && dst_height <= src_height) {
-    Shrink(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
-  } else {
-    Smooth(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
+  switch (WayOf(src_width, src_height, dst_width, dst_height)) {
+    case Way::kBlocks:
+      return Blocks(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
+    case Way::kShrink:
+      return Shrink(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
+    case Way::kSmooth:
+      return Smooth(src_width, src_height, rows, dst, dst_width, dst_height, part, dst_stride);
   }
+}
+
+Columns SourceColumns(int src_width, int src_height, int dst_width, int dst_height, const Part& part) {
+  switch (WayOf(src_width, src_height, dst_width, dst_height)) {
+    case Way::kBlocks: {
+      const int kx = dst_width / src_width;
+      return {part.left / kx, (part.right - 1) / kx + 1};
+    }
+    case Way::kShrink: {
+      const int taps = BoxTaps(src_width, dst_width, true);
+      return {BoxStart(src_width, dst_width, taps, part.left),
+              BoxStart(src_width, dst_width, taps, part.right - 1) + taps};
+    }
+    case Way::kSmooth:
+      break;
+  }
+  const int first = static_cast<int>(BilinearPosition(src_width, dst_width, part.left) >> 8);
+  const int last = static_cast<int>(BilinearPosition(src_width, dst_width, part.right - 1) >> 8);
+  return {first, std::min(last + 1, src_width - 1) + 1};
 }
 
 void OpaqueRow(const std::uint32_t* in, std::uint32_t* out, int count, bool keyed,

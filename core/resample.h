@@ -53,6 +53,16 @@ struct Part {
 void ResizePart(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
                 int dst_width, int dst_height, const Part& part, std::ptrdiff_t dst_stride);
 
+// The source columns ResizePart reads for `part`, right exclusive: a caller
+// that converts the source as it hands it over need convert only these (a
+// part of a photo far wider than the screen reads a small share of each
+// row).
+struct Columns {
+  int left = 0;
+  int right = 0;
+};
+Columns SourceColumns(int src_width, int src_height, int dst_width, int dst_height, const Part& part);
+
 // Copies `count` pixels of an opaque picture, setting every alpha to
 // opaque; with `keyed`, pixels whose colour (the low 24 bits) is `key`
 // become transparent (0) instead: the colour key turned into alpha before

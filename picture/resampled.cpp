@@ -110,21 +110,32 @@ bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const r
       if (!band || !band_bits) return false;
     }
     const bool key_out = keyed && !transparent_;
+    // Only the columns the part reads are fetched and converted: the part
+    // of a photo many screens wide costs what the part does.
+    const resample::Columns columns = resample::SourceColumns(width_, height_, width, height, part);
+    const int across = columns.right - columns.left;
+    const auto opaque = [&](const std::uint32_t* rows, int count) {
+      for (int row = 0; row < count; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                               static_cast<std::size_t>(columns.left);
+        resample::OpaqueRow(rows + at, band_bits + at, across, key_out, key_pixel);
+      }
+    };
     // A band the system does not copy would be resampled as whatever the
     // band held before: the whole result is given up instead.
     resample::ResizePart(
         width_, height_,
         [&](int top, int count) -> const std::uint32_t* {
-          const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(count);
           if (in_place) {
             const std::uint32_t* rows = bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
             if (transparent_) return rows;
-            resample::OpaqueRow(rows, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+            opaque(rows, count);
             return band_bits;
           }
-          copied = copied && BitBlt(band_dc.get(), 0, 0, width_, count, source_dc.get(), 0, top, SRCCOPY);
+          copied = copied && BitBlt(band_dc.get(), columns.left, 0, across, count, source_dc.get(), columns.left,
+                                    top, SRCCOPY);
           GdiFlush();
-          resample::OpaqueRow(band_bits, band_bits, static_cast<int>(pixels), key_out, key_pixel);
+          opaque(band_bits, count);
           return band_bits;
         },
         out, width, height, part, part.right - part.left);

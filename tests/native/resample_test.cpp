@@ -185,7 +185,8 @@ TEST(Resize, WritesOnlyTheOutputRowsWidth) {
 // zoomed photo draws it: the very pixels of the whole picture there, in
 // each of the three ways (shrunk, whole blocks, bilinear), for parts at
 // the edges, inside, one pixel and the whole; reading only the source rows
-// it needs, and writing only inside the part.
+// it needs (and of them only the columns SourceColumns names: the rest is
+// garbage here), and writing only inside the part.
 TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
   const int sw = 37, sh = 29;
   Pixels src(static_cast<std::size_t>(sw) * sh);
@@ -215,13 +216,24 @@ TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
       const int pw = part.right - part.left, ph = part.bottom - part.top;
       const int stride = pw + 3;  // a margin on the right that must stay as it is
       Pixels out(static_cast<std::size_t>(stride) * ph, 0xDEADBEEF);
+      const Columns columns = SourceColumns(sw, sh, size.dw, size.dh, part);
+      ASSERT_TRUE(0 <= columns.left && columns.left < columns.right && columns.right <= sw);
+      // Within a few source columns of the part's own span.
+      EXPECT_GE(columns.left, part.left * sw / size.dw - 1);
+      EXPECT_LE(columns.right, (part.right * sw + size.dw - 1) / size.dw + 2);
+      Pixels masked = src;
+      for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+          if (x < columns.left || x >= columns.right) masked[static_cast<std::size_t>(y) * sw + x] = 0x7F00FF00;
+        }
+      }
       int lowest = sh, highest = -1;
       ResizePart(
           sw, sh,
           [&](int top, int count) {
             lowest = std::min(lowest, top);
             highest = std::max(highest, top + count - 1);
-            return src.data() + static_cast<std::size_t>(top) * sw;
+            return masked.data() + static_cast<std::size_t>(top) * sw;
           },
           out.data(), size.dw, size.dh, part, stride);
       for (int y = 0; y < ph; ++y) {
