@@ -11,6 +11,9 @@ inline constexpr char kCaptionShow[] = "ウインドウを表示する(&V)";
 // The notification-area icon's hint while the photo lets the mouse through:
 // then the icon and the hot key are the only ways to reach the photo.
 inline constexpr char kHintClickThrough[] = "Fenwisp (マウスを透過中)";
+// A picture to show (the photo at its scale, or the part of it on the
+// screen) that there is no memory for.
+inline constexpr char kNoMemoryToShow[] = "メモリが不足しているため画像を表示できません";
 // Starting with Windows: the program's value under the Run key, and the
 // key where Task Manager and Settings switch such an entry off.
 inline constexpr char kStartupValueName[] = "Fenwisp";

@@ -10,12 +10,6 @@
 
 namespace fenwisp {
 
-namespace {
-
-constexpr char kNoMemoryToShowPart[] = "メモリが不足しているため画像を表示できません";
-
-}  // namespace
-
 int TMainForm::Left() const { return view_ ? view_->origin.x : Form::Left(); }
 int TMainForm::Top() const { return view_ ? view_->origin.y : Form::Top(); }
 int TMainForm::ClientWidth() const { return view_ ? view_->size.width : Form::ClientWidth(); }
@@ -49,12 +43,12 @@ void TMainForm::ShowPart(const Bitmap& picture, ScreenPoint origin, ShownSize si
   const int width = part.right - part.left, height = part.bottom - part.top;
   std::uint32_t* pixels = nullptr;
   UniqueBitmap shown = MakeDib32Section(width, height, pixels);
-  if (!shown || !pixels) throw Error(kNoMemoryToShowPart);
+  if (!shown || !pixels) throw Error(kNoMemoryToShow);
   const resample::Part at{part.left - origin.x, part.top - origin.y, part.right - origin.x,
                           part.bottom - origin.y};
   if (!picture.ResamplePartInto(pixels, size.width, size.height, at, TransparentColor(), picture.KeyColour(),
                                 true)) {
-    throw Error(kNoMemoryToShowPart);
+    throw Error(kNoMemoryToShow);
   }
   placing_part_ = true;
   try {

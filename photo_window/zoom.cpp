@@ -14,8 +14,6 @@ namespace fenwisp {
 
 namespace {
 
-constexpr char kNoMemoryToShow[] = "メモリが不足しているため画像を表示できません";
-
 // Opacity of a resampled picture's pixels: its own alpha, premultiplied.
 bool HasAlpha(const Bitmap& picture, bool keyed) { return picture.Transparent() || keyed; }
 
