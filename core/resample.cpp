@@ -70,6 +70,9 @@ int BoxStart(int src, int dst, int taps, std::int64_t i) {
   return std::min(static_cast<int>(i * src / dst), src - taps);
 }
 
+// The horizontal pass takes its taps in pairs (BoxPixel).
+constexpr bool kEvenHorizontalTaps = true;
+
 BoxWeights Box(int src, int dst, bool even_taps) {
   BoxWeights b;
   b.taps = BoxTaps(src, dst, even_taps);
@@ -236,7 +239,7 @@ void StoreRow(const std::int32_t* acc, std::uint32_t* out, int width) {
 // row kept is the one an output row shares with the next.
 void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
-  const BoxWeights h = Box(src_width, dst_width, true);
+  const BoxWeights h = Box(src_width, dst_width, kEvenHorizontalTaps);
   const BoxWeights v = Box(src_height, dst_height, false);
   const std::vector<std::int32_t> paired = PairedWeights(h);
   const int width = part.right - part.left;
@@ -372,16 +375,7 @@ void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
   }
 }
 
-}  // namespace
-
-void Resize(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
-            int dst_width, int dst_height, std::ptrdiff_t dst_stride) {
-  ResizePart(src_width, src_height, read, dst, dst_width, dst_height, Part{0, 0, dst_width, dst_height},
-             dst_stride);
-}
-
-namespace {
-
+// Which of the three ways a size is resampled in.
 enum class Way { kBlocks, kShrink, kSmooth };
 
 Way WayOf(int src_width, int src_height, int dst_width, int dst_height) {
@@ -391,6 +385,12 @@ Way WayOf(int src_width, int src_height, int dst_width, int dst_height) {
 }
 
 }  // namespace
+
+void Resize(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
+            int dst_width, int dst_height, std::ptrdiff_t dst_stride) {
+  ResizePart(src_width, src_height, read, dst, dst_width, dst_height, Part{0, 0, dst_width, dst_height},
+             dst_stride);
+}
 
 void ResizePart(int src_width, int src_height, const ReadRows& read, std::uint32_t* dst,
                 int dst_width, int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
@@ -412,7 +412,7 @@ Columns SourceColumns(int src_width, int src_height, int dst_width, int dst_heig
       return {part.left / kx, (part.right - 1) / kx + 1};
     }
     case Way::kShrink: {
-      const int taps = BoxTaps(src_width, dst_width, true);
+      const int taps = BoxTaps(src_width, dst_width, kEvenHorizontalTaps);
       return {BoxStart(src_width, dst_width, taps, part.left),
               BoxStart(src_width, dst_width, taps, part.right - 1) + taps};
     }
