@@ -20,4 +20,14 @@ std::string FormatMessageText(const std::string& templ, const std::string& argum
   return text;
 }
 
+std::string FailedFilesText(const std::string& heading, const std::vector<FailedFile>& files) {
+  std::string text = heading;
+  for (const FailedFile& file : files) {
+    text += "\n" + file.path;
+    const bool names_the_file = file.reason.find(file.path) != std::string::npos;
+    if (!file.reason.empty() && !names_the_file) text += " (" + file.reason + ")";
+  }
+  return text;
+}
+
 }  // namespace fenwisp

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fenwisp {
 
@@ -11,5 +12,17 @@ std::string ErrorBoxText(const std::string& message);
 
 // Replaces the first "%s" of a message template with the argument.
 std::string FormatMessageText(const std::string& templ, const std::string& argument);
+
+// A file that could not be opened, and why (its error's message).
+struct FailedFile {
+  std::string path;
+  std::string reason;
+};
+
+// One box for several files that failed: `heading`, then each file's path
+// on a line of its own with its reason after it in brackets ("C:.txt
+// (ビットマップイメージが不正です)"); a reason that is empty, or only says
+// again that the file cannot be opened, is left out.
+std::string FailedFilesText(const std::string& heading, const std::vector<FailedFile>& files);
 
 }  // namespace fenwisp

@@ -38,6 +38,11 @@ WholeFrames FindWholeFrames(const std::uint8_t* data, std::size_t size) {
     std::size_t end = 0;
     if (introducer == 0x21 && at + 2 <= size) {
       end = SkipSubBlocks(data, size, at + 2);
+      // A graphic control extension: 0xF9, its block of 4, then the packed
+      // field whose lowest bit says a transparent colour index follows.
+      if (end != 0 && data[at + 1] == 0xF9 && at + 4 <= size && data[at + 2] >= 1 && (data[at + 3] & 0x01)) {
+        whole.transparent_colour = true;
+      }
     } else if (introducer == 0x2C && at + 10 <= size) {
       const std::size_t code_size_at = at + 10 + ColourTableBytes(data[at + 9]);
       if (code_size_at < size) end = SkipSubBlocks(data, size, code_size_at + 1);

@@ -10,6 +10,9 @@ struct WholeFrames {
   std::size_t length = 0;  // bytes from the start through the last whole frame
   int frames = 0;          // frames in them
   bool cut = false;        // the file ends (or goes wrong) before its trailer
+  // A graphic control extension before the end of the whole frames sets a
+  // transparent colour: the animation has transparency of its own.
+  bool transparent_colour = false;
 };
 
 // How much of a GIF file holds whole frames: its header and colour table,

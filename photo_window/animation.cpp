@@ -110,7 +110,10 @@ bool TMainForm::ShowPhotoFrame() {
     PaintKeyedFrame(false);
     return true;
   }
-  if (!Photo.ResampleInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), width, height, false, 0)) return false;
+  if (!Photo.ResampleInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), width, height, TransparentColor(),
+                          Photo.KeyColour())) {
+    return false;
+  }
   PictureChanged();
   return true;
 }

@@ -303,14 +303,7 @@ void TMainForm::MnuPasteClick() {
     }
     return;
   }
-  const TMainForm* beside = this;
-  for (const std::string& file : files) {
-    try {
-      beside = &program_.AddPhoto(file, beside);
-    } catch (...) {
-      App().HandleException();
-    }
-  }
+  if (!files.empty()) program_.OpenPhotos(files, this);
 }
 
 // The photo at its own size, as it stands on the desktop: its own alpha, or

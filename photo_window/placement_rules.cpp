@@ -89,11 +89,23 @@ ScreenPoint BroughtBackPlace(const ScreenRect& photo, const std::vector<MonitorA
 }
 
 ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
-                            const std::vector<MonitorArea>& monitors) {
-  const int left = beside.left + kAddedPhotoOffset;
-  const int top = beside.top + kAddedPhotoOffset;
-  if (monitors.empty()) return {left, top};
-  return PlacedWhollyOn({left, top, left + width, top + height}, NearestMonitor(beside, monitors).work);
+                            const std::vector<MonitorArea>& monitors, const std::vector<ScreenPoint>& taken) {
+  const auto is_taken = [&](ScreenPoint at) { return std::find(taken.begin(), taken.end(), at) != taken.end(); };
+  const auto step = [](ScreenPoint at) { return ScreenPoint{at.x + kAddedPhotoOffset, at.y + kAddedPhotoOffset}; };
+  ScreenPoint wanted = step({beside.left, beside.top});
+  const ScreenRect* work = monitors.empty() ? nullptr : &NearestMonitor(beside, monitors).work;
+  const auto placed = [&](ScreenPoint at) {
+    return work ? PlacedWhollyOn({at.x, at.y, at.x + width, at.y + height}, *work) : at;
+  };
+  ScreenPoint at = placed(wanted);
+  for (std::size_t tries = 0; tries < taken.size() && is_taken(at); ++tries) {
+    wanted = step(wanted);
+    if (work && (wanted.x + width > work->right || wanted.y + height > work->bottom)) {
+      wanted = step({work->left, work->top});
+    }
+    at = placed(wanted);
+  }
+  return at;
 }
 
 NewPhotoView FitNewPhoto(int width, int height, int percent, ScreenPoint at, const ScreenRect& lands_near,

@@ -61,9 +61,15 @@ inline constexpr int kAddedPhotoOffset = 32;
 // Where a new photo of `width` x `height` goes, added beside `beside`:
 // kAddedPhotoOffset right of and below it, moved the shortest way whole
 // onto the work area of the monitor nearest `beside` when it would not lie
-// on it there (top-left aligned when larger). No monitors, no move.
+// on it there (top-left aligned when larger). While another photo's window
+// already has its top-left corner exactly there (`taken`), the new one goes
+// kAddedPhotoOffset further, back to the work area's top-left corner plus
+// kAddedPhotoOffset when it would leave the work area, so no photo is
+// hidden exactly under a new one; after as many tries as there are photos,
+// it takes the last place tried. No monitors, no move onto one.
 ScreenPoint AddedPhotoPlace(const ScreenRect& beside, int width, int height,
-                            const std::vector<MonitorArea>& monitors);
+                            const std::vector<MonitorArea>& monitors,
+                            const std::vector<ScreenPoint>& taken = {});
 
 // How a photo new to its window (chosen in the dialog, added, pasted,
 // opened from outside) comes up: its scale and its window's top-left.

@@ -75,6 +75,9 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     shown_pixels_ = pixels;
     shown_alpha_ = false;
     frame_block_ = block;
+    // One without transparency of its own shows its corner colour's pixels
+    // see-through, as a still picture does.
+    if (!picture.Transparent()) frame_key_ = PixelOfColor(picture.KeyColour());
     SetClientSize(size.width, size.height);
     PaintKeyedFrame(true);
     SetTransparentColorValue(ColorOfPixel(frame_key_));
@@ -115,7 +118,9 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
 // The animation's canvas through the colour key, each pixel a block of
 // frame_block_ on a side, painted in the key colour where it is
 // transparent: the whole of it, or only what the last frame changed. A key
-// that a frame has drawn with gives way to a free one.
+// that a frame has drawn with gives way to a free one, unless the key is
+// the corner colour of an animation without transparency of its own,
+// whose pixels of that colour are meant to be see-through.
 void TMainForm::PaintKeyedFrame(bool whole) {
   const GifAnimation& animation = *Photo.Animation();
   const int width = animation.Width();
@@ -123,7 +128,8 @@ void TMainForm::PaintKeyedFrame(bool whole) {
   const gif::Composer::Rect all{0, 0, width, animation.Height()};
   gif::Composer::Rect part = whole ? all : animation.Changed();
   if (part.Empty()) return;
-  if (!PaintKeyedBlocks(animation.Pixels(), width, part, block, shown_pixels_, frame_key_)) {
+  if (!PaintKeyedBlocks(animation.Pixels(), width, part, block, shown_pixels_, frame_key_) &&
+      Photo.Transparent()) {
     const std::size_t count = static_cast<std::size_t>(width) * animation.Height();
     frame_key_ = FreeKeyColour(animation.Pixels(), count, frame_key_);
     PaintKeyedBlocks(animation.Pixels(), width, all, block, shown_pixels_, frame_key_);

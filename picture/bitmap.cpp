@@ -14,7 +14,6 @@ namespace fenwisp {
 
 namespace {
 
-constexpr char kOpenError[] = "ファイル %s は開けません";
 constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
 constexpr const char* kOutOfMemory = kPictureOutOfMemory;
 // The system's imaging component cannot be used: a fault of the system, as
@@ -88,8 +87,15 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (size > kMaxPictureFileBytes) throw Error(kOutOfMemory);
   // The content decides, not the name.
   const std::string mark = file.Mark();
+  if (mark == "GIF") {
+    // Its blocks are walked in the mapped file: where the whole frames end
+    // and whether any frame is transparent.
+    const std::uint8_t* bytes = file.Map();
+    LoadWithImagingComponent(path, bytes, bytes ? static_cast<std::size_t>(size) : 0, true);
+    return;
+  }
   if (mark.compare(0, 2, "BM") != 0) {
-    LoadWithImagingComponent(path, mark == "GIF");
+    LoadWithImagingComponent(path, nullptr, 0, false);
     return;
   }
   const std::uint8_t* bytes = file.Map();
@@ -138,18 +144,18 @@ void Bitmap::LoadFromFile(const std::string& path) {
 
 // A GIF of more than one frame is an animation, its first frame composed;
 // any other picture, a GIF of one frame included, is read as it always was.
-void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
+void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                                      bool gif) {
   if (gif) {
-    if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path)) {
+    if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path, bytes, size)) {
       bitmap_.reset();
       turned_.reset();
       orientation_ = {};
       width_ = animation->Width();
       height_ = animation->Height();
-      // Any frame may have transparent pixels: an animation is shown with
-      // its own alpha, never keyed on a corner colour that later frames
-      // would share.
-      transparent_ = true;
+      // An animation with transparency of its own is shown with its alpha;
+      // one without is keyed on its first frame's corner, as a still is.
+      transparent_ = animation->OwnTransparency();
       animation_ = std::move(animation);
       return;
     }

@@ -20,6 +20,9 @@
 
 namespace fenwisp {
 
+// A file that cannot be opened, or holds nothing to show as a new photo.
+inline constexpr char kOpenError[] = "ファイル %s は開けません";
+
 class Bitmap {
  public:
   // Reads a picture file. The content decides, not the name: a file that
@@ -61,8 +64,9 @@ class Bitmap {
   COLORREF KeyColour() const;
 
   // An animated GIF: Handle() is its canvas, which shows one frame at a
-  // time; it counts as Transparent(), whatever its first frame holds. Null
-  // for any other picture.
+  // time; it counts as Transparent() when it has transparency of its own
+  // (GifAnimation::OwnTransparency), and is otherwise keyed on its first
+  // frame's corner. Null for any other picture.
   GifAnimation* Animation() const { return animation_.get(); }
 
   // The colour of a pixel as the display holds it; CLR_INVALID when the
@@ -98,7 +102,8 @@ class Bitmap {
                         COLORREF key, bool shrunk_copies = false) const;
 
  private:
-  void LoadWithImagingComponent(const std::string& path, bool gif);
+  // `bytes`: the file's `size` bytes, mapped, for a GIF (null otherwise).
+  void LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool gif);
 
   // The copies: the nearest one at least as large as width x height, or
   // none (made now when they are not, or were made with another key).

@@ -21,13 +21,13 @@ struct GifAnimation::Wic {
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICPalette> palette;
 
-  // A decoder for a GIF of more than one frame in `stream`.
-  bool OpenDecoder(UINT& frames) {
+  // A decoder for a GIF of at least `least` frames in `stream`.
+  bool OpenDecoder(UINT& frames, UINT least) {
     GUID container{};
     return SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                       decoder.out())) &&
            SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatGif &&
-           SUCCEEDED(decoder->GetFrameCount(&frames)) && frames >= 2;
+           SUCCEEDED(decoder->GetFrameCount(&frames)) && frames >= least;
   }
 };
 
@@ -68,20 +68,12 @@ std::vector<std::uint8_t> ReadBytes(IWICMetadataQueryReader* query, const wchar_
 
 // The whole frames of a GIF file that is cut off in a frame, with the
 // trailer put back: what the imaging component is then given. Empty when the
-// file is whole, or has fewer than two whole frames.
-std::vector<std::uint8_t> ReadWholeFrames(const wchar_t* path) {
-  UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  LARGE_INTEGER size{};
-  std::vector<std::uint8_t> bytes;
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxPictureFileBytes) return bytes;
-  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr)) read = 0;
-  const gif::WholeFrames whole = gif::FindWholeFrames(bytes.data(), read);
-  if (!whole.cut || whole.frames < 2) return {};
-  bytes.resize(whole.length + 1);
-  bytes[whole.length] = 0x3B;
-  return bytes;
+// file is whole, or not even its first frame is.
+std::vector<std::uint8_t> WholeFramesOf(const std::uint8_t* bytes, const gif::WholeFrames& whole) {
+  if (!bytes || !whole.cut || whole.frames < 1) return {};
+  std::vector<std::uint8_t> repaired(bytes, bytes + whole.length);
+  repaired.push_back(0x3B);
+  return repaired;
 }
 
 // The loop count of the NETSCAPE2.0 application extension (or its twin
@@ -102,7 +94,8 @@ int ReadLoopCount(IWICMetadataQueryReader* query) {
 
 GifAnimation::~GifAnimation() = default;
 
-std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
+std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const std::uint8_t* bytes,
+                                                 std::size_t size) {
   if (!EnsureCom()) return nullptr;
   const std::wstring wide_path = Wide(path);
   auto wic = std::make_unique<Wic>();
@@ -112,17 +105,20 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
       FAILED(wic->factory->CreateStream(wic->stream.out()))) {
     return nullptr;
   }
+  const gif::WholeFrames whole = bytes ? gif::FindWholeFrames(bytes, size) : gif::WholeFrames{};
   bool cut = false;
-  if (FAILED(wic->stream->InitializeFromFilename(wide_path.c_str(), GENERIC_READ)) || !wic->OpenDecoder(frames)) {
+  if (FAILED(wic->stream->InitializeFromFilename(wide_path.c_str(), GENERIC_READ)) ||
+      !wic->OpenDecoder(frames, 2)) {
     // A file cut off in a frame (a download that stopped) may be refused
     // whole; Wine's decoder, which reads every frame at once, does. Its whole
-    // frames play, and the one that was cut ends the animation, as a frame
-    // that fails to decode does where frames are decoded one by one.
-    wic->whole_frames = ReadWholeFrames(wide_path.c_str());
+    // frames play, one alone included, and the one that was cut ends the
+    // animation, as a frame that fails to decode does where frames are
+    // decoded one by one.
+    wic->whole_frames = WholeFramesOf(bytes, whole);
     if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
         FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
                                                  static_cast<DWORD>(wic->whole_frames.size()))) ||
-        !wic->OpenDecoder(frames)) {
+        !wic->OpenDecoder(frames, 1)) {
       return nullptr;
     }
     cut = true;
@@ -168,6 +164,14 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path) {
       std::make_unique<gif::Composer>(animation->pixels_, animation->width_, animation->height_);
   animation->changed_ = animation->composer_->Draw(first, true);
   animation->frame_ = 0;
+  // Without a transparent colour in any frame, and with the first frame
+  // covering the whole canvas, the animation has no transparency of its
+  // own: it is keyed on its first frame's corner, as a still picture is.
+  const std::size_t count = static_cast<std::size_t>(animation->width_) * animation->height_;
+  animation->own_transparency_ =
+      whole.transparent_colour ||
+      std::any_of(animation->pixels_, animation->pixels_ + count, [](std::uint32_t p) { return p >> 24 != 0xFF; });
+  animation->key_pixel_ = animation->pixels_[0] & 0xFFFFFF;
   return animation;
 }
 

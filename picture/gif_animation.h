@@ -27,12 +27,21 @@ class GifAnimation {
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
 
-  // The animation of the GIF file at `path` (UTF-8), with its first frame
-  // composed; null when the file is not a GIF of more than one frame, or its
-  // first frame cannot be read (the picture is then read as a still one).
-  static std::unique_ptr<GifAnimation> Open(const std::string& path);
+  // The animation of the GIF file at `path` (UTF-8), whose `size` bytes
+  // are `bytes`, with its first frame composed; null when the file is not
+  // a GIF of more than one frame (or, cut off inside a frame, of at least
+  // one whole frame), or its first frame cannot be read (the picture is
+  // then read as a still one).
+  static std::unique_ptr<GifAnimation> Open(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
   int FrameCount() const { return frame_count_; }
+  // Some frame sets a transparent colour, or the first frame leaves part of
+  // the canvas transparent: the animation stands in its own outline.
+  // Otherwise it is keyed on KeyPixel(), the first frame's top-left pixel
+  // as composed upright (0x00RRGGBB), as a still picture is keyed on its
+  // corner.
+  bool OwnTransparency() const { return own_transparency_; }
+  std::uint32_t KeyPixel() const { return key_pixel_; }
   // The NETSCAPE2.0 loop count: 0 forever, kNoLoopCount when the file has
   // none (gif::kNoLoopCount).
   int LoopCount() const { return loop_count_; }
@@ -93,6 +102,8 @@ class GifAnimation {
   std::vector<std::uint32_t> palette_;
   int frame_count_ = 0;
   int loop_count_ = 0;
+  bool own_transparency_ = true;
+  std::uint32_t key_pixel_ = 0;
   int width_ = 0;   // of the canvas upright
   int height_ = 0;
   int frame_ = -1;

@@ -91,7 +91,8 @@ void Bitmap::SetOrientation(Orientation o) {
 }
 
 COLORREF Bitmap::KeyColour() const {
-  if (animation_ || !turned_) return Pixel(0, 0);
+  if (animation_) return ColorOfPixel(animation_->KeyPixel());
+  if (!turned_) return Pixel(0, 0);
   UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
   SelectGuard select(dc.get(), bitmap_.get());
   return GetPixel(dc.get(), 0, 0);

@@ -8,8 +8,10 @@
 #include "about/about_dialog.h"
 #include "core/error.h"
 #include "core/handed_paths.h"
+#include "core/path_text.h"
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
+#include "picture/bitmap.h"
 #include "win/application.h"
 #include "win/single_instance.h"
 #include "win/wide.h"
@@ -219,10 +221,12 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
   const bool placed_beside = beside && beside->Handle();
   if (placed_beside) photo->SetMonitorSource(beside->MonitorSource());
   photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect());
+  // A window of no size could never be reached to be closed again.
+  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, BesideProgram(path)));
   if (placed_beside) {
     const ScreenRect now = photo->PhotoRect();
     photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,
-                                  beside->Monitors()));
+                                  beside->Monitors(), PhotoCorners()));
   }
   PhotoEntry added;
   added.window = photo.get();
@@ -235,10 +239,31 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
   return made;
 }
 
-void TProgram::OpenPhotos(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    RunStep([&] { AddPhoto(path, current_); });
+void TProgram::OpenPhotos(const std::vector<std::string>& paths, const TMainForm* beside) {
+  if (!beside) beside = current_;
+  if (paths.size() == 1) {
+    RunStep([&] { AddPhoto(paths.front(), beside); });
+    return;
   }
+  std::vector<FailedFile> failed;
+  for (const std::string& path : paths) {
+    try {
+      beside = &AddPhoto(path, beside);
+    } catch (...) {
+      failed.push_back({path, Application::ExceptionMessage()});
+    }
+  }
+  if (!failed.empty()) App().ShowException(FailedFilesText(kUnreadablePhotos, failed));
+}
+
+// The top-left corners of the photo windows shown: a new photo is not put
+// exactly over one of them.
+std::vector<ScreenPoint> TProgram::PhotoCorners() const {
+  std::vector<ScreenPoint> corners;
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window && photo.window->Handle()) corners.push_back({photo.window->Left(), photo.window->Top()});
+  }
+  return corners;
 }
 
 // The photo goes from the list first, so the end of its window is not

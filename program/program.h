@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "photo_window/placement_rules.h"
 #include "settings/setting_rules.h"
 #include "temp_menu/list_rules.h"
 #include "win/image_list.h"
@@ -96,12 +97,15 @@ class TProgram {
   // read are named in one error box and kept, not shown.
   void ShowSavedPhotos();
   // A new photo of the picture at `path`, placed beside `beside` (or at the
-  // default place), saved at once. A file that does not load raises its
-  // error and nothing changes.
+  // default place), saved at once. A file that does not load, or holds
+  // nothing to show (an empty file, a picture of no size), raises its error
+  // and nothing changes.
   TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
-  // Each path that loads becomes a new photo; each one that does not gets
-  // its error box.
-  void OpenPhotos(const std::vector<std::string>& paths);
+  // Each path that loads becomes a new photo, each beside the one before
+  // (the first beside `beside`, the current photo when null). One path
+  // that does not load gets its own error box; of several, those that do
+  // not load are named in one box, each with its reason.
+  void OpenPhotos(const std::vector<std::string>& paths, const TMainForm* beside = nullptr);
   // Closes one photo for good: its section goes, the later ones move down.
   // The last photo shown is never closed.
   void ClosePhoto(TMainForm& photo);
@@ -203,6 +207,7 @@ class TProgram {
   // The first photo shown: the window the hot key and later starts reach.
   TMainForm* Anchor() const;
   void SetAnchor(TMainForm* anchor);
+  std::vector<ScreenPoint> PhotoCorners() const;
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
   void FreeRetiredItems();
   // Full-screen programs (program/full_screen.cpp).

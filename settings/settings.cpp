@@ -82,19 +82,29 @@ void TProgram::LoadSettings() {
 // come in the order a file of one photo has always had them.
 void TProgram::SaveSettings() {
   IniFile ini(SettingsPath());
-  const auto write = [&ini](const SettingWrite& change) {
+  // A file name that an older version wrote in full for a photo in the
+  // program's folder names the same file as its relative form: it is put
+  // relative only along with another change, so a start that changes
+  // nothing leaves the file as it was.
+  std::vector<SettingWrite> made_relative;
+  const auto write = [&](const SettingWrite& change) {
     if (change.value) {
       const std::optional<std::string> now = ini.Value(change.section.c_str(), change.key);
-      if (!now || !SaysTheSame(change.key, *now, *change.value)) {
+      if (now && *now != *change.value && RelativeToProgram(program_path_, *now) == *change.value) {
+        made_relative.push_back(change);
+      } else if (!now || !SaysTheSame(change.key, *now, *change.value)) {
         ini.WriteString(change.section.c_str(), change.key, *change.value);
       }
     } else {
       ini.DeleteKey(change.section.c_str(), change.key);
     }
   };
+  // A photo in the program's folder, or below it, is named relative to it
+  // (the sample photo as "Fenwisp.bmp"), so the folder can move with it.
   std::vector<PhotoSettings> values;
   for (const PhotoEntry& photo : photos_) {
     values.push_back(photo.window ? photo.window->Settings() : photo.settings);
+    values.back().file_name = RelativeToProgram(program_path_, values.back().file_name);
   }
   if (!values.empty()) write(PhotoFileWrite(0, values[0]));
   for (int i = 0; i < TempMenuFiles.Count(); ++i) {
@@ -131,6 +141,9 @@ void TProgram::SaveSettings() {
   } else {
     ini.DeleteKey(kSectionOptions, kKeyHideFullScreen);
     if (ini.HasSection(kSectionOptions) && ini.Entries(kSectionOptions).empty()) ini.EraseSection(kSectionOptions);
+  }
+  if (ini.Edited()) {
+    for (const SettingWrite& change : made_relative) ini.WriteString(change.section.c_str(), change.key, *change.value);
   }
   ini.Flush();
 }

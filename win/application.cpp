@@ -99,15 +99,21 @@ void Application::DestroyForms() {
   main_form_ = nullptr;
 }
 
-void Application::HandleException() noexcept {
+void Application::HandleException() noexcept { ShowException(ExceptionMessage()); }
+
+std::string Application::ExceptionMessage() noexcept {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    ShowException(kOutOfMemoryMessage);
+    return kOutOfMemoryMessage;
   } catch (const std::exception& e) {
-    ShowException(e.what());
+    try {
+      return e.what();
+    } catch (...) {
+      return kOutOfMemoryMessage;  // no memory left to copy the message
+    }
   } catch (...) {
-    ShowException("");
+    return "";
   }
 }
 

@@ -60,6 +60,9 @@ class Application {
   // catch block. An escaping object that is not an error shows an empty
   // message.
   void HandleException() noexcept;
+  // The message the error box would show for the exception being handled,
+  // before its full stop: call inside a catch block.
+  static std::string ExceptionMessage() noexcept;
   // The error box: caption the title, the error icon, OK, and the message
   // with its full stop.
   void ShowException(const std::string& message) noexcept;

@@ -64,6 +64,8 @@ class IniFile {
   void DeleteKey(const char* section, const std::string& key);
   // Removes the section with every line in it.
   void EraseSection(const std::string& section);
+  // Something was written or removed since the file was read or flushed.
+  bool Edited() const { return file_.text.Edited(); }
   // Writes the file when something changed since it was read, and nothing
   // at all when nothing did. A write that fails raises
   // "<path> に書き込めません"; the changes stay held, the file as it was.

@@ -374,12 +374,16 @@ def write_png(path, width, height, pixel):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def write_gif(path, width, height, frames, loops=0, see_through_left=0):
+def write_gif(path, width, height, frames, loops=0, see_through_left=0, transparent_colour=True):
     """An animated GIF. frames: (rgb, hundredths) each, one colour over the
     whole logical screen but for its first `see_through_left` columns,
     which are transparent; loops: the NETSCAPE2.0 loop count (0 forever), or
-    None for a file without one (it plays once). Plain 9-bit LZW codes with
-    a clear code often enough that the code size never grows."""
+    None for a file without one (it plays once). Each frame names a
+    transparent colour (one it may not draw with) unless
+    `transparent_colour` is false and no column is see-through: an
+    animation without transparency of its own is keyed on its first
+    frame's corner colour, as a still picture is. Plain 9-bit LZW codes
+    with a clear code often enough that the code size never grows."""
     palette = [rgb for rgb, _ in frames]
     table = b"".join(struct.pack("BBB", *rgb) for rgb in palette)
     table += b"\0" * (768 - len(table))
@@ -388,8 +392,9 @@ def write_gif(path, width, height, frames, loops=0, see_through_left=0):
         out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01" + struct.pack("<H", loops) + b"\0"
     for index, (_, delay) in enumerate(frames):
         transparent = len(frames)  # an index no frame draws with
-        out += b"\x21\xF9\x04" + bytes([1 if see_through_left else 0]) + struct.pack("<H", delay)
-        out += bytes([transparent if see_through_left else 0, 0])
+        flagged = bool(see_through_left or transparent_colour)
+        out += b"\x21\xF9\x04" + bytes([1 if flagged else 0]) + struct.pack("<H", delay)
+        out += bytes([transparent if flagged else 0, 0])
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
         codes, bits, filled = bytearray(), 0, 0
         pixels = width * height

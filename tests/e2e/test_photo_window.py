@@ -66,8 +66,7 @@ class PhotoWindowTest(unittest.TestCase):
         self.assertLess(text.index("[PHOTO]"), text.index("[WINDOW]"))
         self.assertNotIn("TEMP", text)
         ini = app.ini()
-        self.assertEqual(ini["PHOTO"]["FILENAME"].upper(),
-                         ("Z:" + app.path("Fenwisp.bmp").replace("/", "\\")).upper())
+        self.assertEqual(ini["PHOTO"]["FILENAME"], "Fenwisp.bmp")  # beside the program
         self.assertEqual(ini["WINDOW"], {"TRANSPARENT": "1", "LEFT": "100", "TOP": "100"})
 
     def test_switching_the_key_off_shows_the_whole_rectangle(self):

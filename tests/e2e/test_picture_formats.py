@@ -115,7 +115,7 @@ class PictureFormatsTest(unittest.TestCase):
 
         # After a restart: the same photo, the same outline, where it was left.
         self.app.stop()
-        self.assertEqual(self.app.ini()["PHOTO"]["FILENAME"], to_windows_path(self.app.path("cutout.png")))
+        self.assertEqual(self.app.ini()["PHOTO"]["FILENAME"], "cutout.png")  # beside the program
         main = self.app.start()
         self.assertEqual((int(main["left"]), int(main["top"])), (100 + offset[0], 100 + offset[1]))
         self.assert_outline(offset)

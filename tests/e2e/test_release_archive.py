@@ -86,10 +86,10 @@ class ReleaseArchiveTest(unittest.TestCase):
         wait_for(lambda: self.screen.pixel(left + 120, top + 120) == centre, 10,
                  what="the sample photo drawn")
 
-        # The settings file beside the program, naming the photo beside it.
+        # The settings file beside the program, naming the photo beside it
+        # relative to the folder, so the folder can move.
         ini = self.app.ini()
-        windows_path = "Z:" + os.path.join(folder, "Fenwisp.bmp").replace("/", "\\")
-        self.assertEqual(ini["PHOTO"]["FILENAME"].upper(), windows_path.upper())
+        self.assertEqual(ini["PHOTO"]["FILENAME"], "Fenwisp.bmp")
         self.assertEqual(ini["WINDOW"], {"TRANSPARENT": "1", "LEFT": "100", "TOP": "100"})
 
         self.app.stop()

@@ -70,8 +70,9 @@ class EditedSettingsTest(PhotoTestCase):
                 self.assertNotIn("\n", text.replace(line_end, ""), repr(text))
                 lines = text.split(line_end)
                 self.assertEqual(lines[-1], "")
-                self.assertEqual(lines[:-1], settings_text(to_windows_path(os.path.join(folder, "表示.bmp"))) +
-                                 ["TRANSPARENT=1"], text)
+                # Saved with a change, the full path of a photo below the
+                # program's folder is written relative to it.
+                self.assertEqual(lines[:-1], settings_text("写真\\表示.bmp") + ["TRANSPARENT=1"], text)
                 self.app.cleanup()
                 self.app = None
 

@@ -89,7 +89,7 @@ class SeveralPhotosTest(PhotoTestCase):
         self.choose(second, "z", "Down", "Return")  # 400 % is the first
         wait_for(lambda: self.app.ini().get("PHOTO2", {}).get("SCALE") == "200", 10, what="SCALE=200")
         ini = self.app.ini()
-        self.assertEqual(ini["PHOTO2"]["FILENAME"], to_windows_path(self.app.path("b.bmp")))
+        self.assertEqual(ini["PHOTO2"]["FILENAME"], "b.bmp")  # beside the program
         self.assertNotIn("OPACITY", ini["WINDOW"])
         self.assertNotIn("SCALE", ini["WINDOW"])
         # Zoomed about its centre, it may now lie left of the first: told
@@ -118,7 +118,7 @@ class SeveralPhotosTest(PhotoTestCase):
         (left,) = wait_photos(1)
         self.assertEqual(left["hwnd"], second["hwnd"])
         ini = self.app.ini()
-        self.assertEqual(ini["PHOTO"]["FILENAME"], to_windows_path(self.app.path("b.bmp")))
+        self.assertEqual(ini["PHOTO"]["FILENAME"], "b.bmp")  # beside the program
         self.assertEqual((ini["WINDOW"]["LEFT"], ini["WINDOW"]["OPACITY"], ini["WINDOW"]["SCALE"]),
                          (second["left"], "50", "200"))
         self.assertNotIn("PHOTO2", ini)
@@ -135,7 +135,7 @@ class SeveralPhotosTest(PhotoTestCase):
         print("second start took %.1f s" % (time.time() - started))
         first, added = wait_photos(2, visible=True)
         wait_for(lambda: self.screen.pixel(*inside(added)) == BLUE, 10, what="the handed photo drawn")
-        self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], to_windows_path(self.app.path("b.bmp")))
+        self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], "b.bmp")  # beside the program
         self.assertIsNone(probe("box"))
 
     def test_wm_close_to_one_photo_ends_the_program_and_keeps_every_photo(self):

@@ -87,12 +87,17 @@ class UnicodeTest(unittest.TestCase):
         self.assertEqual((main["client_width"], main["client_height"]), bmp_size(SAMPLE))
         self.assertIsNone(probe("box"), "no error at start")
         wait_for(lambda: os.path.exists(app.ini_path), 10, what="Fenwisp.ini beside the program")
-        # The folder's name does not fit Shift-JIS: the file is UTF-16 from the start.
-        self.assertTrue(app.read_ini_bytes().startswith(b"\xff\xfe"))
-        self.assertEqual(app.ini()["PHOTO"]["FILENAME"], to_windows_path(app.path("Fenwisp.bmp")))
+        # The photo beside the program is named relative to the folder,
+        # whose name Shift-JIS cannot hold.
+        self.assertEqual(app.ini()["PHOTO"]["FILENAME"], "Fenwisp.bmp")
         app.stop()
         self.assertEqual(app.process.returncode, 0)
         self.assertEqual(app.ini()["WINDOW"], {"TRANSPARENT": "1", "LEFT": "100", "TOP": "100"})
+        # Started again from there, it finds its photo.
+        main = app.start()
+        self.assertEqual((main["client_width"], main["client_height"]), bmp_size(SAMPLE))
+        self.assertIsNone(probe("box"), "no error at the second start")
+        app.stop()
 
     def test_a_photo_named_with_an_emoji_is_chosen_in_the_dialog_and_shown_again_after_a_restart(self):
         app = self.fenwisp("photo-name")
@@ -107,7 +112,7 @@ class UnicodeTest(unittest.TestCase):
         xdotool("key", "Return")
         wait_for(lambda: probe("main")["client_width"] == "96", 15, what="the new photo")
         self.assertEqual(probe("main")["client_height"], "72")
-        self.assertEqual(app.ini()["PHOTO"]["FILENAME"], to_windows_path(app.path("写真 ☕.png")))
+        self.assertEqual(app.ini()["PHOTO"]["FILENAME"], "写真 ☕.png")  # beside the program
 
         app.stop()
         self.assertEqual(app.process.returncode, 0)

@@ -47,6 +47,28 @@ TEST(FindWholeFrames, FindsWhereTheLastWholeFrameEnds) {
   }
 }
 
+TEST(FindWholeFrames, TellsWhetherAFrameSetsATransparentColour) {
+  std::string transparent = kControl;
+  transparent[3] = '\x01';  // the packed field's transparency flag
+  std::string disposal_only = kControl;
+  disposal_only[3] = '\x08';  // restore to background, no transparent colour
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool want;
+  } cases[] = {
+      {"no frame sets one", kHeader + kControl + kImage + kControl + kImage + "\x3B", false},
+      {"the second frame sets one", kHeader + kControl + kImage + transparent + kImage + "\x3B", true},
+      {"the first frame sets one", kHeader + transparent + kImage + kControl + kImage + "\x3B", true},
+      {"a disposal alone is none", kHeader + disposal_only + kImage + "\x3B", false},
+      {"no control at all", kHeader + kImage + kImage + "\x3B", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Find(c.bytes).transparent_colour, c.want);
+  }
+}
+
 TEST(FindWholeFrames, SkipsALocalColourTable) {
   std::string image = kImage;
   image[9] = '\x80';  // a local table of 2 colours

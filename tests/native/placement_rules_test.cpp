@@ -132,6 +132,41 @@ TEST(AddedPhotoPlace, BesideTheOtherAndWhollyOnItsMonitor) {
   }
 }
 
+// Photos already standing where a new one would go: it steps on by the
+// offset, wrapping to the work area's corner when it would leave it, so it
+// never lands exactly on another.
+TEST(AddedPhotoPlace, StepsPastPhotosStandingExactlyThere) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const struct {
+    const char* what;
+    ScreenRect beside;
+    int width, height;
+    std::vector<ScreenPoint> taken;
+    std::vector<MonitorArea> monitors;
+    ScreenPoint want;
+  } cases[] = {
+      {"one there", Photo(100, 100, 200, 150), 300, 200, {{132, 132}}, both, {164, 164}},
+      {"two in a row", Photo(100, 100, 200, 150), 300, 200, {{132, 132}, {164, 164}}, both, {196, 196}},
+      {"the beside photo's own corner is no hindrance", Photo(100, 100, 200, 150), 300, 200, {{100, 100}}, both,
+       {132, 132}},
+      {"one near but not exactly there", Photo(100, 100, 200, 150), 300, 200, {{133, 132}}, both, {132, 132}},
+      {"a step would leave the work area: back to its corner", Photo(950, 750, 200, 150), 300, 200,
+       {{980, 782}}, both, {32, 32}},
+      {"moved onto the area, and one stands there", Photo(1000, 100, 200, 150), 300, 200, {{980, 132}}, both,
+       {32, 32}},
+      {"on the right monitor, wrapping to its corner", Photo(2800, 850, 100, 100), 300, 200, {{2832, 880}}, both,
+       {1312, 72}},
+      {"every place taken: the last one tried", Photo(100, 100, 200, 150), 1280, 984, {{0, 0}}, both, {0, 0}},
+      {"no monitors", Photo(-500, -500, 100, 100), 100, 100, {{-468, -468}}, {}, {-436, -436}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenPoint at = AddedPhotoPlace(c.beside, c.width, c.height, c.monitors, c.taken);
+    EXPECT_EQ(at.x, c.want.x);
+    EXPECT_EQ(at.y, c.want.y);
+  }
+}
+
 // A new photo comes up whole on the monitor it lands on: the left one's
 // work area is 1280 x 984, the right one's 1920 x 1040; a 1024 x 768
 // display without a taskbar is the small one.

@@ -584,5 +584,81 @@ TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError
   EXPECT_EQ(test::DibPixel(form_->Photo.Handle(), 4, 4), 0xFF00FF00u);
 }
 
+// A file cut off inside its second frame, its first whole: the first
+// frame shows and the animation rests there, with no error.
+TEST_F(AnimatedPhotoTest, AFileCutInsideItsSecondFrameShowsItsFirst) {
+  const std::vector<test::GifFramePlan> frames = {
+      test::SolidFrame(0, 0, 8, 8, 0, 3), test::SolidFrame(0, 0, 8, 8, 1, 3), test::SolidFrame(0, 0, 8, 8, 2, 3),
+      test::SolidFrame(0, 0, 8, 8, 1, 3)};
+  const std::string four = test::MakeAnimatedGif(8, 8, kPalette, frames, 0);
+  // The same file with its first frame alone ends where that frame does,
+  // but for its trailer.
+  const std::size_t first_end = test::MakeAnimatedGif(8, 8, kPalette, {frames[0]}, 0).size() - 1;
+  ASSERT_LT(first_end + 20, four.size());
+  for (const std::size_t cut : {first_end + 1, first_end + 20}) {
+    SCOPED_TRACE(cut);
+    Start(four.substr(0, cut));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PlayFor(400), "0");
+    EXPECT_FALSE(TimerWasRunning());
+    EXPECT_TRUE(test::CollectedErrors().empty());
+    EXPECT_EQ(test::DibPixel(form_->Photo.Handle(), 4, 4), 0xFFFF0000u);
+    form_->Destroy();
+    form_.reset();
+  }
+}
+
+// Red, green and blue on a white background, with no transparent colour in
+// any frame: the animation is keyed on its first frame's corner, white, as
+// a still picture would be, at every kind of scale; with the key off the
+// white shows.
+TEST_F(AnimatedPhotoTest, AnAnimationWithoutATransparentColourIsKeyedOnItsCorner) {
+  std::vector<test::GifFramePlan> frames;
+  for (std::uint8_t colour = 0; colour < 3; ++colour) {
+    test::GifFramePlan frame = test::SolidFrame(0, 0, 12, 12, colour, 6);
+    for (int i = 0; i < 144; ++i) {
+      if (i % 12 < 6) frame.indices[static_cast<std::size_t>(i)] = 3;
+    }
+    frames.push_back(frame);
+  }
+  const std::string gif = test::MakeAnimatedGif(12, 12, kPalette, frames, 0);
+  for (const int percent : {100, 200, 150, 50}) {
+    SCOPED_TRACE(percent);
+    Start(gif, "[WINDOW]\r\nSCALE=" + std::to_string(percent) + "\r\n");
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(form_->Photo.Transparent());
+    const Shown shown = WatchFor(6, OpaquePoint(), SeeThroughPoint());
+    ExpectEachFrameShown(shown, 6);
+    EXPECT_EQ(shown.behind, ".");
+    Choose(form_->MnuTransparent);
+    EXPECT_EQ(WatchFor(2, OpaquePoint(), SeeThroughPoint()).behind.find('.'), std::string::npos);
+    Choose(form_->MnuTransparent);
+    EXPECT_TRUE(test::CollectedErrors().empty());
+    form_->Destroy();
+    form_.reset();
+  }
+
+  // コピー gives the same outline: the white corner see-through, the
+  // colour opaque.
+  Start(gif);
+  if (HasFatalFailure()) return;
+  form_->MnuCopyClick();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const HANDLE data = GetClipboardData(CF_DIBV5);
+  ASSERT_NE(data, nullptr);
+  const auto* header = static_cast<const BITMAPV5HEADER*>(GlobalLock(data));
+  ASSERT_NE(header, nullptr);
+  ASSERT_EQ(header->bV5BitCount, 32);
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(header) +
+                                                              header->bV5Size);
+  const int width = header->bV5Width, height = header->bV5Height;  // bottom-up
+  const std::uint32_t top_left = pixels[static_cast<std::size_t>(height - 1) * width];
+  const std::uint32_t top_right = pixels[static_cast<std::size_t>(height - 1) * width + width - 1];
+  GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(top_left >> 24, 0u);
+  EXPECT_EQ(top_right, 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -252,7 +252,10 @@ TEST_F(ClipboardTest, FilesOnTheClipboardOpenAsPhotosEachFurtherOn) {
   first_->MoveTo({200, 150});
   first_->MnuPasteClick();
   ASSERT_EQ(program_->PhotoCount(), 3u);
-  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ビットマップイメージが不正です"});
+  // Of several files, the one that failed is named, with its reason.
+  EXPECT_EQ(test::CollectedErrors(),
+            std::vector<std::string>{"次の写真は開けません:\n" + dir_.File("not-a-picture.txt") +
+                                     " (ビットマップイメージが不正です)"});
   EXPECT_EQ(program_->Photo(1)->PhotoFileName, dir_.File("b.bmp"));  // the file itself
   EXPECT_EQ(program_->Photo(2)->PhotoFileName, dir_.File("c.bmp"));
   EXPECT_EQ(program_->Photo(1)->Photo.Width(), 40);

@@ -105,10 +105,10 @@ TEST_F(ProgramTest, AddedPhotosGetSectionsOfTheirOwnBesideTheOneTheyWereAddedTo)
   EXPECT_TRUE(added.Visible());
   EXPECT_EQ(program_->CurrentPhoto(), &added);
   program_->AddPhoto(File("c.bmp"), &added);
-  EXPECT_EQ(Ini(), "[PHOTO]\r\nFILENAME=" + File("Fenwisp.bmp") +
-                       "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"
-                       "[PHOTO2]\r\nFILENAME=" + File("b.bmp") + "\r\nLEFT=132\r\nTOP=132\r\nTRANSPARENT=1\r\n"
-                       "[PHOTO3]\r\nFILENAME=" + File("c.bmp") + "\r\nLEFT=164\r\nTOP=164\r\nTRANSPARENT=1\r\n");
+  // Photos in the program's folder are named relative to it.
+  EXPECT_EQ(Ini(), "[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"
+                   "[PHOTO2]\r\nFILENAME=b.bmp\r\nLEFT=132\r\nTOP=132\r\nTRANSPARENT=1\r\n"
+                   "[PHOTO3]\r\nFILENAME=c.bmp\r\nLEFT=164\r\nTOP=164\r\nTRANSPARENT=1\r\n");
 
   // The second one's opacity and scale go to its own section at once.
   Choose(added.MnuOpacityChoice[2]);  // 50 %
@@ -122,7 +122,7 @@ TEST_F(ProgramTest, AddedPhotosGetSectionsOfTheirOwnBesideTheOneTheyWereAddedTo)
   Stop();
   Start();
   ASSERT_EQ(program_->ShownPhotoCount(), 3u);
-  EXPECT_EQ(PhotoAt(1).PhotoFileName, File("b.bmp"));
+  EXPECT_EQ(PhotoAt(1).PhotoFileName, "b.bmp");
   EXPECT_EQ(PhotoAt(1).OpacityPercent(), 50);
   EXPECT_EQ(PhotoAt(1).ScalePercent(), 200);
   EXPECT_EQ(PhotoAt(2).Left(), 164);
@@ -138,6 +138,67 @@ TEST_F(ProgramTest, AnAddThatDoesNotLoadChangesNothing) {
   EXPECT_EQ(program_->PhotoCount(), 1u);
   EXPECT_EQ(program_->CurrentPhoto(), first_.get());
   EXPECT_EQ(Ini(), before);
+}
+
+// A new photo must show something: an empty file would be a window of no
+// size that no click reaches. A saved photo whose file is empty still
+// comes up as it always did, empty and without a box.
+TEST_F(ProgramTest, AnEmptyFileIsRefusedAsANewPhotoButNotAsASavedOne) {
+  WriteFile(File("zero.png"), "");
+  Start();
+  const std::string before = Ini();
+  try {
+    program_->AddPhoto(File("zero.png"), first_.get());
+    ADD_FAILURE() << "an empty file became a photo";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "ファイル " + File("zero.png") + " は開けません");
+  }
+  EXPECT_EQ(program_->PhotoCount(), 1u);
+  EXPECT_EQ(program_->CurrentPhoto(), first_.get());
+  EXPECT_EQ(Ini(), before);
+  Stop();
+
+  WriteFile(File("Fenwisp.ini"), ThreePhotos(dir_) + "[PHOTO4]\r\nFILENAME=zero.png\r\nLEFT=40\r\nTOP=41\r\n");
+  Start();
+  EXPECT_TRUE(test::CollectedErrors().empty());
+  ASSERT_EQ(program_->ShownPhotoCount(), 4u);
+  EXPECT_TRUE(PhotoAt(3).Photo.Empty());
+}
+
+// A new photo goes 32 pixels right of and below the one it is added
+// beside, and further on while another photo already stands exactly there:
+// after a restart the first photo is the current one again, and what is
+// handed over then must not hide what was handed over before.
+TEST_F(ProgramTest, NewPhotosDoNotLandExactlyOnAnother) {
+  Start();
+  TMainForm& b = program_->AddPhoto(File("b.bmp"), first_.get());
+  EXPECT_EQ((std::pair{b.Left(), b.Top()}), (std::pair{132, 132}));
+  Stop();
+  Start();
+  ASSERT_EQ(program_->CurrentPhoto(), first_.get());
+  TMainForm& c = program_->AddPhoto(File("c.bmp"), program_->CurrentPhoto());
+  EXPECT_EQ((std::pair{c.Left(), c.Top()}), (std::pair{164, 164}));
+  TMainForm& again = program_->AddPhoto(File("b.bmp"), first_.get());
+  EXPECT_EQ((std::pair{again.Left(), again.Top()}), (std::pair{196, 196}));
+}
+
+// Several paths at once: those that load become photos, each beside the
+// one before; those that do not are named in one box, each with its reason.
+TEST_F(ProgramTest, SeveralPathsWithBadOnesGiveOneBoxNamingEach) {
+  WriteFile(File("notes.txt"), "not a picture");
+  WriteFile(File("zero.png"), "");
+  Start();
+  program_->OpenPhotos({File("b.bmp"), File("notes.txt"), File("zero.png"), File("c.bmp")});
+  ASSERT_EQ(program_->ShownPhotoCount(), 3u);
+  EXPECT_EQ(PhotoAt(2).Left(), PhotoAt(1).Left() + 32);
+  EXPECT_EQ(test::CollectedErrors(),
+            std::vector<std::string>{"次の写真は開けません:\n" + File("notes.txt") +
+                                     " (ビットマップイメージが不正です)\n" + File("zero.png")});
+  // One path keeps its own box.
+  test::CollectedErrors().clear();
+  program_->OpenPhotos({File("notes.txt")});
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ビットマップイメージが不正です"});
+  EXPECT_EQ(program_->ShownPhotoCount(), 3u);
 }
 
 TEST_F(ProgramTest, ClosingAPhotoMovesTheLaterOnesDownASection) {
@@ -162,9 +223,9 @@ TEST_F(ProgramTest, ClosingAPhotoMovesTheLaterOnesDownASection) {
     Choose(closing.MnuClosePhoto);
     test::PumpMessages();
     EXPECT_EQ(program_->ShownPhotoCount(), 2u);
-    const auto file = [&](const char* name) {
-      return std::string(name) == "b.bmp" ? std::string(name) : File(name);  // b is saved relative
-    };
+    // Every photo lies in the program's folder: once the file changes, each
+    // is named relative to it, the full paths the file had included.
+    const auto file = [&](const char* name) { return std::string(name); };
     EXPECT_EQ(IniValue("PHOTO", "FILENAME"), file(c.first_file));
     EXPECT_EQ(IniValue("WINDOW", "LEFT"), c.first_left);
     EXPECT_EQ(IniValue("WINDOW", "SCALE"), c.first_scale ? std::optional<std::string>(c.first_scale) : std::nullopt);
@@ -376,9 +437,9 @@ TEST_F(ProgramTest, PathsGivenToALaterStartBecomePhotosOfTheRunningCopy) {
   EXPECT_EQ(PhotoAt(1).PhotoFileName, File("b.bmp"));
   EXPECT_EQ(PhotoAt(2).PhotoFileName, File("c.bmp"));
   EXPECT_EQ(PhotoAt(2).Left(), PhotoAt(1).Left() + 32);  // each beside the one before
-  ASSERT_EQ(test::CollectedErrors().size(), 1u);
-  EXPECT_NE(test::CollectedErrors()[0].find(File("missing.png")), std::string::npos);
-  EXPECT_EQ(IniValue("PHOTO3", "FILENAME"), File("c.bmp"));
+  // One box for the paths handed over together, naming the one that failed.
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"次の写真は開けません:\n" + File("missing.png")});
+  EXPECT_EQ(IniValue("PHOTO3", "FILENAME"), "c.bmp");
 
   // No paths: the running copy only comes forward.
   program_->HidePhotos();

@@ -56,8 +56,9 @@ TEST_F(SettingsTest, FirstStartCreatesTheFileWithDefaultsPhotoThenWindow) {
   EXPECT_TRUE(form->TransparentColor());
   EXPECT_TRUE(form->MnuTransparent.checked);
   EXPECT_EQ(form->PhotoFileName, dir_.File("Fenwisp.bmp"));
-  EXPECT_EQ(Ini(), "[PHOTO]\r\nFILENAME=" + dir_.File("Fenwisp.bmp") +
-                       "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
+  // The sample photo beside the program is named relative to its folder,
+  // so the folder can move.
+  EXPECT_EQ(Ini(), "[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
 }
 
 TEST_F(SettingsTest, ReadingRulesApplyToTheWindow) {
@@ -285,8 +286,7 @@ TEST_F(UnicodeSettingsTest, WhileEveryValueFitsShiftJisTheFileIsShiftJis) {
   auto form = Start();
   EXPECT_TRUE(test::CollectedErrors().empty());
   EXPECT_EQ(form->PhotoFileName, dir_.File("Fenwisp.bmp"));
-  EXPECT_EQ(Ini(), ShiftJis("[PHOTO]\r\nFILENAME=" + dir_.File("Fenwisp.bmp") +
-                            "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"));
+  EXPECT_EQ(Ini(), ShiftJis("[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"));
 }
 
 TEST_F(UnicodeSettingsTest, ATodaysFileIsReadUnchangedAndLeftByteForByte) {
@@ -345,7 +345,8 @@ TEST_F(UnicodeSettingsTest, TheFirstValueOutsideShiftJisTurnsTheWholeFileToUtf16
                            "キー=値\r\n"}) {
     EXPECT_NE(text.find(kept), std::string::npos) << kept;
   }
-  EXPECT_NE(text.find("FILENAME=" + dir_.File("Fenwisp.bmp") + "\r\n"), std::string::npos);
+  // The full path an older version wrote goes relative with the change.
+  EXPECT_NE(text.find("FILENAME=Fenwisp.bmp\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[TEMPMENU]\r\nTEMP0=" + cafe + "\r\n"), std::string::npos) << text;
   EXPECT_EQ(ReadFile(dir_.File("Fenwisp.ini.new")), "");  // the file it came through is gone
   EXPECT_TRUE(test::CollectedErrors().empty());
@@ -407,13 +408,24 @@ TEST_F(UnicodeFolderSettingsTest, AProgramInAFolderOutsideShiftJisKeepsItsSettin
   auto form = Start();
   EXPECT_TRUE(test::CollectedErrors().empty());
   EXPECT_EQ(form->ClientWidth(), 3);  // the photo beside it was found
-  EXPECT_EQ(FromUtf16File(Ini()), "[PHOTO]\r\nFILENAME=" + dir_.File("Fenwisp.bmp") +
-                                      "\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
+  // The photo beside the program is named relative to it, which any code
+  // page holds.
+  EXPECT_EQ(Ini(), "[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n");
+  // A full path in the folder, dropped into the temp menu, takes the file
+  // to UTF-16.
+  const std::string dropped = dir_.File("予定.txt");
+  WriteFile(dropped, "fenwisp");
+  SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop({dropped})), 0);
+  EXPECT_EQ(FromUtf16File(Ini()), "[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=100\r\nTOP=100\r\n"
+                                  "[TEMPMENU]\r\nTEMP0=" + dropped + "\r\n");
   form->SetLeft(321);
   form.reset();
   auto again = Start();
   EXPECT_EQ(again->Left(), 321);
-  EXPECT_EQ(again->PhotoFileName, dir_.File("Fenwisp.bmp"));
+  EXPECT_EQ(again->PhotoFileName, "Fenwisp.bmp");
+  EXPECT_EQ(again->ClientWidth(), 3);
+  ASSERT_EQ(again->TempMenuFiles.Count(), 1);
+  EXPECT_EQ(again->TempMenuFiles.Get(0), dropped);
 }
 
 // Paths in the settings file are the program's, whatever the current
@@ -448,7 +460,7 @@ TEST_F(SettingsTest, PathsInTheFileAreTakenFromTheProgramsFolder) {
       {"..\\pics\\photo.bmp", 5, "", "..\\pics\\photo.bmp"},  // kept as the user wrote it
       {"beside.bmp", 6, "", "beside.bmp"},
       {"../pics/photo.bmp", 5, "", "../pics/photo.bmp"},
-      {"", 3, "", app + "\\Fenwisp.bmp"},  // empty: the default photo, no error
+      {"", 3, "", "Fenwisp.bmp"},  // empty: the default photo, no error, named beside the program
       {pics + "\\photo.bmp", 5, "", pics + "\\photo.bmp"},
       {"\\\\nosuchserver\\share\\photo.bmp", 0,
        "ファイル \\\\nosuchserver\\share\\photo.bmp は開けません", "\\\\nosuchserver\\share\\photo.bmp"},
