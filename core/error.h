@@ -8,7 +8,8 @@
 
 namespace fenwisp {
 
-// Messages are ANSI-code-page (Shift-JIS) byte strings.
+// Messages are UTF-8, as the sources write them; the error box shows them
+// through the Unicode functions.
 class Error : public std::runtime_error {
  public:
   explicit Error(const std::string& message) : std::runtime_error(message) {}

@@ -29,7 +29,8 @@ inline constexpr UINT kWheelRestMs = 1000;
 // else moved the window: the photo moved with it, and the part it now
 // shows is drawn once that move is over.
 inline constexpr UINT kMsgShowMovedPart = WM_APP + 20;
-// Ctrl+Alt+Enter, registered for the first photo window under this identifier.
+// Ctrl+Alt+Enter, registered under this identifier for the first photo
+// window shown; it moves to the next one shown when that photo closes.
 inline constexpr int kHotKeyId = 0;
 
 }  // namespace fenwisp

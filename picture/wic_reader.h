@@ -32,7 +32,7 @@ struct Picture {
   bool transparent = false;  // some pixel's alpha is below 255
 };
 
-// Decodes the first frame of the picture file at `path` (ANSI), turned
+// Decodes the first frame of the picture file at `path` (UTF-8), turned
 // upright where the decoder reports an orientation tag. The component reads
 // the file through a stream of its own, so beyond what the decoder holds the
 // load takes one picture (and a band). Nothing of WIC is kept afterwards.
