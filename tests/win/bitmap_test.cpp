@@ -113,14 +113,14 @@ TEST_F(PhotoTest, AFailedChangeIsNotSavedAndTheNextStartShowsTheOldPhoto) {
   form_->LoadPhoto(good);
   EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
   form_->SaveSettings();
-  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + good + "\r\n"),
-            std::string::npos);
+  // Beside the program, it is named relative to its folder.
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=good.bmp\r\n"), std::string::npos);
   form_->Destroy();
   delete form_;
   form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   EXPECT_TRUE(test::CollectedErrors().empty());
-  EXPECT_EQ(form_->PhotoFileName, good);
+  EXPECT_EQ(form_->PhotoFileName, "good.bmp");
   EXPECT_EQ(form_->ClientWidth(), 4);
 }
 
@@ -137,11 +137,12 @@ TEST_F(PhotoTest, AnUnloadableSavedPathIsKeptUntilAPhotoLoads) {
   EXPECT_EQ(form_->PhotoFileName, gone);
   EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
   form_->SaveSettings();
-  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + gone + "\r\n"), std::string::npos);
+  // Kept, named relative to the program's folder that it lies below.
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=gone\\photo.bmp\r\n"), std::string::npos);
   const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
   form_->LoadPhoto(good);
   form_->SaveSettings();
-  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=" + good + "\r\n"), std::string::npos);
+  EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=good.bmp\r\n"), std::string::npos);
 }
 
 TEST_F(PhotoTest, TransparencyCommandFollowsTheCheckMarkAndSaves) {

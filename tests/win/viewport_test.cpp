@@ -268,10 +268,11 @@ TEST_F(ViewportTest, AShrunkPartIsTheAverageOfThePhotoPixelsItCovers) {
 // An animation larger than the screen plays in the part that is shown:
 // each frame drawn there, the window staying the part.
 TEST_F(ViewportTest, AnAnimationPlaysInThePartShown) {
-  test::WriteFile(dir_.File("two.gif"),
-                  test::MakeAnimatedGif(200, 150, {0xFF0000u, 0x0000FFu},
-                                        {test::SolidFrame(0, 0, 200, 150, 0), test::SolidFrame(0, 0, 200, 150, 1)},
-                                        0));
+  // Each frame names a transparent colour it does not draw with: the
+  // animation has an outline of its own, and red is not keyed out.
+  std::vector<test::GifFramePlan> frames = {test::SolidFrame(0, 0, 200, 150, 0), test::SolidFrame(0, 0, 200, 150, 1)};
+  for (test::GifFramePlan& frame : frames) frame.transparent = 2;
+  test::WriteFile(dir_.File("two.gif"), test::MakeAnimatedGif(200, 150, {0xFF0000u, 0x0000FFu}, frames, 0));
   form_->LoadPhoto(dir_.File("two.gif"));
   ShowAt(800, {-300, -200});
   EXPECT_EQ(Trace(Window()), Trace({0, 0, 1024, 768}));
