@@ -207,100 +207,126 @@ void Row32Fields(const std::uint8_t* s, std::uint32_t* d, int width, const Chann
   }
 }
 
-}  // namespace
+// The stored rows handed to one row function, a band of them at a time.
+struct Bands {
+  const Layout& l;
+  const std::uint8_t* data;
+  std::uint32_t* band;
+  int band_rows;
+  bool band_top_down;
+  const BandFlush& flush;
+};
 
-Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* band, int band_rows,
-                  bool band_top_down, const BandFlush& flush) {
-  const int width = l.info.width;
-  const int height = l.info.height;
-  const int bits = l.info.bits_per_pixel;
-  const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
-  const std::uint8_t* src = data + l.pixel_offset;
+// Runs `row(source, destination)` over every stored row, each into its
+// place in the band, and hands each band full to the flush. `row` returns
+// false for a row that uses a colour the table does not hold.
+template <class Row>
+Status EachRow(const Bands& b, Row&& row) {
+  const int width = b.l.info.width;
+  const int height = b.l.info.height;
+  const std::size_t stride = (static_cast<std::size_t>(width) * b.l.info.bits_per_pixel + 31) / 32 * 4;
+  const std::uint8_t* src = b.data + b.l.pixel_offset;
   // Stored row r is output row r (top-down file) or height - 1 - r. Within
   // a band, stored rows run the band's way when the file's order and the
   // band's agree, else the other way.
-  const bool same_order = l.info.top_down == band_top_down;
+  const bool same_order = b.l.info.top_down == b.band_top_down;
   const std::ptrdiff_t step = same_order ? width : -static_cast<std::ptrdiff_t>(width);
-
-  auto each_row = [&](auto&& row) {
-    for (int r0 = 0; r0 < height; r0 += band_rows) {
-      const int n = std::min(band_rows, height - r0);
-      std::uint32_t* dst = same_order ? band : band + static_cast<std::size_t>(n - 1) * width;
-      for (int j = 0; j < n; ++j, src += stride, dst += step) {
-        if (!row(src, dst)) return Status::kInvalid;
-      }
-      if (!flush(band, l.info.top_down ? r0 : height - r0 - n, n)) return Status::kInvalid;
+  for (int r0 = 0; r0 < height; r0 += b.band_rows) {
+    const int n = std::min(b.band_rows, height - r0);
+    std::uint32_t* dst = same_order ? b.band : b.band + static_cast<std::size_t>(n - 1) * width;
+    for (int j = 0; j < n; ++j, src += stride, dst += step) {
+      if (!row(src, dst)) return Status::kInvalid;
     }
-    return Status::kOk;
-  };
-
-  const std::uint32_t* pal = l.palette;
-  switch (bits) {
-    case 1:
-      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
-        return (Row1(s, d, width, pal) & kMissingEntry) == 0;
-      });
-    case 4:
-      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
-        return (Row4(s, d, width, pal) & kMissingEntry) == 0;
-      });
-    case 8:
-      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
-        return (Row8(s, d, width, pal) & kMissingEntry) == 0;
-      });
-    case 24:
-#if FENWISP_BMP_X86_SIMD
-      if (HasSsse3()) {
-        return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
-          Row24Ssse3(s, d, width);
-          return true;
-        });
-      }
-#endif
-      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
-        Row24(s, d, width);
-        return true;
-      });
-    default:
-      break;
+    if (!b.flush(b.band, b.l.info.top_down ? r0 : height - r0 - n, n)) return Status::kInvalid;
   }
+  return Status::kOk;
+}
 
-  const std::uint32_t rm = l.masks[0], gm = l.masks[1], bm = l.masks[2];
+// Pixels of 1, 4 or 8 bits, through the colour table.
+Status DecodeIndexedRows(const Bands& b) {
+  const int width = b.l.info.width;
+  const std::uint32_t* pal = b.l.palette;
+  // A row that uses an index beyond the table is broken.
+  const auto indexed = [&](auto decode) {
+    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
+      return (decode(s, d, width, pal) & kMissingEntry) == 0;
+    });
+  };
+  switch (b.l.info.bits_per_pixel) {
+    case 1: return indexed(Row1);
+    case 4: return indexed(Row4);
+    default: return indexed(Row8);
+  }
+}
+
+// Pixels of 24 bits, blue, green, red.
+Status DecodeRgbRows(const Bands& b) {
+  const int width = b.l.info.width;
+#if FENWISP_BMP_X86_SIMD
+  if (HasSsse3()) {
+    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
+      Row24Ssse3(s, d, width);
+      return true;
+    });
+  }
+#endif
+  return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
+    Row24(s, d, width);
+    return true;
+  });
+}
+
+// Pixels of 16 or 32 bits in their masks: the plain 32-bit layout copied,
+// whole-byte channels shifted, any other channel scaled.
+Status DecodeMaskedRows(const Bands& b) {
+  const int width = b.l.info.width;
+  const int bits = b.l.info.bits_per_pixel;
+  const std::uint32_t rm = b.l.masks[0], gm = b.l.masks[1], bm = b.l.masks[2];
   if (bits == 32 && rm == 0xFF0000u && gm == 0xFF00u && bm == 0xFFu) {
 #if FENWISP_BMP_X86_SIMD
     if (HasSse2()) {
-      return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+      return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
         Row32Sse2(s, d, width);
         return true;
       });
     }
 #endif
-    return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
       Row32(s, d, width);
       return true;
     });
   }
-
   Channel ch[3];
   ch[0].Set(rm, 16);
   ch[1].Set(gm, 8);
   ch[2].Set(bm, 0);
   if (bits == 16) {
-    return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
       Row16(s, d, width, ch);
       return true;
     });
   }
   if (ch[0].bits == 8 && ch[1].bits == 8 && ch[2].bits == 8) {
-    return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
       Row32Bytes(s, d, width, ch[0].shift, ch[1].shift, ch[2].shift);
       return true;
     });
   }
-  return each_row([&](const std::uint8_t* s, std::uint32_t* d) {
+  return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
     Row32Fields(s, d, width, ch);
     return true;
   });
+}
+
+}  // namespace
+
+Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* band, int band_rows,
+                  bool band_top_down, const BandFlush& flush) {
+  const Bands bands{l, data, band, band_rows, band_top_down, flush};
+  const int bits = l.info.bits_per_pixel;
+  if (bits <= 8) return DecodeIndexedRows(bands);
+  if (bits == 24) return DecodeRgbRows(bands);
+  return DecodeMaskedRows(bands);
 }
 
 }  // namespace fenwisp::bmp::detail
