@@ -76,12 +76,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
-    bitmap_.reset();
-    turned_.reset();
-    orientation_ = {};
-    animation_.reset();
-    width_ = height_ = 0;
-    transparent_ = false;
+    Take(UniqueBitmap(), nullptr, 0, 0, false);
     return;
   }
   if (size > kMaxPictureFileBytes) throw Error(kOutOfMemory);
@@ -103,13 +98,16 @@ void Bitmap::LoadFromFile(const std::string& path) {
     // No address space left for the view is a lack of memory, not of access.
     throw Error(IsOutOfMemory(GetLastError()) ? kOutOfMemory : FormatMessageText(kOpenError, path));
   }
-  const auto length = static_cast<std::size_t>(size);
+  ReadBitmap(bytes, static_cast<std::size_t>(size));
+}
 
+// A bitmap file's `length` bytes, decoded a band at a time into a device
+// bitmap of the display's format.
+void Bitmap::ReadBitmap(const std::uint8_t* bytes, std::size_t length) {
   bmp::Info info;
   if (const bmp::Status s = bmp::ReadInfo(bytes, length, info); s != bmp::Status::kOk) {
     throw Error(ReaderError(s));
   }
-
   WindowDc screen;
   // The device bitmap is the photo's whole size: when it cannot be made,
   // memory ran out.
@@ -132,14 +130,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
       });
   if (device_failed) throw Error(kOutOfMemory);
   if (status != bmp::Status::kOk) throw Error(ReaderError(status));
-
-  bitmap_ = std::move(ddb);
-  turned_.reset();
-  orientation_ = {};
-  animation_.reset();
-  width_ = info.width;
-  height_ = info.height;
-  transparent_ = false;
+  Take(std::move(ddb), nullptr, info.width, info.height, false);
 }
 
 // A GIF of more than one frame is an animation, its first frame composed;
@@ -148,15 +139,11 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_
                                       bool gif) {
   if (gif) {
     if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path, bytes, size)) {
-      bitmap_.reset();
-      turned_.reset();
-      orientation_ = {};
-      width_ = animation->Width();
-      height_ = animation->Height();
+      const int width = animation->Width(), height = animation->Height();
       // An animation with transparency of its own is shown with its alpha;
       // one without is keyed on its first frame's corner, as a still is.
-      transparent_ = animation->OwnTransparency();
-      animation_ = std::move(animation);
+      const bool transparent = animation->OwnTransparency();
+      Take(UniqueBitmap(), std::move(animation), width, height, transparent);
       return;
     }
   }
@@ -167,13 +154,21 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
     case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
-  bitmap_ = std::move(picture.dib);
+  Take(std::move(picture.dib), nullptr, picture.width, picture.height, picture.transparent);
+}
+
+// What was read becomes the picture, upright, with nothing kept of the one
+// before.
+void Bitmap::Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height,
+                  bool transparent) {
+  bitmap_ = std::move(bitmap);
+  animation_ = std::move(animation);
   turned_.reset();
+  shrunk_.clear();
   orientation_ = {};
-  animation_.reset();
-  width_ = picture.width;
-  height_ = picture.height;
-  transparent_ = picture.transparent;
+  width_ = width;
+  height_ = height;
+  transparent_ = transparent;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {

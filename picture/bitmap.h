@@ -104,6 +104,8 @@ class Bitmap {
  private:
   // `bytes`: the file's `size` bytes, mapped, for a GIF (null otherwise).
   void LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool gif);
+  void ReadBitmap(const std::uint8_t* bytes, std::size_t length);
+  void Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height, bool transparent);
 
   // The copies: the nearest one at least as large as width x height, or
   // none (made now when they are not, or were made with another key).

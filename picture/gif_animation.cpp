@@ -94,35 +94,47 @@ int ReadLoopCount(IWICMetadataQueryReader* query) {
 
 GifAnimation::~GifAnimation() = default;
 
-std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const std::uint8_t* bytes,
-                                                 std::size_t size) {
-  if (!EnsureCom()) return nullptr;
-  const std::wstring wide_path = Wide(path);
+// The imaging component's decoder for the GIF at `path`, whose mapped bytes
+// have the whole frames `whole`: `frames` it holds, and `cut` when it is
+// the file's whole frames alone. Null when it is not a GIF of more than one
+// frame, nor one cut off with at least one whole frame.
+std::unique_ptr<GifAnimation::Wic> GifAnimation::OpenDecoder(const std::wstring& path, const std::uint8_t* bytes,
+                                                             const gif::WholeFrames& whole, UINT& frames,
+                                                             bool& cut) {
   auto wic = std::make_unique<Wic>();
-  UINT frames = 0;
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
       FAILED(wic->factory->CreatePalette(wic->palette.out())) ||
       FAILED(wic->factory->CreateStream(wic->stream.out()))) {
     return nullptr;
   }
-  const gif::WholeFrames whole = bytes ? gif::FindWholeFrames(bytes, size) : gif::WholeFrames{};
-  bool cut = false;
-  if (FAILED(wic->stream->InitializeFromFilename(wide_path.c_str(), GENERIC_READ)) ||
-      !wic->OpenDecoder(frames, 2)) {
-    // A file cut off in a frame (a download that stopped) may be refused
-    // whole; Wine's decoder, which reads every frame at once, does. Its whole
-    // frames play, one alone included, and the one that was cut ends the
-    // animation, as a frame that fails to decode does where frames are
-    // decoded one by one.
-    wic->whole_frames = WholeFramesOf(bytes, whole);
-    if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
-        FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
-                                                 static_cast<DWORD>(wic->whole_frames.size()))) ||
-        !wic->OpenDecoder(frames, 1)) {
-      return nullptr;
-    }
-    cut = true;
+  cut = false;
+  if (SUCCEEDED(wic->stream->InitializeFromFilename(path.c_str(), GENERIC_READ)) && wic->OpenDecoder(frames, 2)) {
+    return wic;
   }
+  // A file cut off in a frame (a download that stopped) may be refused
+  // whole; Wine's decoder, which reads every frame at once, does. Its whole
+  // frames play, one alone included, and the one that was cut ends the
+  // animation, as a frame that fails to decode does where frames are
+  // decoded one by one.
+  wic->whole_frames = WholeFramesOf(bytes, whole);
+  if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
+      FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
+                                               static_cast<DWORD>(wic->whole_frames.size()))) ||
+      !wic->OpenDecoder(frames, 1)) {
+    return nullptr;
+  }
+  cut = true;
+  return wic;
+}
+
+std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const std::uint8_t* bytes,
+                                                 std::size_t size) {
+  if (!EnsureCom()) return nullptr;
+  const gif::WholeFrames whole = bytes ? gif::FindWholeFrames(bytes, size) : gif::WholeFrames{};
+  UINT frames = 0;
+  bool cut = false;
+  std::unique_ptr<Wic> wic = OpenDecoder(Wide(path), bytes, whole, frames, cut);
+  if (!wic) return nullptr;
   std::unique_ptr<GifAnimation> animation(new GifAnimation);
   animation->wic_ = std::move(wic);
   // The frame that was cut counts: reaching it ends the animation.
@@ -130,40 +142,14 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const 
 
   ComPtr<IWICMetadataQueryReader> query;
   animation->wic_->decoder->GetMetadataQueryReader(query.out());
-  unsigned width = ReadNumber(query.get(), L"/logscrdesc/Width", 0);
-  unsigned height = ReadNumber(query.get(), L"/logscrdesc/Height", 0);
+  const unsigned width = ReadNumber(query.get(), L"/logscrdesc/Width", 0);
+  const unsigned height = ReadNumber(query.get(), L"/logscrdesc/Height", 0);
   animation->loop_count_ = ReadLoopCount(query.get());
 
   // The first frame is read before the canvas is made: a logical screen of
   // no size (some encoders write one) takes the first frame's extent.
   gif::Frame first;
-  if (!animation->Decode(0, first)) return nullptr;
-  if (width == 0 || height == 0) {
-    width = static_cast<unsigned>(first.left + first.width);
-    height = static_cast<unsigned>(first.top + first.height);
-  }
-  if (width == 0 || height == 0 || width > bmp::kMaxSide || height > bmp::kMaxSide ||
-      std::uint64_t{width} * height > bmp::kMaxPixels) {
-    return nullptr;
-  }
-  animation->width_ = static_cast<int>(width);
-  animation->height_ = static_cast<int>(height);
-
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = animation->width_;
-  info.bmiHeader.biHeight = -animation->height_;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  animation->canvas_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!animation->canvas_ || !bits) return nullptr;
-  animation->pixels_ = static_cast<std::uint32_t*>(bits);
-  animation->composer_ =
-      std::make_unique<gif::Composer>(animation->pixels_, animation->width_, animation->height_);
-  animation->changed_ = animation->composer_->Draw(first, true);
-  animation->frame_ = 0;
+  if (!animation->Decode(0, first) || !animation->MakeCanvas(first, width, height)) return nullptr;
   // Without a transparent colour in any frame, and with the first frame
   // covering the whole canvas, the animation has no transparency of its
   // own: it is keyed on its first frame's corner, as a still picture is.
@@ -173,6 +159,29 @@ std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const 
       std::any_of(animation->pixels_, animation->pixels_ + count, [](std::uint32_t p) { return p >> 24 != 0xFF; });
   animation->key_pixel_ = animation->pixels_[0] & 0xFFFFFF;
   return animation;
+}
+
+// The canvas, `width` x `height` as the logical screen says (the first
+// frame's extent when it says no size), with the first frame composed on
+// it. False when it is of no size, past the readers' limits, or there is
+// no memory for it.
+bool GifAnimation::MakeCanvas(const gif::Frame& first, unsigned width, unsigned height) {
+  if (width == 0 || height == 0) {
+    width = static_cast<unsigned>(first.left + first.width);
+    height = static_cast<unsigned>(first.top + first.height);
+  }
+  if (width == 0 || height == 0 || width > bmp::kMaxSide || height > bmp::kMaxSide ||
+      std::uint64_t{width} * height > bmp::kMaxPixels) {
+    return false;
+  }
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
+  canvas_ = MakeDib32Section(width_, height_, pixels_);
+  if (!canvas_ || !pixels_) return false;
+  composer_ = std::make_unique<gif::Composer>(pixels_, width_, height_);
+  changed_ = composer_->Draw(first, true);
+  frame_ = 0;
+  return true;
 }
 
 // Reads frame `index` into the frame buffers, its place and disposal from

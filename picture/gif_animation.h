@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gif_blocks.h"
 #include "core/gif_compose.h"
 #include "core/orientation.h"
 #include "win/handles.h"
@@ -74,9 +75,12 @@ class GifAnimation {
 
  private:
   GifAnimation() = default;
+  struct Wic;
+  static std::unique_ptr<Wic> OpenDecoder(const std::wstring& path, const std::uint8_t* bytes,
+                                          const gif::WholeFrames& whole, UINT& frames, bool& cut);
+  bool MakeCanvas(const gif::Frame& first, unsigned width, unsigned height);
   bool Decode(int index, gif::Frame& frame);
 
-  struct Wic;
   std::unique_ptr<Wic> wic_;
   UniqueBitmap canvas_;  // the frames composed, upright
   std::uint32_t* pixels_ = nullptr;

@@ -33,6 +33,8 @@
 
 namespace fenwisp {
 
+class IniFile;
+
 class Form;
 class SingleInstance;
 class TMainForm;
@@ -208,6 +210,10 @@ class TProgram {
   TMainForm* Anchor() const;
   void SetAnchor(TMainForm* anchor);
   std::vector<ScreenPoint> PhotoCorners() const;
+  // Parts of a save (settings/settings.cpp).
+  static void KeepSection(IniFile& ini, const std::string& section,
+                          const std::vector<std::pair<std::string, std::string>>& kept);
+  void WriteOptions(IniFile& ini) const;
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
   void FreeRetiredItems();
   // Full-screen programs (program/full_screen.cpp).

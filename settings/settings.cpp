@@ -73,6 +73,46 @@ void TProgram::LoadSettings() {
   SaveSettings();
 }
 
+namespace {
+
+// Writes the settings' changes into the file held in memory: a value only
+// where the file does not already say it. A file name that an older
+// version wrote in full for a photo in the program's folder names the same
+// file as its relative form: it is put relative only along with another
+// change, so a start that changes nothing leaves the file as it was.
+class SettingsWriter {
+ public:
+  SettingsWriter(IniFile& ini, const std::string& program_path) : ini_(ini), program_path_(program_path) {}
+
+  void Write(const SettingWrite& change) {
+    if (!change.value) {
+      ini_.DeleteKey(change.section.c_str(), change.key);
+      return;
+    }
+    const std::optional<std::string> now = ini_.Value(change.section.c_str(), change.key);
+    if (now && *now != *change.value && RelativeToProgram(program_path_, *now) == *change.value) {
+      made_relative_.push_back(change);
+    } else if (!now || !SaysTheSame(change.key, *now, *change.value)) {
+      ini_.WriteString(change.section.c_str(), change.key, *change.value);
+    }
+  }
+
+  // The names put relative, when anything else changed.
+  void Finish() {
+    if (!ini_.Edited()) return;
+    for (const SettingWrite& change : made_relative_) {
+      ini_.WriteString(change.section.c_str(), change.key, *change.value);
+    }
+  }
+
+ private:
+  IniFile& ini_;
+  const std::string& program_path_;
+  std::vector<SettingWrite> made_relative_;
+};
+
+}  // namespace
+
 // The file is read once and written once, and only when a value changed:
 // a save that changes nothing leaves the file as it was, byte for byte, and
 // a line that already says what would be written (LEFT=0300 for 300, a
@@ -82,23 +122,7 @@ void TProgram::LoadSettings() {
 // come in the order a file of one photo has always had them.
 void TProgram::SaveSettings() {
   IniFile ini(SettingsPath());
-  // A file name that an older version wrote in full for a photo in the
-  // program's folder names the same file as its relative form: it is put
-  // relative only along with another change, so a start that changes
-  // nothing leaves the file as it was.
-  std::vector<SettingWrite> made_relative;
-  const auto write = [&](const SettingWrite& change) {
-    if (change.value) {
-      const std::optional<std::string> now = ini.Value(change.section.c_str(), change.key);
-      if (now && *now != *change.value && RelativeToProgram(program_path_, *now) == *change.value) {
-        made_relative.push_back(change);
-      } else if (!now || !SaysTheSame(change.key, *now, *change.value)) {
-        ini.WriteString(change.section.c_str(), change.key, *change.value);
-      }
-    } else {
-      ini.DeleteKey(change.section.c_str(), change.key);
-    }
-  };
+  SettingsWriter writer(ini, program_path_);
   // A photo in the program's folder, or below it, is named relative to it
   // (the sample photo as "Fenwisp.bmp"), so the folder can move with it.
   std::vector<PhotoSettings> values;
@@ -106,10 +130,10 @@ void TProgram::SaveSettings() {
     values.push_back(photo.window ? photo.window->Settings() : photo.settings);
     values.back().file_name = RelativeToProgram(program_path_, values.back().file_name);
   }
-  if (!values.empty()) write(PhotoFileWrite(0, values[0]));
+  if (!values.empty()) writer.Write(PhotoFileWrite(0, values[0]));
   for (int i = 0; i < TempMenuFiles.Count(); ++i) {
     const std::string key = TempMenuKey(i);
-    write(SettingWrite{kSectionTempMenu, key.c_str(), TempMenuFiles.Get(i)});
+    writer.Write(SettingWrite{kSectionTempMenu, key.c_str(), TempMenuFiles.Get(i)});
   }
   // Keys beyond the list are removed, so entries that vanished or were cut
   // do not come back at the next start as duplicates.
@@ -118,34 +142,39 @@ void TProgram::SaveSettings() {
   }
   for (std::size_t index = 0; index < photos_.size(); ++index) {
     const PhotoEntry& photo = photos_[index];
-    const std::string section = PhotoSectionsOf(index).window;
     if (index > 0 && !photo.window) {
-      // A photo not shown keeps its section as the file had it, unknown
-      // keys and all, under the number it has now.
-      if (ini.Entries(section) != photo.kept) {
-        ini.EraseSection(section);
-        for (const auto& [key, text] : photo.kept) ini.WriteString(section.c_str(), key, text);
-      }
+      KeepSection(ini, PhotoSectionsOf(index).window, photo.kept);
       continue;
     }
-    if (index > 0) write(PhotoFileWrite(index, values[index]));
-    for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) write(change);
+    if (index > 0) writer.Write(PhotoFileWrite(index, values[index]));
+    for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) writer.Write(change);
   }
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
     ini.EraseSection(PhotoSectionsOf(index).window);
   }
-  // The program's options, each only while it is on; a section left with
-  // nothing in it goes.
+  WriteOptions(ini);
+  writer.Finish();
+  ini.Flush();
+}
+
+// A photo not shown keeps its section as the file had it, unknown keys and
+// all, under the number it has now.
+void TProgram::KeepSection(IniFile& ini, const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& kept) {
+  if (ini.Entries(section) == kept) return;
+  ini.EraseSection(section);
+  for (const auto& [key, text] : kept) ini.WriteString(section.c_str(), key, text);
+}
+
+// The program's options, each only while it is on; a section left with
+// nothing in it goes.
+void TProgram::WriteOptions(IniFile& ini) const {
   if (hide_full_screen_) {
     ini.WriteString(kSectionOptions, kKeyHideFullScreen, "1");
   } else {
     ini.DeleteKey(kSectionOptions, kKeyHideFullScreen);
     if (ini.HasSection(kSectionOptions) && ini.Entries(kSectionOptions).empty()) ini.EraseSection(kSectionOptions);
   }
-  if (ini.Edited()) {
-    for (const SettingWrite& change : made_relative) ini.WriteString(change.section.c_str(), change.key, *change.value);
-  }
-  ini.Flush();
 }
 
 }  // namespace fenwisp
