@@ -220,6 +220,26 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
+def wakeups(pid):
+    """How many times the process's threads have waited for something and
+    been woken so far (their voluntary context switches): a program that
+    waits in its message loop for a change adds none while nothing
+    changes, one that looks again and again on a timer adds some at every
+    look, however idle or busy the machine is. Load does not add to it: a
+    thread made to wait its turn for a processor is switched out
+    involuntarily, and that count is another one."""
+    total = 0
+    for task in os.listdir("/proc/%s/task" % pid):
+        try:
+            with open("/proc/%s/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split(":", 1)[1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     end = time.time() + timeout
     while time.time() < end:
