@@ -269,6 +269,36 @@ def assert_stays(condition, seconds, what="condition", interval=0.25):
         time.sleep(interval)
 
 
+def assert_comes_back(condition, seconds, what, timeout=10, interval=0.25):
+    """Checks that `condition`, if it stops holding at all, holds again
+    within `timeout` seconds, never stops again, and holds for the whole of
+    `seconds` once it is back (or from the first look, if it never stopped):
+    a change made and undone at once (a photo hidden and shown again), whose
+    first half the looks may or may not catch, depending on how quickly the
+    program makes it. A single look after a pause would pass where the
+    second half is merely late, or followed by a third."""
+    start = time.time()
+    gone = back = None
+    looks = 0
+    while True:
+        holds = condition()
+        now = time.time()
+        if not holds:
+            if back is not None:
+                raise AssertionError("%s stopped holding again %.1f s after it came back" % (what, now - back))
+            gone = gone or now
+            if now - gone > timeout:
+                raise AssertionError("%s did not hold again within %.0f s" % (what, timeout))
+            looks = 0
+        else:
+            if gone is not None and back is None:
+                back = now
+            looks += 1
+            if looks >= 4 and now >= (back or start) + seconds:
+                return
+        time.sleep(interval)
+
+
 def no_other_fenwisp():
     """Tests find the photo window by its class and caption: close any
     photo window left from an earlier run first."""
