@@ -220,6 +220,26 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
+def wakeups(pid):
+    """How many times the process's threads have waited for something and
+    been woken so far (their voluntary context switches): a program that
+    waits in its message loop for a change adds none while nothing
+    changes, one that looks again and again on a timer adds some at every
+    look, however idle or busy the machine is. Load does not add to it: a
+    thread made to wait its turn for a processor is switched out
+    involuntarily, and that count is another one."""
+    total = 0
+    for task in os.listdir("/proc/%s/task" % pid):
+        try:
+            with open("/proc/%s/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split(":", 1)[1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     end = time.time() + timeout
     while time.time() < end:
@@ -246,6 +266,36 @@ def assert_stays(condition, seconds, what="condition", interval=0.25):
         looks += 1
         if looks >= 4 and time.time() >= end:
             return
+        time.sleep(interval)
+
+
+def assert_comes_back(condition, seconds, what, timeout=10, interval=0.25):
+    """Checks that `condition`, if it stops holding at all, holds again
+    within `timeout` seconds, never stops again, and holds for the whole of
+    `seconds` once it is back (or from the first look, if it never stopped):
+    a change made and undone at once (a photo hidden and shown again), whose
+    first half the looks may or may not catch, depending on how quickly the
+    program makes it. A single look after a pause would pass where the
+    second half is merely late, or followed by a third."""
+    start = time.time()
+    gone = back = None
+    looks = 0
+    while True:
+        holds = condition()
+        now = time.time()
+        if not holds:
+            if back is not None:
+                raise AssertionError("%s stopped holding again %.1f s after it came back" % (what, now - back))
+            gone = gone or now
+            if now - gone > timeout:
+                raise AssertionError("%s did not hold again within %.0f s" % (what, timeout))
+            looks = 0
+        else:
+            if gone is not None and back is None:
+                back = now
+            looks += 1
+            if looks >= 4 and now >= (back or start) + seconds:
+                return
         time.sleep(interval)
 
 

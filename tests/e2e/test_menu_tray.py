@@ -6,8 +6,8 @@ import subprocess
 import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, assert_stays, choose_in_open_dialog, env,
-                     focus_follows_pointer, no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
+from fenwisp import (BUILD, WINE_ENV, Fenwisp, Screen, assert_comes_back, assert_stays, choose_in_open_dialog,
+                     env, focus_follows_pointer, no_other_fenwisp, probe, wait_for, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 PHOTO = (200, 30, 40)
@@ -101,8 +101,9 @@ class MenuAndTrayTest(unittest.TestCase):
         xdotool("click", 1)
         wait_for(visible, 10, what="shown by the icon")
         xdotool("click", "--repeat", 2, "--delay", 80, 1)
-        time.sleep(3)  # a hide without a window manager takes about 2 s
-        self.assertTrue(visible())
+        # Hidden for as long as a hide takes (about 2 s without a window
+        # manager), perhaps, and then shown again for good.
+        assert_comes_back(visible, 3, "the photo shown after a double click")
         wait_for(lambda: self.screen.pixel(*CENTRE) == PHOTO, 10, what="the photo drawn")
 
     def test_escape_hides_only_when_the_photo_has_the_focus(self):

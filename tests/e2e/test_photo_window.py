@@ -3,10 +3,9 @@ missing or broken photo, the settings written at exit and at the end of a
 Windows session, a folder that cannot be written, and no taskbar button."""
 import os
 import subprocess
-import time
 import unittest
 
-from fenwisp import Fenwisp, Screen, no_other_fenwisp, probe, wait_for, write_bmp, xdotool
+from fenwisp import Fenwisp, Screen, assert_stays, no_other_fenwisp, probe, wait_for, write_bmp, xdotool
 
 KEY = (0, 200, 120)        # the photo's corner colour
 PHOTO = (200, 30, 40)      # the rest of the photo
@@ -78,7 +77,7 @@ class PhotoWindowTest(unittest.TestCase):
 
         # Right-click the photo, choose "背景の透過(&T)".
         xdotool("mousemove", 160, 140, "click", 3)
-        time.sleep(0.7)
+        wait_for(lambda: probe("menu"), 10, what="the menu")
         xdotool("key", "t")
         wait_for(lambda: self.screen.pixel(105, 105) == KEY, 10, what="the corner colour shown")
         self.assertEqual(app.main()["colorkey"], "0")
@@ -117,7 +116,8 @@ class PhotoWindowTest(unittest.TestCase):
         # Something else edits the file while the program runs.
         app.write_ini("[WINDOW]\nLEFT=555\n")
         probe("endsession", "0")
-        self.assertEqual(app.ini(), {"WINDOW": {"LEFT": "555"}})
+        assert_stays(lambda: app.ini() == {"WINDOW": {"LEFT": "555"}}, 2,
+                     "the settings as edited while the session goes on")
         probe("endsession", "1")
         self.assertEqual(app.ini()["WINDOW"]["LEFT"], "100")
         self.assertEqual(app.ini()["WINDOW"]["TRANSPARENT"], "1")

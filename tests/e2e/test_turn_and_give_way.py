@@ -5,7 +5,7 @@ restart; with 全画面では隠す on, a borderless window the size of the scre
 brought to the front hides the photo and closing it brings the photo back,
 a window in front that grows to the screen does too, a maximised window
 with a title bar does not, and with the option off nothing hides; idle,
-the option costs no CPU."""
+the option wakes the program no more often than with it off."""
 import os
 import subprocess
 import threading
@@ -13,7 +13,7 @@ import time
 import unittest
 
 from fenwisp import (BUILD, WINE_ENV, PhotoTestCase, Fenwisp, assert_stays, cpu_seconds, env, focus_follows_pointer,
-                     probe, process_of, wait_for, write_bmp, xdotool)
+                     probe, process_of, wait_for, wakeups, write_bmp, xdotool)
 from test_menu_tray import menu_open
 
 KEY = (0, 200, 0)          # the top-left corner: the key colour
@@ -174,21 +174,39 @@ class TurnAndGiveWayTest(PhotoTestCase):
             full.close()
 
     def test_idle_the_option_costs_no_cpu(self):
-        """Prints the program's CPU time over 10 idle seconds with the
-        option off and on; fails only far beyond any idle program's cost."""
-        used = {}
-        for name, ini in (("off", ""), ("on", "[OPTIONS]\nHIDEFULLSCREEN=1\n")):
-            self.start("idle-" + name, ini + "[WINDOW]\nLEFT=200\nTOP=150\n")
-            time.sleep(3)  # start-up over
-            pid = process_of(self.app.dir)
-            self.assertIsNotNone(pid)
-            before = cpu_seconds(pid)
+        """The same program twice side by side, the option off in one copy
+        and on in the other, idle over the same 10 s: on, it wakes no more
+        often than off. A program that looks at the window in front on a
+        timer wakes at every look, however rarely it looks; one that waits
+        for the system's events does not wake while nothing changes. Both
+        copies share the machine's load, which wakes neither. Prints both
+        copies' wake-ups and CPU time."""
+        apps = {}
+        try:
+            for name, ini, left in (("off", "", 100), ("on", "[OPTIONS]\nHIDEFULLSCREEN=1\n", 400)):
+                apps[name] = Fenwisp("idle-" + name, ini=ini + "[WINDOW]\nLEFT=%d\nTOP=150\n" % left)
+                apps[name].start()
+            pids = {name: process_of(app.dir) for name, app in apps.items()}
+            self.assertNotIn(None, pids.values())
+            # Start-up over: a second in which neither copy woke (or 20 s,
+            # after which a copy that never goes quiet is measured as it is).
+            woken = {name: wakeups(pid) for name, pid in pids.items()}
+            end = time.time() + 20
+            while time.time() < end:
+                time.sleep(1)
+                woken, before = {name: wakeups(pid) for name, pid in pids.items()}, woken
+                if woken == before:
+                    break
+            cpu = {name: cpu_seconds(pid) for name, pid in pids.items()}
             time.sleep(10)
-            used[name] = cpu_seconds(pid) - before
-            self.app.cleanup()
-            self.app = None
-        print("\nidle CPU over 10 s: option off %.2f ms, option on %.2f ms" %
-              (used["off"] * 1000, used["on"] * 1000))
+            woke = {name: wakeups(pid) - woken[name] for name, pid in pids.items()}
+            used = {name: cpu_seconds(pid) - cpu[name] for name, pid in pids.items()}
+        finally:
+            for app in apps.values():
+                app.cleanup()
+        print("\nidle over 10 s: option off %d wake-ups, %.2f ms CPU; option on %d wake-ups, %.2f ms CPU" %
+              (woke["off"], used["off"] * 1000, woke["on"], used["on"] * 1000))
+        self.assertLessEqual(woke["on"], 2 * woke["off"] + 8, "the option on wakes the idle program")
         self.assertLess(used["on"], max(0.5, used["off"] * 5))
 
 

@@ -131,7 +131,7 @@ Status Reassemble(const Bytes& file, int band_rows, std::vector<std::uint32_t>& 
 }
 
 TEST(BmpBands, BandsPutTogetherGiveTheSamePictureAsAWholeDecode) {
-  SKIP_WITHOUT_SUITE();
+  ASSERT_SUITE_PRESENT();
   for (const char* dir : {"g", "b"}) {
     for (const auto& f : BmpFiles(SuiteDir() / dir)) {
       const Bytes file = ReadFile(f);

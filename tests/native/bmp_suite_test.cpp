@@ -52,7 +52,7 @@ void ExpectMatchesPng(const Image& img, const fs::path& png) {
 }
 
 TEST(BmpSuite, GoodFilesMatchTheirReferencePictures) {
-  SKIP_WITHOUT_SUITE();
+  ASSERT_SUITE_PRESENT();
   const auto files = BmpFiles(SuiteDir() / "g");
   ASSERT_FALSE(files.empty());
   for (const auto& f : files) {
@@ -63,17 +63,15 @@ TEST(BmpSuite, GoodFilesMatchTheirReferencePictures) {
     ExpectMatchesPng(img, fs::path(f).replace_extension(".png"));
   }
 #if !FENWISP_HAVE_STB
-  const char* why = "stb/stb_image.h (libstb-dev) was not found at build time: "
-                    "the files decoded but were not compared with their PNGs";
-  if (SuiteRequired()) FAIL() << why;
-  GTEST_SKIP() << why;
+  FAIL() << "stb/stb_image.h (libstb-dev) was not found at build time: "
+            "the files decoded but were not compared with their PNGs";
 #endif
 }
 
 // The suite's bad files: each is rejected, or gives a sound picture because
 // what is wrong with it is a field the reader does not use.
 TEST(BmpSuite, BadFilesAreRejectedOrGiveASoundPicture) {
-  SKIP_WITHOUT_SUITE();
+  ASSERT_SUITE_PRESENT();
   // File -> reference picture if it decodes ("" if it must be rejected).
   const std::map<std::string, std::string> expected = {
       {"badbitcount.bmp", ""},
@@ -131,7 +129,7 @@ TEST(BmpSuite, BadFilesAreRejectedOrGiveASoundPicture) {
 // a prefix that decodes at all gives the whole file's picture (only missing
 // padding or trailing bytes after the picture may be cut).
 TEST(BmpSuite, EveryTruncationIsRejectedOrGivesTheSamePicture) {
-  SKIP_WITHOUT_SUITE();
+  ASSERT_SUITE_PRESENT();
   for (const char* dir : {"g", "b"}) {
     for (const auto& f : BmpFiles(SuiteDir() / dir)) {
       SCOPED_TRACE(f.filename().string());

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <string>
 
 #ifndef FENWISP_BMPSUITE_DIR
 #define FENWISP_BMPSUITE_DIR ""
@@ -91,12 +89,11 @@ fs::path SuiteDir() { return fs::path(FENWISP_BMPSUITE_DIR); }
 
 bool SuitePresent() {
   std::error_code ec;
-  return !SuiteDir().empty() && fs::is_directory(SuiteDir() / "g", ec) && fs::is_directory(SuiteDir() / "b", ec);
-}
-
-bool SuiteRequired() {
-  const char* ci = std::getenv("CI");
-  return ci && std::string(ci) == "true";
+  if (SuiteDir().empty()) return false;
+  for (const char* dir : {"g", "b"}) {
+    if (!fs::is_directory(SuiteDir() / dir, ec) || BmpFiles(SuiteDir() / dir).empty()) return false;
+  }
+  return true;
 }
 
 Bytes ReadFile(const fs::path& p) {

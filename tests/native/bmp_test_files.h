@@ -63,24 +63,18 @@ const std::vector<RleCase>& Rle4Cases();
 
 // The BMP suite beside the repository (never copied into it).
 fs::path SuiteDir();
+// Whether the suite is there: its folders of good and bad files, with
+// .bmp files in each.
 bool SuitePresent();
-// Whether a missing suite fails its tests rather than skipping them: under
-// CI (CI=true in the environment), where a suite that is not there means
-// the tests that need it would pass having read nothing.
-bool SuiteRequired();
 Bytes ReadFile(const fs::path& p);
 // The .bmp files of a folder, sorted.
 std::vector<fs::path> BmpFiles(const fs::path& dir);
 
 }  // namespace fenwisp::bmp::test_files
 
-// Skips the test when the suite is missing, with a message; fails it there
-// under CI.
-#define SKIP_WITHOUT_SUITE()                                                              \
-  if (!::fenwisp::bmp::test_files::SuitePresent()) {                                      \
-    if (::fenwisp::bmp::test_files::SuiteRequired())                                      \
-      FAIL() << "BMP suite not found at " << ::fenwisp::bmp::test_files::SuiteDir()        \
-             << " (expected beside the repository as ../shared/bmpsuite with g/ and b/)"; \
-    GTEST_SKIP() << "BMP suite not found at " << ::fenwisp::bmp::test_files::SuiteDir()    \
-                 << " (expected beside the repository as ../shared/bmpsuite with g/ and b/)"; \
-  }
+// Fails the test, and ends it, when the suite is not there: the suite's
+// tests would otherwise pass having read nothing.
+#define ASSERT_SUITE_PRESENT()                                                    \
+  ASSERT_TRUE(::fenwisp::bmp::test_files::SuitePresent())                         \
+      << "BMP suite not found at " << ::fenwisp::bmp::test_files::SuiteDir()     \
+      << " (expected beside the repository as ../shared/bmpsuite, with .bmp files in g/ and b/)"

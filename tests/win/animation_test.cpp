@@ -178,18 +178,24 @@ class AnimatedPhotoTest : public ::testing::Test {
     }
   }
 
-  // Runs the messages for `ms` milliseconds; the frames shown meanwhile,
-  // each time one changed, after the one at the start.
-  std::string PlayFor(int ms) {
+  // Runs the messages for `ms` milliseconds, or until `changes` frames
+  // have followed the one at the start; the frames shown meanwhile, each
+  // time one changed, after the one at the start.
+  std::string Play(int ms, std::size_t changes) {
     std::string shown(1, static_cast<char>('0' + FrameShown()));
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    while (static_cast<int>(end - GetTickCount()) > 0) {
+    while (shown.size() <= changes && static_cast<int>(end - GetTickCount()) > 0) {
       HandleAMessage();
       const char now = static_cast<char>('0' + FrameShown());
       if (now != shown.back()) shown += now;
     }
     return shown;
   }
+  std::string PlayFor(int ms) { return Play(ms, std::string::npos); }
+  // Until `changes` frames have come, however slowly a busy machine lets
+  // them come (or twenty seconds have passed: fewer came, and the test
+  // says which).
+  std::string PlayUntil(std::size_t changes) { return Play(20000, changes); }
 
   // Whether the window's animation timer is set: killing it says so (only
   // at the end of a test).
@@ -329,16 +335,21 @@ TEST_F(AnimatedPhotoTest, PlaysAsManyLoopsAsTheFileSaysAndEndsOnTheLastFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.loops);
     Start(ThreeColours(3, c.loops));
-    EXPECT_EQ(PlayFor(900), c.want);
+    const std::string want = c.want;
+    EXPECT_EQ(PlayUntil(want.size() - 1), want);
+    // and no frame after the last of them.
+    EXPECT_EQ(PlayFor(300), want.substr(want.size() - 1));
     EXPECT_FALSE(TimerWasRunning());
     form_->Destroy();
     form_.reset();
   }
 }
 
+// Five loops and more, in order, and still playing: well past the one loop
+// of a file without a count, or the one more that a count of 1 gives.
 TEST_F(AnimatedPhotoTest, ALoopCountOfZeroPlaysOnAndOn) {
   Start(ThreeColours(3, 0));
-  EXPECT_EQ(PlayFor(700).substr(0, 16), "0120120120120120");
+  EXPECT_EQ(PlayUntil(15), "0120120120120120");
   EXPECT_TRUE(TimerWasRunning());
 }
 
@@ -348,8 +359,12 @@ TEST_F(AnimatedPhotoTest, DelaysOfZeroAndOneHundredthPlayAsATenthOfASecond) {
     Start(ThreeColours(delay, 0));
     // About five frames in half a second; taken literally, fifty.
     const std::string shown = PlayFor(500);
-    EXPECT_GE(shown.size(), 3u) << shown;
     EXPECT_LE(shown.size(), 7u) << shown;
+    // Four more take three tenths and what is left of the one shown now,
+    // or longer on a busy machine, never less; taken literally, 0.04 s.
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(PlayUntil(4).size(), 5u);
+    EXPECT_GE(GetTickCount() - start, 300u);
     form_->Destroy();
     form_.reset();
   }
@@ -357,7 +372,7 @@ TEST_F(AnimatedPhotoTest, DelaysOfZeroAndOneHundredthPlayAsATenthOfASecond) {
 
 TEST_F(AnimatedPhotoTest, NothingIsComposedWhileThePhotoIsHidden) {
   Start(ThreeColours(3, 0));
-  ASSERT_GT(PlayFor(150).size(), 1u);
+  ASSERT_EQ(PlayUntil(1).size(), 2u);
   form_->MnuHideClick();
   ASSERT_FALSE(form_->Visible());
   const int held = FrameShown();
@@ -365,7 +380,7 @@ TEST_F(AnimatedPhotoTest, NothingIsComposedWhileThePhotoIsHidden) {
   EXPECT_FALSE(TimerWasRunning());
   form_->MnuHideClick();
   ASSERT_TRUE(form_->Visible());
-  EXPECT_GT(PlayFor(300).size(), 3u);
+  EXPECT_EQ(PlayUntil(3).size(), 4u);
 }
 
 TEST_F(AnimatedPhotoTest, StoppedFromTheMenuItHoldsItsFrameAndGoesOnFromThere) {
@@ -386,8 +401,8 @@ TEST_F(AnimatedPhotoTest, StoppedFromTheMenuItHoldsItsFrameAndGoesOnFromThere) {
   EXPECT_NE(Ini().find("ANIMATION=0"), std::string::npos) << Ini();
 
   Choose(form_->MnuStopAnimation);
-  const std::string shown = PlayFor(200);
-  EXPECT_GT(shown.size(), 2u);
+  const std::string shown = PlayUntil(2);
+  ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[1], '0' + (held + 1) % 3) << shown;
   EXPECT_EQ(Ini().find("ANIMATION"), std::string::npos) << Ini();
 }
@@ -432,7 +447,7 @@ TEST_F(AnimatedPhotoTest, TheKeyColourIsNeverAColourAFrameDrawsWith) {
     test::WriteFile(dir_.File("taken.gif"),
                     test::MakeAnimatedGif(8, 8, {0xFF0000, taken, 0x0000FF, 0xFFFFFF}, frames, 0));
     form_->LoadPhoto(dir_.File("taken.gif"));
-    PlayFor(150);
+    PlayUntil(1);
     ASSERT_EQ(FrameShown(), 1);
     COLORREF now = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), &now, nullptr, &flags));
@@ -578,7 +593,8 @@ TEST_F(AnimatedPhotoTest, ATruncatedFilePlaysItsGoodFramesAndStopsWithoutAnError
   // Cut in the middle of the last frame's pixels.
   Start(whole.substr(0, whole.size() - 40));
   if (HasFatalFailure()) return;
-  EXPECT_EQ(PlayFor(600), "01");
+  EXPECT_EQ(PlayUntil(1), "01");
+  EXPECT_EQ(PlayFor(300), "1");
   EXPECT_FALSE(TimerWasRunning());
   EXPECT_TRUE(test::CollectedErrors().empty());
   EXPECT_EQ(test::DibPixel(form_->Photo.Handle(), 4, 4), 0xFF00FF00u);
