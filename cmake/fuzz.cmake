@@ -19,12 +19,12 @@ foreach(source ${FENWISP_FUZZ_SOURCES})
   target_link_libraries(${program} PRIVATE fenwisp_core)
   target_link_options(${program} PRIVATE -fsanitize=fuzzer)
 
-  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+  # A seed folder that is missing fails the entry (libFuzzer stops at a
+  # folder it cannot read): the BMP suite is always beside the project.
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target} ${FENWISP_FUZZ_SEEDS_${target}})
   foreach(dir ${FENWISP_FUZZ_SEEDS_${target}})
-    if(IS_DIRECTORY ${dir})
-      list(APPEND seeds ${dir})
-    else()
-      message(WARNING "${dir} not found: ${program} runs without it")
+    if(NOT IS_DIRECTORY ${dir})
+      message(WARNING "${dir} not found: fuzz_${target} will fail")
     endif()
   endforeach()
   string(REPLACE ";" "\n" seed_lines "${seeds}")
