@@ -164,14 +164,10 @@ def _close_probe_server():
         _probe_server.close()
 
 
-def probe(*args, exe=None):
-    """fwprobe's key=value lines as a dict, or None when it found nothing.
-    exe: the copy of the program (its Unix path) whose photo window is
-    meant, where copies in several folders run.
-    The probe prints at least one line for every command (commands that
-    only act print done=1); a server that ends or falls silent (Wine failing
-    to start it on a busy machine) is started again, and a probe that keeps
-    giving no answer fails the test."""
+def probe_lines(*args, exe=None):
+    """fwprobe's answer as the lines it printed, or None when it found
+    nothing. A text of several lines (an error box's) comes as it stands:
+    its lines after the first have no key."""
     global _probe_server
     fields = [to_windows_path(exe) if exe else "", *map(str, args)]
     for _ in range(3):
@@ -182,10 +178,21 @@ def probe(*args, exe=None):
             _probe_server.close()
             _probe_server = None
             continue
-        values = dict(line.split("=", 1) for line in lines if "=" in line)
-        if values:
-            return None if "error" in values else values
+        if any("=" in line for line in lines):
+            return None if any(line.startswith("error=") for line in lines) else lines
     raise AssertionError("fwprobe %s gave no answer" % " ".join(map(str, args)))
+
+
+def probe(*args, exe=None):
+    """fwprobe's key=value lines as a dict, or None when it found nothing.
+    exe: the copy of the program (its Unix path) whose photo window is
+    meant, where copies in several folders run.
+    The probe prints at least one line for every command (commands that
+    only act print done=1); a server that ends or falls silent (Wine failing
+    to start it on a busy machine) is started again, and a probe that keeps
+    giving no answer fails the test."""
+    lines = probe_lines(*args, exe=exe)
+    return dict(line.split("=", 1) for line in lines if "=" in line) if lines else None
 
 
 def process_of(folder):
@@ -297,6 +304,27 @@ def assert_comes_back(condition, seconds, what, timeout=10, interval=0.25):
             if looks >= 4 and now >= (back or start) + seconds:
                 return
         time.sleep(interval)
+
+
+def photos():
+    """The program's photo windows, shown or not, ordered by their place."""
+    mains = probe("mains")
+    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
+    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
+
+
+def wait_photos(count, visible=None):
+    """The photo windows once there are `count` of them (all shown, or all
+    hidden, when `visible` says so)."""
+    def ready():
+        now = photos()
+        if len(now) != count:
+            return None
+        if visible is not None and any((w["visible"] == "1") != visible for w in now):
+            return None
+        return now
+    return wait_for(ready, 20, what="%d photos%s" % (count, "" if visible is None else
+                                                      " shown" if visible else " hidden"))
 
 
 def no_other_fenwisp():
@@ -424,17 +452,20 @@ def write_png(path, width, height, pixel):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def write_gif(path, width, height, frames, loops=0, see_through_left=0, transparent_colour=True):
+def write_gif(path, width, height, frames, loops=0, see_through_left=0, transparent_colour=True,
+              background_left=0, background=(0, 0, 0)):
     """An animated GIF. frames: (rgb, hundredths) each, one colour over the
     whole logical screen but for its first `see_through_left` columns,
-    which are transparent; loops: the NETSCAPE2.0 loop count (0 forever), or
+    which are transparent, and its first `background_left` columns, drawn
+    in the `background` colour on every frame (where they are not
+    see-through); loops: the NETSCAPE2.0 loop count (0 forever), or
     None for a file without one (it plays once). Each frame names a
     transparent colour (one it may not draw with) unless
     `transparent_colour` is false and no column is see-through: an
     animation without transparency of its own is keyed on its first
     frame's corner colour, as a still picture is. Plain 9-bit LZW codes
     with a clear code often enough that the code size never grows."""
-    palette = [rgb for rgb, _ in frames]
+    palette = [rgb for rgb, _ in frames] + [(0, 0, 0), background]  # the transparent index's, then the background's
     table = b"".join(struct.pack("BBB", *rgb) for rgb in palette)
     table += b"\0" * (768 - len(table))
     out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table
@@ -452,7 +483,9 @@ def write_gif(path, width, height, frames, loops=0, see_through_left=0, transpar
         for i in range(pixels):
             if i % 200 == 0:
                 sequence.append(256)
-            sequence.append(transparent if i % width < see_through_left else index)
+            column = i % width
+            sequence.append(transparent if column < see_through_left else
+                            transparent + 1 if column < background_left else index)
         sequence.append(257)
         for code in sequence:
             bits |= code << filled
@@ -655,6 +688,16 @@ class Fenwisp:
             box = probe("box", exe=self.exe)
             return box if box and box.get("text") else None
         return wait_for(shown, timeout, what="the error box")
+
+    def box_text(self):
+        """The whole text of the error box, its lines joined by "\\n", or
+        None while there is no box or its text is not set yet."""
+        lines = probe_lines("box", exe=self.exe)
+        if not lines or not lines[0].startswith("text="):
+            return None
+        text = [lines[0][len("text="):]]
+        text += [line for line in lines[1:] if not line.startswith("has_icon=")]
+        return "\n".join(text) if text != [""] else None
 
     def box_ok(self):
         probe("box-ok", exe=self.exe)

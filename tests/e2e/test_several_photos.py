@@ -9,7 +9,7 @@ import time
 import unittest
 
 from fenwisp import (WINE_ENV, Fenwisp, PhotoTestCase, env, focus_follows_pointer, probe,
-                     to_windows_path, wait_for, write_bmp, xdotool)
+                     to_windows_path, wait_for, wait_photos, write_bmp, xdotool)
 
 KEY = (0, 200, 120)
 RED = (200, 30, 40)
@@ -20,25 +20,6 @@ TRAY_ICON = (12, 31)  # first icon of Wine's own notification-area window
 def two_colours(colour):
     """A 120 x 90 block of `colour` on a see-through KEY border."""
     return lambda x, y: colour if 20 <= x < 100 and 20 <= y < 70 else KEY
-
-
-def photos():
-    """The program's photo windows, shown or not, ordered by their place."""
-    mains = probe("mains")
-    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
-    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
-
-
-def wait_photos(count, visible=None):
-    def ready():
-        now = photos()
-        if len(now) != count:
-            return None
-        if visible is not None and any((w["visible"] == "1") != visible for w in now):
-            return None
-        return now
-    return wait_for(ready, 20, what="%d photos%s" % (count, "" if visible is None else
-                                                      " shown" if visible else " hidden"))
 
 
 def inside(window):
