@@ -70,15 +70,18 @@ struct FrontProgram {
   }
 };
 
+// The desktop is the desktop whichever process shows it; Fenwisp shows
+// none.
 FrontProgram FrontProgramOf(HWND foreground) {
   FrontProgram front;
   DWORD process = 0;
   if (!foreground || !GetWindowThreadProcessId(foreground, &process)) return front;
-  if (process == GetCurrentProcessId()) {
+  const bool shell = IsShellWindow(foreground);
+  if (!shell && process == GetCurrentProcessId()) {
     front.kind = FrontKind::kFenwisp;
     return front;
   }
-  front.kind = IsShellWindow(foreground) ? FrontKind::kDesktop : FrontKind::kAnotherProgram;
+  front.kind = shell ? FrontKind::kDesktop : FrontKind::kAnotherProgram;
   front.name = ProgramFileName(ProgramPathOfProcess(process));
   return front;
 }
