@@ -5,11 +5,10 @@ and its section says SHOWWITH; the other program in front hides it while
 the untied photo stays, its own program in front shows it again; the
 notification-area icon shows it by hand; after a restart the tie holds;
 いつでも unties it and the key goes. Idle, a tied photo costs no CPU."""
-import time
 import unittest
 
-from fenwisp import (Fenwisp, PhotoTestCase, assert_stays, cpu_seconds, focus_follows_pointer, probe, process_of,
-                     wait_for, write_bmp, xdotool)
+from fenwisp import (Fenwisp, PhotoTestCase, assert_stays, focus_follows_pointer, idle_cpu_seconds, probe, wait_for,
+                     write_bmp, xdotool)
 from test_several_photos import TRAY_ICON, inside, photos, wait_photos
 from test_turn_and_give_way import FrontWindow
 
@@ -146,12 +145,7 @@ class TiedPhotoTest(PhotoTestCase):
         for name, ini in (("untied", TWO_PHOTOS), ("tied", TWO_PHOTOS + "SHOWWITH=paint.exe\n")):
             self.start("idle-" + name, ini)
             wait_photos(2)
-            time.sleep(3)  # start-up over
-            pid = process_of(self.app.dir)
-            self.assertIsNotNone(pid)
-            before = cpu_seconds(pid)
-            time.sleep(10)
-            used[name] = cpu_seconds(pid) - before
+            used[name] = idle_cpu_seconds(self.app.dir)
             self.app.cleanup()
             self.app = None
         print("\nidle CPU over 10 s: no photo tied %.2f ms, one tied %.2f ms" %

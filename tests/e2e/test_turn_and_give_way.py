@@ -9,11 +9,10 @@ the option costs no CPU."""
 import os
 import subprocess
 import threading
-import time
 import unittest
 
-from fenwisp import (BUILD, WINE_ENV, PhotoTestCase, Fenwisp, assert_stays, cpu_seconds, env, focus_follows_pointer,
-                     probe, process_of, wait_for, write_bmp, xdotool)
+from fenwisp import (BUILD, WINE_ENV, PhotoTestCase, Fenwisp, assert_stays, env, focus_follows_pointer,
+                     idle_cpu_seconds, probe, wait_for, write_bmp, xdotool)
 from test_menu_tray import menu_open
 
 KEY = (0, 200, 0)          # the top-left corner: the key colour
@@ -180,12 +179,7 @@ class TurnAndGiveWayTest(PhotoTestCase):
         used = {}
         for name, ini in (("off", ""), ("on", "[OPTIONS]\nHIDEFULLSCREEN=1\n")):
             self.start("idle-" + name, ini + "[WINDOW]\nLEFT=200\nTOP=150\n")
-            time.sleep(3)  # start-up over
-            pid = process_of(self.app.dir)
-            self.assertIsNotNone(pid)
-            before = cpu_seconds(pid)
-            time.sleep(10)
-            used[name] = cpu_seconds(pid) - before
+            used[name] = idle_cpu_seconds(self.app.dir)
             self.app.cleanup()
             self.app = None
         print("\nidle CPU over 10 s: option off %.2f ms, option on %.2f ms" %

@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "core/ini_text.h"
+#include "foreground_fixture.h"
 #include "menu_reader.h"
-#include "photo_window/main_form.h"
-#include "program/program.h"
 #include "program/running_programs.h"
 #include "program/tied_photo_rules.h"
-#include "test_support.h"
-#include "win/application.h"
 #include "win/win_event_hook.h"
 
 namespace fenwisp {
@@ -75,30 +72,10 @@ TEST(ProgramsWithWindows, EachProgramOnceButTheExcludedProcessAndTheShell) {
   EXPECT_EQ(TimesListed(GetCurrentProcessId(), own), 0) << "Fenwisp's own process";
 }
 
-class TiedPhotoTest : public ::testing::Test {
+class TiedPhotoTest : public test::ForegroundTest {
  protected:
-  void SetUp() override {
-    test::CollectedErrors().clear();
-    hooks_before_ = WinEventHook::LiveCount();
-    test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x336699u; }));
-  }
-  void TearDown() override {
-    if (first_) first_->Destroy();
-    first_.reset();
-    program_.reset();
-    EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_) << "a hook outlived the program";
-  }
-
-  void Start(const std::string& ini) {
-    test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"));
-    first_ = std::make_unique<TMainForm>(*program_);
-    first_->Create(App().Handle());
-    ASSERT_TRUE(test::CollectedErrors().empty());
-    first_->ShowOnTop(true);
-  }
   std::optional<std::string> ShowWithKey() const {
-    return IniText(SplitIniLines(test::ReadFile(dir_.File("Fenwisp.ini")))).Value("WINDOW", "SHOWWITH");
+    return IniText(SplitIniLines(Ini())).Value("WINDOW", "SHOWWITH");
   }
   // The 表示するプログラム submenu as the open menu shows it.
   std::vector<test::SeenItem> ShowWithMenu() {
@@ -118,14 +95,6 @@ class TiedPhotoTest : public ::testing::Test {
     throw std::runtime_error("no item " + caption);
   }
   static void Choose(MenuItem& item) { item.on_click(item); }
-  bool WaitVisible(bool visible) {
-    const DWORD end = GetTickCount() + 5000;
-    while (first_->Visible() != visible && static_cast<int>(end - GetTickCount()) > 0) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      test::PumpMessages();
-    }
-    return first_->Visible() == visible;
-  }
   void RunMessagesFor(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (static_cast<int>(end - GetTickCount()) > 0) {
@@ -133,16 +102,6 @@ class TiedPhotoTest : public ::testing::Test {
       test::PumpMessages();
     }
   }
-  // As Windows reports it; Wine 8 does not, so the test does.
-  static void ComesToFront(HWND window) {
-    SetForegroundWindow(window);
-    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
-  }
-
-  test::TempDir dir_;
-  std::size_t hooks_before_ = 0;
-  std::unique_ptr<TProgram> program_;
-  std::unique_ptr<TMainForm> first_;
 };
 
 TEST_F(TiedPhotoTest, TheMenuListsTheTiedProgramNotRunningAndNeverFenwispItself) {
@@ -199,17 +158,17 @@ TEST_F(TiedPhotoTest, AHookOnlyWhileAPhotoIsTiedOrPhotosGiveWayAndTheKeyWhileTie
 
 TEST_F(TiedPhotoTest, TheDesktopInFrontHidesATiedPhotoUntilShownByHandOrUntied) {
   Start("[WINDOW]\r\nSHOWWITH=paint.exe\r\n");
-  const std::string saved = test::ReadFile(dir_.File("Fenwisp.ini"));
+  const std::string saved = Ini();
   TiedTestWindow desktop(L"Progman", L"Program Manager", true);
-  ComesToFront(desktop.Handle());
+  test::BringToFront(desktop.Handle());
   EXPECT_TRUE(WaitVisible(false));
   EXPECT_EQ(program_->GivenWayCount(), 1u);
   program_->SaveSettings();
-  EXPECT_EQ(test::ReadFile(dir_.File("Fenwisp.ini")), saved) << "the settings never say hidden";
+  EXPECT_EQ(Ini(), saved) << "the settings never say hidden";
 
   // A window of Fenwisp's own in front changes nothing.
   TiedTestWindow own(L"FenwispTiedTestWindow", L"a box", true);
-  ComesToFront(own.Handle());
+  test::BringToFront(own.Handle());
   RunMessagesFor(300);
   EXPECT_FALSE(first_->Visible());
 
@@ -218,10 +177,10 @@ TEST_F(TiedPhotoTest, TheDesktopInFrontHidesATiedPhotoUntilShownByHandOrUntied) 
   program_->TrayIconClicks(1);
   EXPECT_TRUE(first_->Visible());
   EXPECT_EQ(program_->GivenWayCount(), 0u);
-  ComesToFront(own.Handle());
+  test::BringToFront(own.Handle());
   RunMessagesFor(300);
   EXPECT_TRUE(first_->Visible());
-  ComesToFront(desktop.Handle());
+  test::BringToFront(desktop.Handle());
   EXPECT_TRUE(WaitVisible(false));
 
   // Hidden by hand, it is no longer held back by its tie.
@@ -230,7 +189,7 @@ TEST_F(TiedPhotoTest, TheDesktopInFrontHidesATiedPhotoUntilShownByHandOrUntied) 
 
   // Untied while its tie hides it: it comes back.
   program_->ShowPhotos(false);
-  ComesToFront(desktop.Handle());
+  test::BringToFront(desktop.Handle());
   EXPECT_TRUE(WaitVisible(false));
   ShowWithMenu();
   Choose(ShowWithItem("いつでも(&A)"));
