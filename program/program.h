@@ -266,8 +266,14 @@ class TProgram {
   bool new_foreground_ = false;     // the system said the foreground changed
   HWND front_gone_ = nullptr;       // the foreground window the system said went
   bool check_posted_ = false;
-  // The 表示するプログラム submenu's icons, as the menu last opened.
-  ImageList program_icons_{16, 16};
+  // The 表示するプログラム submenu's icons, each program's as the menu
+  // last listed it, drawn for the menu by a list that keeps none.
+  struct ListedIcon {
+    std::string path;
+    std::shared_ptr<const UniqueBitmap> bitmap;
+  };
+  std::vector<ListedIcon> program_icons_;
+  ImageList icon_renderer_{16, 16};
 };
 
 }  // namespace fenwisp

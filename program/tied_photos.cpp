@@ -3,6 +3,7 @@
 // file's name with its icon; the one chosen is kept as SHOWWITH in the
 // photo's section. The window in front is followed in
 // program/full_screen.cpp, the rule in program/tied_photo_rules.h.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,28 +32,37 @@ void TProgram::TiePhoto(TMainForm& photo, const std::string& program) {
   SaveSettings();
 }
 
-// The programs and their icons as they are now; the icons of the last
-// menu go once no menu shows them (the menu holds a share of each).
+// The programs as they are now, each running one with its file's icon: an
+// icon read at an earlier opening is kept for as long as its program is
+// listed, so a menu opened again reads only the icons of programs new to
+// it. A menu still open holds a share of each icon it shows.
 void TProgram::ArrangeShowWithMenu(TMainForm& photo) {
-  std::vector<std::string> running;
-  std::vector<std::string> paths;
-  for (RunningProgram& program : ProgramsWithWindows(GetCurrentProcessId())) {
-    running.push_back(std::move(program.name));
-    paths.push_back(std::move(program.path));
-  }
-  const std::vector<std::string> names = ProgramMenuNames(running, photo.ShowWith());
-  while (program_icons_.Count() > 0) program_icons_.Delete(0);
+  const std::vector<RunningProgram> running = ProgramsWithWindows(GetCurrentProcessId());
+  std::vector<std::string> running_names;
+  for (const RunningProgram& program : running) running_names.push_back(program.name);
+  const std::vector<std::string> names = ProgramMenuNames(running_names, photo.ShowWith());
+  std::vector<ListedIcon> icons_now;
   std::vector<std::shared_ptr<const UniqueBitmap>> icons;
   for (const std::string& name : names) {
+    const auto program = std::find_if(running.begin(), running.end(),
+                                      [&name](const RunningProgram& p) { return SameProgramName(p.name, name); });
     std::shared_ptr<const UniqueBitmap> icon;
-    for (std::size_t i = 0; i < running.size() && !icon; ++i) {
-      if (!SameProgramName(running[i], name)) continue;
-      // The list keeps a copy; this handle goes at the end of the block.
-      const UniqueIcon shell_icon = GetSmallShellIcon(paths[i]);
-      icon = program_icons_.MenuBitmap(program_icons_.AddIcon(shell_icon.get()));
+    if (program != running.end()) {
+      const auto known = std::find_if(program_icons_.begin(), program_icons_.end(),
+                                      [&program](const ListedIcon& i) { return i.path == program->path; });
+      if (known != program_icons_.end()) {
+        icon = known->bitmap;
+      } else {
+        // The list renders a copy; this handle goes at the end of the block.
+        const UniqueIcon shell_icon = GetSmallShellIcon(program->path);
+        icon = icon_renderer_.MenuBitmap(icon_renderer_.AddIcon(shell_icon.get()));
+        icon_renderer_.Delete(0);
+      }
+      icons_now.push_back({program->path, icon});
     }
     icons.push_back(std::move(icon));
   }
+  program_icons_ = std::move(icons_now);
   photo.BuildShowWithMenu(names, icons);
 }
 
