@@ -35,8 +35,10 @@ void TProgram::TiePhoto(TMainForm& photo, const std::string& program) {
 // The programs as they are now, each running one with its file's icon: an
 // icon read at an earlier opening is kept for as long as its program is
 // listed, so a menu opened again reads only the icons of programs new to
-// it. A menu still open holds a share of each icon it shows.
+// it. A menu still open holds a share of each icon it shows, and its
+// items stay as they are until it closes.
 void TProgram::ArrangeShowWithMenu(TMainForm& photo) {
+  if (PopupMenu::AnyOpen()) return;
   const std::vector<RunningProgram> running = ProgramsWithWindows(GetCurrentProcessId());
   std::vector<std::string> running_names;
   for (const RunningProgram& program : running) running_names.push_back(program.name);
