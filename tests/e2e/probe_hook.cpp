@@ -1,7 +1,8 @@
 // fwprobehook.dll: loaded by the system into Fenwisp's own process through
 // a message hook that fwprobe sets on Fenwisp's thread, so the open menu is
 // read in-process (Wine lets no other process read a menu's items). Writes
-// the menu's items (each one's caption, mark and place on the screen) and
+// the menu's items (each one's caption, mark, image and place on the
+// screen) and
 // the process's ANSI code page, in UTF-8, to the file
 // FenwispProbeMenu.txt in the temp folder.
 #include <windows.h>
@@ -30,6 +31,10 @@ void WriteMenu() {
     out += "item" + n + "=" + Utf8(text) + "\n";
     // Its mark, and where it is on the screen, to be clicked.
     if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) out += "checked" + n + "=1\n";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    if (GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) && info.hbmpItem) out += "image" + n + "=1\n";
     RECT r{};
     if (GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &r)) {
       out += "rect" + n + "=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +

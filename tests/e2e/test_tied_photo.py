@@ -26,14 +26,16 @@ def block(colour):
 
 def menu_items():
     """The open menu's items as Fenwisp reads them: (caption, checked,
-    screen rectangle) each; the submenu's once one is open over it."""
+    screen rectangle, has an image) each; the submenu's once one is open
+    over it."""
     menu = probe("menu-items")
     if not menu or "count" not in menu:
         return None
     items = []
     for i in range(int(menu["count"])):
         rect = tuple(map(int, menu["rect%d" % i].split(","))) if "rect%d" % i in menu else None
-        items.append((menu.get("item%d" % i, ""), menu.get("checked%d" % i) == "1", rect))
+        items.append((menu.get("item%d" % i, ""), menu.get("checked%d" % i) == "1", rect,
+                      menu.get("image%d" % i) == "1"))
     return items
 
 
@@ -79,7 +81,7 @@ class TiedPhotoTest(PhotoTestCase):
         xdotool("key", "d")
         items = wait_for(lambda: (lambda m: m if m and m[0][0] == "いつでも(&A)" else None)(menu_items()), 10,
                          what="the submenu")
-        rect = next(r for c, _, r in items if c == caption)
+        rect = next(r for c, _, r, _ in items if c == caption)
         xdotool("mousemove", (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2, "click", 1)
         wait_for(lambda: probe("menu") is None, 10, what="the menu to close")
         return items
@@ -91,11 +93,12 @@ class TiedPhotoTest(PhotoTestCase):
         first, second = wait_photos(2, visible=True)
 
         items = self.choose_program(second, "paint.exe")
-        captions = [c for c, _, _ in items]
+        captions = [item[0] for item in items]
         self.assertEqual(items[0][:2], ("いつでも(&A)", True))
         self.assertEqual(captions[1], "", "a separator")
         for name in ("paint.exe", "game.exe"):
             self.assertEqual(captions.count(name), 1, name)
+            self.assertTrue(items[captions.index(name)][3], "%s with its icon" % name)
         self.assertNotIn("Fenwisp.exe", captions)
         names = captions[2:]
         self.assertEqual(names, sorted(names, key=str.lower))
@@ -132,7 +135,9 @@ class TiedPhotoTest(PhotoTestCase):
         self.photos_shown(True, True, "the tied photo with its program")
 
         second = photos()[1]
-        self.choose_program(second, "いつでも(&A)")
+        items = self.choose_program(second, "いつでも(&A)")
+        checked = [item[0] for item in items if item[1]]
+        self.assertEqual(checked, ["paint.exe"], "tied to paint.exe, いつでも unchecked")
         wait_for(lambda: "SHOWWITH" not in self.app.ini().get("PHOTO2", {}), 10, what="SHOWWITH gone")
         self.to_front(game)
         assert_stays(lambda: [p["visible"] for p in photos()] == ["1", "1"], 4, what="both photos shown")
