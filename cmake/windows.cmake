@@ -174,6 +174,12 @@ set_target_properties(fwprobehook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY 
 # the name fwprobe asks GetProcAddress for.
 target_link_options(fwprobehook PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--kill-at)
 add_dependencies(fwprobe fwprobehook)
+# The same probe under two other names: two programs of their own to tie a
+# photo to ("fwprobe front window").
+add_custom_command(TARGET fwprobe POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/standins
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:fwprobe> ${CMAKE_BINARY_DIR}/standins/paint.exe
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:fwprobe> ${CMAKE_BINARY_DIR}/standins/game.exe)
 
 # End-to-end: the real Fenwisp.exe under Wine, driven with xdotool on a bare
 # X display (no window manager, no Wine desktop: the tests look at X windows,

@@ -134,7 +134,7 @@ void TMainForm::ShowAnimationItem() {
   const auto at = std::find(items.begin(), items.end(), &MnuStopAnimation);
   const bool listed = at != items.end();
   if (Photo.Animation() && !listed) {
-    const auto after = std::find(items.begin(), items.end(), &MnuBackOnScreen);
+    const auto after = std::find(items.begin(), items.end(), &MnuShowWith);
     PumPopupMenu.Insert(static_cast<int>(after - items.begin()) + 1, &MnuStopAnimation);
   } else if (!Photo.Animation() && listed) {
     PumPopupMenu.Remove(static_cast<int>(at - items.begin()));

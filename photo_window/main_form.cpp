@@ -109,6 +109,11 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
   MnuBackOnScreen.caption = "画面内に戻す(&R)";
   MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
+  MnuShowWith.caption = "表示するプログラム(&D)";
+  MnuShowAlways.caption = "いつでも(&A)";
+  MnuShowAlways.radio = true;
+  MnuShowAlways.on_click = [this](MenuItem&) { program_.TiePhoto(*this, ""); };
+  MnuShowWith.items = {&MnuShowAlways};
   MnuStopAnimation.caption = "アニメーションを止める(&P)";
   MnuStopAnimation.auto_check = true;
   MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };

@@ -145,6 +145,14 @@ class TMainForm : public Form {
   const std::function<std::vector<MonitorArea>()>& MonitorSource() const { return monitors_; }
   ScreenRect PhotoRect() const;
   void MoveTo(const ScreenPoint& place);
+  // The program the photo is tied to, shown only while that program's
+  // window is in front: its file's name as the menu listed it, or empty
+  // (program/tied_photos.cpp). The 表示するプログラム submenu is made
+  // afresh each time the menu opens, from the programs running then.
+  const std::string& ShowWith() const { return show_with_; }
+  void SetShowWith(std::string program) { show_with_ = std::move(program); }
+  void BuildShowWithMenu(const std::vector<std::string>& programs,
+                         const std::vector<std::shared_ptr<const UniqueBitmap>>& icons);
   // The photo's animation (photo_window/animation.cpp).
   void MnuStopAnimationClick();
   bool AnimationStopped() const { return animation_stopped_; }
@@ -183,6 +191,9 @@ class TMainForm : public Form {
   MenuItem MnuMirrorLeftRight;
   MenuItem MnuMirrorTopBottom;
   MenuItem MnuBackOnScreen;
+  MenuItem MnuShowWith;
+  MenuItem MnuShowAlways;
+  MenuItem MnuShowWithBar{"-"};
   MenuItem MnuStopAnimation;  // in the menu only while the photo is animated
   MenuItem MnuBar03{"-"};
   MenuItem MnuBar01{"-"};
@@ -294,6 +305,9 @@ class TMainForm : public Form {
   // The animated photo's frame times; null for a still photo.
   std::unique_ptr<AnimationClock> animation_clock_;
   bool animation_stopped_ = false;
+  std::string show_with_;
+  // The 表示するプログラム submenu's programs, as the menu last opened.
+  std::vector<std::unique_ptr<MenuItem>> show_with_items_;
 };
 
 }  // namespace fenwisp

@@ -26,16 +26,28 @@ bool TProgram::AnyPhotoVisible() const {
 
 // The current photo comes last, so it ends up in front of the others.
 void TProgram::ShowPhotos(bool bring_to_front) {
-  VisibilitySetByHand();
   for (const PhotoEntry& photo : photos_) {
-    if (photo.window && photo.window != current_) photo.window->ShowOnTop(false);
+    if (photo.window && photo.window != current_) ShowPhotoByHand(*photo.window, false);
   }
-  if (current_) current_->ShowOnTop(bring_to_front);
+  if (current_) ShowPhotoByHand(*current_, bring_to_front);
 }
 
+// Shown by hand, the photo's tie says shown too, so a window of Fenwisp's
+// own coming to the front (the photo clicked) keeps it up.
+void TProgram::ShowPhotoByHand(TMainForm& photo, bool bring_to_front) {
+  if (PhotoEntry* entry = EntryOf(photo)) {
+    entry->held_back = false;
+    entry->tie_hides = false;
+    entry->shown_by_hand = true;
+  }
+  photo.ShowOnTop(bring_to_front);
+}
+
+// Hidden by hand, no rule shows them again: only the user does.
 void TProgram::HidePhotos() {
-  VisibilitySetByHand();
-  for (const PhotoEntry& photo : photos_) {
+  for (PhotoEntry& photo : photos_) {
+    photo.held_back = false;
+    photo.shown_by_hand = false;
     if (photo.window && photo.window->Visible()) photo.window->Hide();
   }
 }
@@ -100,6 +112,7 @@ void TProgram::MenuOpening(TMainForm& photo) {
   // What the clipboard holds now, which any program may have changed.
   photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();
   photo.MnuCopy.enabled = !photo.Photo.Empty();
+  ArrangeShowWithMenu(photo);
   ArrangeMenu(photo);
 }
 

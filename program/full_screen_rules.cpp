@@ -1,29 +1,16 @@
 #include "program/full_screen_rules.h"
 
-#include <cstddef>
+#include "core/ascii_case.h"
 
 namespace fenwisp {
 
-namespace {
-
-// Window class names compare as Windows compares them: without case.
-bool SameClass(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 // The desktop (Progman, the WorkerW behind its icons, the desktop window's
-// own class) and the taskbars of the first and the other monitors.
+// own class) and the taskbars of the first and the other monitors; class
+// names compare as Windows compares them, without case.
 bool IsShellClass(std::string_view name) {
   for (const std::string_view shell :
        {"Progman", "WorkerW", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "#32769"}) {
-    if (SameClass(name, shell)) return true;
+    if (EqualIgnoringAsciiCase(name, shell)) return true;
   }
   return false;
 }

@@ -102,8 +102,10 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   ShowSavedPhotos();
   OpenPhotos(opened);
   starting_ = false;
-  // The saved photos came up over whatever is in front.
-  if (hide_full_screen_) CheckFullScreen();
+  // The saved photos came up over whatever is in front; a tied one stays
+  // up only if its program is there.
+  WatchForeground();
+  CheckFullScreen();
   OpenHandedPaths();
 }
 
@@ -204,7 +206,12 @@ void TProgram::ShowSavedPhotos() {
     }
     photos_[index].window = photo.get();
     photos_[index].owned = std::move(photo);
-    photos_[index].window->ShowOnTop(false);
+    // A tied photo waits for the first look at the window in front.
+    if (photos_[index].window->ShowWith().empty()) {
+      photos_[index].window->ShowOnTop(false);
+    } else {
+      photos_[index].held_back = true;
+    }
   }
   if (!unreadable.empty()) {
     App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
@@ -274,7 +281,6 @@ void TProgram::ClosePhoto(TMainForm& photo) {
   if (index == photos_.size() || ShownPhotoCount() < 2) return;
   std::unique_ptr<TMainForm> owned = std::move(photos_[index].owned);
   photos_.erase(photos_.begin() + static_cast<std::ptrdiff_t>(index));
-  given_way_.erase(std::remove(given_way_.begin(), given_way_.end(), photo.Handle()), given_way_.end());
   if (current_ == &photo) SetCurrentPhoto(*Anchor());
   if (anchor_ == &photo) SetAnchor(Anchor());
   photo.Destroy();
@@ -283,6 +289,7 @@ void TProgram::ClosePhoto(TMainForm& photo) {
     PostMessageW(anchor_->Handle(), kMsgFreeClosedPhotos, 0, 0);
   }
   ClickThroughChanged();
+  WatchForeground();
   SaveSettings();
 }
 
@@ -323,7 +330,7 @@ void TProgram::ArrangeMenu(TMainForm& photo) {
                              &photo.MnuClosePhoto,
                              &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
                              &photo.MnuTurn, &photo.MnuClickThrough, &MnuStartup, &MnuHideFullScreen,
-                             &photo.MnuBackOnScreen, &photo.MnuBar03,
+                             &photo.MnuBackOnScreen, &photo.MnuShowWith, &photo.MnuBar03,
                              &MnuAbout, &photo.MnuBar01, &MnuExit});
   photo.ShowAnimationItem();
 }

@@ -114,7 +114,12 @@ class TProgram {
 
   // Visibility: every photo at once (photo_window/visibility.cpp).
   bool AnyPhotoVisible() const;
+  // Every photo shown by hand, the current one last.
   void ShowPhotos(bool bring_to_front);
+  // The one way a photo is shown by hand (the icon, the hot key, the menu,
+  // a later start): shown on top, and no rule (its tie, a full-screen
+  // program) hides it again until another window comes to the front.
+  void ShowPhotoByHand(TMainForm& photo, bool bring_to_front);
   void HidePhotos();
   void MnuHideClick();
   void TrayIconClicks(int clicks);
@@ -142,8 +147,19 @@ class TProgram {
   void SetHideForFullScreen(bool on);
   void MnuHideFullScreenClick();
   void CheckFullScreen();
-  // Photos hidden now because a full-screen program is in front.
-  std::size_t GivenWayCount() const { return given_way_.size(); }
+  // Photos hidden now by a rule: a full-screen program, or another
+  // program than the one a photo is tied to, in front.
+  std::size_t GivenWayCount() const;
+
+  // Photos tied to a program (program/tied_photos.cpp): a tied photo is
+  // shown while a window of that program (by its file's name, without
+  // regard to case) is in front and hidden while another program's is; a
+  // window of Fenwisp's own in front changes nothing. `program` empty
+  // unties it. Saved at once.
+  void TiePhoto(TMainForm& photo, const std::string& program);
+  // Whether the system's foreground changes are followed now: while a
+  // photo is tied or photos give way to full-screen programs.
+  bool WatchesForeground() const { return foreground_hook_.Active(); }
 
   // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
   void BuildTempMenu();
@@ -203,6 +219,11 @@ class TProgram {
     std::unique_ptr<TMainForm> owned;         // null for a photo made by the caller
     PhotoSettings settings;                   // of a photo not shown: as read
     std::vector<std::pair<std::string, std::string>> kept;  // its section as the file has it
+    // In memory only, never in the settings file. A tied photo starts
+    // hidden by its tie, unless its program is in front at the first look.
+    bool tie_hides = true;       // what its tie said at the last look
+    bool held_back = false;      // hidden by a rule: shown again once none hides it
+    bool shown_by_hand = false;  // since the window in front came there
   };
 
   std::size_t IndexOf(const TMainForm& photo) const;
@@ -219,11 +240,15 @@ class TProgram {
   // Full-screen programs (program/full_screen.cpp).
   void FullScreenEvent(DWORD event, HWND window, LONG object);
   void FollowForeground(HWND foreground);
-  // The photos that gave way, shown again where they are.
+  // The photos held back by a rule, shown again where they are.
   void GiveBackPhotos();
-  // The photos are shown or hidden by the user: none of them waits to
-  // come back, and shown they stay until the foreground changes.
-  void VisibilitySetByHand();
+  // The foreground hook is set while a photo is tied or photos give way,
+  // and gone otherwise.
+  void WatchForeground();
+  bool AnyPhotoTied() const;
+  PhotoEntry* EntryOf(const TMainForm& photo);
+  // The 表示するプログラム submenu of `photo`, from the programs running now.
+  void ArrangeShowWithMenu(TMainForm& photo);
 
   std::string program_path_;
   SingleInstance* instance_;
@@ -241,18 +266,25 @@ class TProgram {
   // Items taken off the menu while a menu was open, which may still show or
   // choose them: freed once no menu is open.
   std::vector<std::unique_ptr<MenuItem>> retired_items_;
-  // Giving way to full-screen programs: the option, the hook on every
-  // change of foreground, and the one on the foreground window's process
-  // (the window's moves, its hiding, its end).
+  // Giving way to full-screen programs and tied photos: the option, the
+  // hook on every change of foreground, and, for giving way, the one on
+  // the foreground window's process (the window's moves, its hiding, its
+  // end).
   bool hide_full_screen_ = false;
   WinEventHook foreground_hook_;
   WinEventHook foreground_window_hook_;
   HWND foreground_ = nullptr;       // the foreground window last looked at
   bool new_foreground_ = false;     // the system said the foreground changed
   HWND front_gone_ = nullptr;       // the foreground window the system said went
-  bool shown_by_hand_ = false;      // since foreground_ came to the front
   bool check_posted_ = false;
-  std::vector<HWND> given_way_;     // photo windows hidden by a full-screen program
+  // The 表示するプログラム submenu's icons, each program's as the menu
+  // last listed it, drawn for the menu by a list that keeps none.
+  struct ListedIcon {
+    std::string path;
+    std::shared_ptr<const UniqueBitmap> bitmap;
+  };
+  std::vector<ListedIcon> program_icons_;
+  ImageList icon_renderer_{16, 16};
 };
 
 }  // namespace fenwisp

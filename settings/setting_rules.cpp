@@ -148,7 +148,7 @@ bool ReadHideFullScreenSetting(std::string_view text) { return ReadIntegerSettin
 bool PhotoSettings::operator==(const PhotoSettings& o) const {
   return file_name == o.file_name && left == o.left && top == o.top && transparent == o.transparent &&
          opacity == o.opacity && click_through == o.click_through && scale == o.scale &&
-         animation_stopped == o.animation_stopped && orientation == o.orientation;
+         animation_stopped == o.animation_stopped && orientation == o.orientation && show_with == o.show_with;
 }
 
 PhotoSections PhotoSectionsOf(std::size_t index) {
@@ -171,6 +171,7 @@ PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, c
   photo.scale = ReadScaleSetting(window(kKeyScale));
   photo.animation_stopped = !ReadFlagSetting(window(kKeyAnimation), true);
   photo.orientation = ReadOrientationSetting(window(kKeyRotate), window(kKeyFlip));
+  photo.show_with = ReadTextSetting(window(kKeyShowWith));
   return photo;
 }
 
@@ -198,6 +199,11 @@ std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettin
   const SettingWrite flip{section, kKeyFlip, FlipText(photo.orientation)};
   if (index == 0) return {transparent, left, top, opacity, click_through, scale, animation, rotate, flip};
   return {left, top, transparent, scale, opacity, click_through, animation, rotate, flip};
+}
+
+SettingWrite PhotoTieWrite(std::size_t index, const PhotoSettings& photo) {
+  return {PhotoSectionsOf(index).window, kKeyShowWith,
+          photo.show_with.empty() ? std::nullopt : std::optional<std::string>(photo.show_with)};
 }
 
 }  // namespace fenwisp

@@ -31,6 +31,9 @@ inline constexpr char kKeyAnimation[] = "ANIMATION";
 // while 0.
 inline constexpr char kKeyRotate[] = "ROTATE";
 inline constexpr char kKeyFlip[] = "FLIP";
+// The program file's name ("notepad.exe") a photo is tied to, shown only
+// while that program's window is in front; absent while it is tied to none.
+inline constexpr char kKeyShowWith[] = "SHOWWITH";
 // The program's own options, and "1" while photos give way to full-screen
 // programs (absent while they do not).
 inline constexpr char kSectionOptions[] = "OPTIONS";
@@ -123,6 +126,7 @@ struct PhotoSettings {
   int scale = kDefaultScale;
   bool animation_stopped = false;
   Orientation orientation{};
+  std::string show_with;  // the program it is tied to; empty: none
   bool operator==(const PhotoSettings& other) const;
 };
 
@@ -160,5 +164,8 @@ struct SettingWrite {
 // file that never used them keeps none.
 SettingWrite PhotoFileWrite(std::size_t index, const PhotoSettings& photo);
 std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettings& photo);
+// The photo's tie, after the other keys of its section: SHOWWITH while it
+// is tied to a program, no key while it is not.
+SettingWrite PhotoTieWrite(std::size_t index, const PhotoSettings& photo);
 
 }  // namespace fenwisp

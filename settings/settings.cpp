@@ -1,6 +1,6 @@
 // The settings file beside the program: each photo's file, place, colour
-// key, opacity, click-through, scale, a stopped animation and orientation,
-// the temp menu list, and the program's options.
+// key, opacity, click-through, scale, a stopped animation, orientation and
+// the program it is tied to, the temp menu list, and the program's options.
 #include "core/path_text.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
@@ -27,6 +27,7 @@ PhotoSettings TMainForm::Settings() const {
   s.scale = ScalePercent();
   s.animation_stopped = animation_stopped_;
   s.orientation = orientation_;
+  s.show_with = show_with_;
   return s;
 }
 
@@ -43,6 +44,7 @@ void TMainForm::ApplySettings(const PhotoSettings& s) {
   animation_stopped_ = s.animation_stopped;
   MnuStopAnimation.checked = s.animation_stopped;
   orientation_ = s.orientation;
+  show_with_ = s.show_with;
   PhotoFileName = s.file_name;
 }
 
@@ -148,6 +150,7 @@ void TProgram::SaveSettings() {
     }
     if (index > 0) writer.Write(PhotoFileWrite(index, values[index]));
     for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) writer.Write(change);
+    writer.Write(PhotoTieWrite(index, values[index]));
   }
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
     ini.EraseSection(PhotoSectionsOf(index).window);

@@ -62,12 +62,12 @@ UniqueMenu BuildMenu(const std::vector<MenuItem*>& items, const ImageList* image
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = submenu.get();
       }
-      if (images && item->image_index >= 0) {
-        if (auto bitmap = images->MenuBitmap(item->image_index)) {
-          info.fMask |= MIIM_BITMAP;
-          info.hbmpItem = bitmap->get();
-          in_use.images.push_back(std::move(bitmap));
-        }
+      std::shared_ptr<const UniqueBitmap> bitmap = item->image;
+      if (!bitmap && images && item->image_index >= 0) bitmap = images->MenuBitmap(item->image_index);
+      if (bitmap) {
+        info.fMask |= MIIM_BITMAP;
+        info.hbmpItem = bitmap->get();
+        in_use.images.push_back(std::move(bitmap));
       }
     }
     if (!InsertMenuItemW(menu.get(), GetMenuItemCount(menu.get()), TRUE, &info)) {

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "win/handles.h"
 
 namespace fenwisp {
 
@@ -27,6 +30,9 @@ class MenuItem {
   bool radio = false;             // its mark is a dot: one choice of several
   bool enabled = true;            // greyed and not chosen when false
   int image_index = -1;           // in the menu's image list
+  // An image of its own (a share of an image list's menu bitmap), shown
+  // instead of the list's: for items made afresh each time a menu opens.
+  std::shared_ptr<const UniqueBitmap> image;
   int tag = 0;
   std::function<void(MenuItem&)> on_click;
   std::vector<MenuItem*> items;   // a submenu when not empty

@@ -20,6 +20,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <dwmapi.h>
 #include <objbase.h>
 #include <winver.h>
 
@@ -133,5 +134,11 @@ inline SystemFunction<decltype(::GetDpiForWindow)> GetDpiForWindow{Library, "Get
 inline SystemFunction<decltype(::AdjustWindowRectExForDpi)> AdjustWindowRectExForDpi{
     Library, "AdjustWindowRectExForDpi"};
 }  // namespace user32
+
+// Windows Vista and later; looked up with Find, as a system may lack it.
+namespace dwmapi {
+inline SystemLibrary Library{"dwmapi.dll"};
+inline SystemFunction<decltype(::DwmGetWindowAttribute)> DwmGetWindowAttribute{Library, "DwmGetWindowAttribute"};
+}  // namespace dwmapi
 
 }  // namespace fenwisp

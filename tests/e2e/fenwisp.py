@@ -247,6 +247,18 @@ def wakeups(pid):
     return total
 
 
+def idle_cpu_seconds(folder, seconds=10):
+    """The CPU time the Fenwisp.exe of this folder, just started, takes
+    over `seconds` idle seconds once its start-up is over."""
+    time.sleep(3)  # start-up over
+    pid = process_of(folder)
+    if pid is None:
+        raise AssertionError("no Fenwisp running in " + folder)
+    before = cpu_seconds(pid)
+    time.sleep(seconds)
+    return cpu_seconds(pid) - before
+
+
 def wait_for(condition, timeout=20.0, interval=0.1, what="condition"):
     end = time.time() + timeout
     while time.time() < end:

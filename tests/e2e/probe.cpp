@@ -33,12 +33,17 @@
 //                          size of the first monitor (a game, a video
 //                          shown full screen), "grows", borderless and
 //                          small, grown to that size two seconds later,
-//                          or "maximised", a window with a title bar,
-//                          maximised; prints "ready=1" and
-//                          "hwnd=<handle>". It reports its coming to the
-//                          front, its growing and its end to the system's
-//                          event hooks itself, as Windows does and Wine 8
-//                          does not
+//                          "maximised", a window with a title bar,
+//                          maximised, or "window", a plain one with a
+//                          title bar at the bottom right of the screen;
+//                          prints "ready=1" and "hwnd=<handle>". It
+//                          reports its coming to the front, its growing
+//                          and its end to the system's event hooks itself,
+//                          as Windows does and Wine 8 does not. Copies of
+//                          fwprobe.exe under other names in standins/
+//                          stand for other programs
+//   fwprobe raise HWND     such a window comes to the front again, as a
+//                          click on it brings it, and says so
 //   fwprobe close          closes the photo window as the user would
 //   fwprobe sync           returns once the photo window's thread has
 //                          handled what it was handling (a message sent to
@@ -286,7 +291,15 @@ int Backdrop(int x, int y, int width, int height, unsigned long rgb, int seconds
   return 0;
 }
 
+// Asks a window in front ("front") to come to the front again.
+constexpr UINT kMsgComeToFront = WM_APP + 1;
+
 LRESULT CALLBACK FrontProc(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kMsgComeToFront) {
+    SetForegroundWindow(w);
+    NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, w, OBJID_WINDOW, CHILDID_SELF);
+    return 0;
+  }
   if (message == WM_DESTROY) {
     NotifyWinEvent(EVENT_OBJECT_DESTROY, w, OBJID_WINDOW, CHILDID_SELF);
     PostQuitMessage(0);
@@ -314,6 +327,10 @@ int Front(const std::string& kind, int seconds) {
     w = CreateWindowExW(0, wc.lpszClassName, L"Full screen", WS_POPUP, grows ? 300 : 0, grows ? 300 : 0,
                         grows ? 200 : width, grows ? 150 : height, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(w, SW_SHOW);
+  } else if (kind == "window") {
+    w = CreateWindowExW(0, wc.lpszClassName, L"Stand-in", WS_OVERLAPPEDWINDOW, width - 260, height - 180, 240, 160,
+                        nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
   } else {
     w = CreateWindowExW(0, wc.lpszClassName, L"Maximised", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, nullptr,
                         wc.hInstance, nullptr);
@@ -635,6 +652,12 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
     HWND w = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(args[2].c_str(), nullptr, 10)));
     if (!IsWindow(w)) return Fail("no window");
     PrintWindow(w);
+  } else if (command == "raise" && argc > 2) {
+    HWND w = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(args[2].c_str(), nullptr, 10)));
+    if (!IsWindow(w)) return Fail("no window");
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(w, kMsgComeToFront, 0, 0, SMTO_NORMAL, 10000, &result)) return Fail("no answer");
+    std::printf("done=1\n");
   } else if (command == "close-window" && argc > 2) {
     HWND w = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(args[2].c_str(), nullptr, 10)));
     if (!IsWindow(w)) return Fail("no window");

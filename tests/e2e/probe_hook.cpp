@@ -1,7 +1,9 @@
 // fwprobehook.dll: loaded by the system into Fenwisp's own process through
 // a message hook that fwprobe sets on Fenwisp's thread, so the open menu is
 // read in-process (Wine lets no other process read a menu's items). Writes
-// the menu's items and the process's ANSI code page, in UTF-8, to the file
+// the menu's items (each one's caption, mark, image and place on the
+// screen) and
+// the process's ANSI code page, in UTF-8, to the file
 // FenwispProbeMenu.txt in the temp folder.
 #include <windows.h>
 
@@ -25,7 +27,19 @@ void WriteMenu() {
   for (int i = 0; i < count; ++i) {
     wchar_t text[512] = L"";
     GetMenuStringW(menu, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
-    out += "item" + std::to_string(i) + "=" + Utf8(text) + "\n";
+    const std::string n = std::to_string(i);
+    out += "item" + n + "=" + Utf8(text) + "\n";
+    // Its mark, and where it is on the screen, to be clicked.
+    if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) out += "checked" + n + "=1\n";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    if (GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) && info.hbmpItem) out += "image" + n + "=1\n";
+    RECT r{};
+    if (GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &r)) {
+      out += "rect" + n + "=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+             std::to_string(r.right) + "," + std::to_string(r.bottom) + "\n";
+    }
   }
   wchar_t path[MAX_PATH + 32] = L"";
   GetTempPathW(MAX_PATH, path);

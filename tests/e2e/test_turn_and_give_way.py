@@ -47,12 +47,13 @@ def place(main):
 
 class FrontWindow:
     """Another program's window brought to the front (fwprobe front): a
-    borderless one the size of the screen, or a maximised one with a title
-    bar. Closing it ends its program."""
+    borderless one the size of the screen, a maximised one with a title
+    bar, or a plain one. Closing it ends its program. `program`: a copy of
+    the probe under another name (standins/), another program of its own."""
 
-    def __init__(self, kind, seconds=120):
+    def __init__(self, kind, seconds=120, program="fwprobe.exe"):
         self.lines = []
-        self.process = subprocess.Popen([WINE_ENV, os.path.join(BUILD, "fwprobe.exe"), "front", kind,
+        self.process = subprocess.Popen([WINE_ENV, os.path.join(BUILD, program), "front", kind,
                                          str(seconds)], env=env(), stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
 

@@ -190,3 +190,40 @@ TEST(PhotoWindowWrites, ValuesTooLongToReadWholeAreKeptUnlessChanged) {
 
 }  // namespace
 }  // namespace fenwisp
+
+namespace fenwisp {
+namespace {
+
+// The tie is kept in the photo's own section, only while there is one,
+// and reads back as the name it was written with.
+TEST(PhotoTieWrite, SHOWWITHInThePhotosSectionWhileTied) {
+  const struct {
+    std::size_t index;
+    const char* show_with;
+    const char* section;
+  } cases[] = {
+      {0, "notepad.exe", "WINDOW"},
+      {2, "Paint.EXE", "PHOTO3"},
+      {0, "", "WINDOW"},
+      {5, "", "PHOTO6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.show_with);
+    PhotoSettings photo{"x.bmp"};
+    photo.show_with = c.show_with;
+    const SettingWrite write = PhotoTieWrite(c.index, photo);
+    EXPECT_EQ(write.section, c.section);
+    EXPECT_STREQ(write.key, "SHOWWITH");
+    EXPECT_EQ(write.value.has_value(), !photo.show_with.empty());
+    std::map<std::string, std::string> file;
+    for (const SettingWrite& w : PhotoWindowWrites(c.index, photo)) {
+      if (w.value) file[w.section + "/" + w.key] = *w.value;
+    }
+    file[PhotoFileWrite(c.index, photo).section + "/FILENAME"] = "x.bmp";
+    if (write.value) file[write.section + "/" + write.key] = *write.value;
+    EXPECT_EQ(ReadPhotoSettings(c.index, Lookup(file), "default.bmp"), photo);
+  }
+}
+
+}  // namespace
+}  // namespace fenwisp

@@ -8,10 +8,7 @@
 #include <string>
 
 #include "core/ini_text.h"
-#include "photo_window/main_form.h"
-#include "program/program.h"
-#include "test_support.h"
-#include "win/application.h"
+#include "foreground_fixture.h"
 #include "win/win_event_hook.h"
 
 namespace fenwisp {
@@ -21,12 +18,7 @@ LRESULT CALLBACK PlainWindowProc(HWND w, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcW(w, message, wparam, lparam);
 }
 
-// Brings a window to the front, with the event Windows reports for that;
-// Wine 8 reports none, so the test reports it as Windows would.
-void BringToFront(HWND window) {
-  SetForegroundWindow(window);
-  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
-}
+using test::BringToFront;
 
 // A window of another kind in front: a borderless one the size of the
 // monitor (a game, a video), or a captioned one, maximised.
@@ -52,48 +44,17 @@ class FrontWindow {
   HWND window_;
 };
 
-class FullScreenTest : public ::testing::Test {
+class FullScreenTest : public test::ForegroundTest {
  protected:
-  void SetUp() override {
-    test::CollectedErrors().clear();
-    hooks_before_ = WinEventHook::LiveCount();
-    test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x336699u; }));
-  }
-  void TearDown() override {
-    if (first_) first_->Destroy();
-    first_.reset();
-    program_.reset();
-    EXPECT_EQ(WinEventHook::LiveCount(), hooks_before_) << "a hook outlived the program";
-  }
-
-  void Start(const std::string& ini) {
-    test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"));
-    first_ = std::make_unique<TMainForm>(*program_);
-    first_->Create(App().Handle());
-    ASSERT_TRUE(test::CollectedErrors().empty());
-    first_->ShowOnTop(true);
-  }
   void ChooseHideFullScreen() {
     program_->MnuHideFullScreen.checked = !program_->MnuHideFullScreen.checked;
     program_->MnuHideFullScreen.on_click(program_->MnuHideFullScreen);
   }
-  std::string Ini() const { return test::ReadFile(dir_.File("Fenwisp.ini")); }
   RECT Monitor() const {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(first_->Handle(), MONITOR_DEFAULTTONEAREST), &info);
     return info.rcMonitor;
-  }
-  // Runs the messages until the photo is shown or hidden as asked, or five
-  // seconds have passed; whether it is.
-  bool WaitVisible(bool visible) {
-    const DWORD end = GetTickCount() + 5000;
-    while (first_->Visible() != visible && static_cast<int>(end - GetTickCount()) > 0) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      test::PumpMessages();
-    }
-    return first_->Visible() == visible;
   }
   // Runs the messages for `ms` milliseconds; the timer messages that came
   // for the photo window meanwhile.
@@ -111,11 +72,6 @@ class FullScreenTest : public ::testing::Test {
     }
     return timers;
   }
-
-  test::TempDir dir_;
-  std::size_t hooks_before_ = 0;
-  std::unique_ptr<TProgram> program_;
-  std::unique_ptr<TMainForm> first_;
 };
 
 TEST_F(FullScreenTest, TheHookIsSetWhileTheOptionIsOnAndGoneWhenOffAndNoTimerRuns) {

@@ -54,6 +54,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"スタートアップに登録(&S)", false, false},
       {"全画面では隠す(&F)", false, false},
       {"画面内に戻す(&R)", false, false},
+      {"表示するプログラム(&D)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
       {"", true, false},
@@ -68,7 +69,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[15].submenu,
+  EXPECT_EQ(test::g_seen.items[16].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
   EXPECT_EQ(test::g_seen.items[9].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
                                                                       "左右反転(&H)", "上下反転(&V)"}));

@@ -292,7 +292,7 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   };
   // The only photo cannot be closed.
   std::vector<test::SeenItem> items = menu_of(*first_);
-  ASSERT_EQ(items.size(), 18u);
+  ASSERT_EQ(items.size(), 19u);
   EXPECT_EQ(items[4].caption, "この写真を閉じる(&W)");
   EXPECT_TRUE(items[4].grayed);
   EXPECT_FALSE(items[1].grayed);
@@ -308,7 +308,7 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
     items = menu_of(*c.photo);
-    ASSERT_EQ(items.size(), 18u);
+    ASSERT_EQ(items.size(), 19u);
     EXPECT_FALSE(items[4].grayed);
     EXPECT_EQ(items[5].checked, c.key);
     for (const auto& choice : items[7].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
@@ -390,7 +390,7 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 18);
+    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 19);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items()[0]->caption, "b.bmp");
   }
   EXPECT_EQ(IniValue("TEMPMENU", "TEMP1"), File("c.bmp"));
