@@ -7,9 +7,9 @@ notification-area icon shows it by hand; after a restart the tie holds;
 いつでも unties it and the key goes. Idle, a tied photo costs no CPU."""
 import unittest
 
-from fenwisp import (Fenwisp, PhotoTestCase, assert_stays, focus_follows_pointer, idle_cpu_seconds, probe, wait_for,
-                     write_bmp, xdotool)
-from test_several_photos import TRAY_ICON, inside, photos, wait_photos
+from fenwisp import (Fenwisp, PhotoTestCase, assert_stays, focus_follows_pointer, idle_cpu_seconds, photos, probe,
+                     wait_for, wait_photos, write_bmp, xdotool)
+from test_several_photos import TRAY_ICON, inside
 from test_turn_and_give_way import FrontWindow
 
 KEY = (0, 200, 120)
