@@ -27,6 +27,7 @@ PhotoSettings TMainForm::Settings() const {
   s.scale = ScalePercent();
   s.animation_stopped = animation_stopped_;
   s.orientation = orientation_;
+  s.locked = locked_;
   return s;
 }
 
@@ -43,6 +44,7 @@ void TMainForm::ApplySettings(const PhotoSettings& s) {
   animation_stopped_ = s.animation_stopped;
   MnuStopAnimation.checked = s.animation_stopped;
   orientation_ = s.orientation;
+  SetLocked(s.locked);
   PhotoFileName = s.file_name;
 }
 
@@ -120,6 +122,7 @@ void TProgram::SaveSettings() {
     }
     if (index > 0) write(PhotoFileWrite(index, values[index]));
     for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) write(change);
+    write(PhotoLockWrite(index, values[index]));
   }
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
     ini.EraseSection(PhotoSectionsOf(index).window);

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "win/handles.h"
 
 namespace fenwisp {
 
@@ -27,6 +30,12 @@ class MenuItem {
   bool radio = false;             // its mark is a dot: one choice of several
   bool enabled = true;            // greyed and not chosen when false
   int image_index = -1;           // in the menu's image list
+  // A picture of the item's own instead (a top-down 32-bit DIB section
+  // with premultiplied alpha), shared with the menu while it is open.
+  std::shared_ptr<const UniqueBitmap> picture;
+  // The submenu shows its items' check marks and images side by side, in
+  // two columns, where other menus give both one column.
+  bool marks_beside_images = false;
   int tag = 0;
   std::function<void(MenuItem&)> on_click;
   std::vector<MenuItem*> items;   // a submenu when not empty
