@@ -9,6 +9,7 @@
 
 #include "core/ini_text.h"
 #include "menu_reader.h"
+#include "program_fixture.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
 #include "test_support.h"
@@ -33,11 +34,14 @@ void PointerTo(const Form& window, POINT p) {
   }
 }
 
-// Where the pointer is kept while menus open at (10, 10): over 写真の一覧
-// it would open that submenu, which the reader would take for the menu.
-constexpr POINT kOutOfTheWay{1200, 1000};
+// Where the pointer is kept while menus open at (10, 10) (over 写真の一覧
+// it would open that submenu, which the reader would take for the menu),
+// and where a menu opened at the pointer fits. Moved back and forth, the
+// pointer may come back to an earlier place under Wine a moment later: it
+// rests here.
+constexpr POINT kOutOfTheWay{700, 300};
 
-class ManyPhotosTest : public ::testing::Test {
+class ManyPhotosTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
@@ -51,31 +55,9 @@ class ManyPhotosTest : public ::testing::Test {
     WriteFile(dir_.File("plain.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x00FF00u; }));
     WriteFile(dir_.File("empty.bmp"), "");
   }
-  void TearDown() override { Stop(); }
-
   void Start(const std::string& ini) {
     WriteFile(dir_.File("Fenwisp.ini"), ini);
-    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"));
-    first_ = std::make_unique<TMainForm>(*program_);
-    first_->Create(App().Handle());
-    program_->ShowSavedPhotos();
-  }
-  void Stop() {
-    if (first_) first_->Destroy();
-    first_.reset();
-    program_.reset();
-  }
-  TMainForm& PhotoAt(std::size_t index) {
-    TMainForm* photo = program_->Photo(index);
-    if (!photo) throw std::runtime_error("photo " + std::to_string(index) + " not shown");
-    return *photo;
-  }
-  std::optional<std::string> IniValue(const std::string& section, const std::string& key) const {
-    return IniText(SplitIniLines(test::ReadFile(dir_.File("Fenwisp.ini")))).Value(section, key);
-  }
-  static void Choose(MenuItem& item) {
-    if (item.auto_check) item.checked = !item.checked;
-    item.on_click(item);
+    ProgramFixture::Start();
   }
   // The photo's menu as it opens, read and closed.
   static std::vector<test::SeenItem> MenuOf(TMainForm& photo) {
@@ -85,10 +67,6 @@ class ManyPhotosTest : public ::testing::Test {
     EXPECT_TRUE(test::g_seen.opened);
     return test::g_seen.items;
   }
-
-  test::TempDir dir_;
-  std::unique_ptr<TProgram> program_;
-  std::unique_ptr<TMainForm> first_;
 };
 
 std::string Section(int number, const std::string& file, int left, int top, const std::string& more = {}) {
@@ -175,9 +153,7 @@ TEST_F(ManyPhotosTest, ChoosingAPhotoShowsItAndOpensItsMenuAtItsCentreOrAtThePoi
     TMainForm& photo = PhotoAt(c.index);
     if (c.hidden_first) photo.Hide();
     MenuOf(*first_);  // makes the list of the first photo's menu
-    PointerTo(*first_, {7, 9});
-    POINT pointer{};
-    GetCursorPos(&pointer);
+    const POINT pointer = kOutOfTheWay;
     MenuItem& item = *first_->MnuPhotoList.items.at(c.index);
     test::ReadNextMenu();
     Choose(item);
@@ -387,7 +363,7 @@ TEST_F(ManyPhotosTest, ALockedPhotoIgnoresADragAndTheArrowKeysAndIsSaved) {
 
   // Kept across a restart; unlocked, the key goes.
   Stop();
-  Start(test::ReadFile(dir_.File("Fenwisp.ini")));
+  Start(Ini());
   EXPECT_TRUE(first_->Locked());
   Choose(first_->MnuLock);
   EXPECT_FALSE(first_->Locked());

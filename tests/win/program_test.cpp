@@ -10,6 +10,7 @@
 
 #include "core/ini_text.h"
 #include "menu_reader.h"
+#include "program_fixture.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
 #include "test_support.h"
@@ -25,7 +26,7 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
@@ -33,46 +34,6 @@ class ProgramTest : public ::testing::Test {
     WriteFile(dir_.File("b.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
     WriteFile(dir_.File("c.bmp"), test::MakeBmp24(50, 40, [](int, int) { return 0x708090u; }));
   }
-  void TearDown() override { Stop(); }
-
-  // Starts the program in the folder as the entry does, but for the About
-  // box and the command line.
-  void Start() {
-    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"), instance_);
-    first_ = std::make_unique<TMainForm>(*program_);
-    first_->Create(App().Handle());
-    program_->ShowSavedPhotos();
-  }
-  // Ends it as the program ends: every photo saved.
-  void Stop() {
-    if (first_) first_->Destroy();
-    first_.reset();
-    program_.reset();
-  }
-
-  TMainForm& PhotoAt(std::size_t index) {
-    TMainForm* photo = program_->Photo(index);
-    if (!photo) throw std::runtime_error("photo " + std::to_string(index) + " not shown");
-    return *photo;
-  }
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  std::string Ini() const { return ReadFile(dir_.File("Fenwisp.ini")); }
-  std::optional<std::string> IniValue(const std::string& section, const std::string& key) const {
-    return IniText(SplitIniLines(Ini())).Value(section, key);
-  }
-  bool IniHasSection(const std::string& section) const {
-    return IniText(SplitIniLines(Ini())).HasSection(section);
-  }
-  // A command of a photo's menu, as choosing it runs it.
-  static void Choose(MenuItem& item) {
-    if (item.auto_check) item.checked = !item.checked;
-    item.on_click(item);
-  }
-
-  TempDir dir_;
-  SingleInstance* instance_ = nullptr;
-  std::unique_ptr<TProgram> program_;
-  std::unique_ptr<TMainForm> first_;
 };
 
 // Three photos at distinct places, the second at 200 %, the third without
