@@ -298,7 +298,6 @@ TEST_F(ManyPhotosTest, ADragSnapsToAnotherPhotoAndStopsWithAltOrALock) {
   // A 30 x 20 at 100,100; c.bmp, 50 x 40, at 300,90.
   Start(Section(1, "Fenwisp.bmp", 100, 100) + Section(2, "c.bmp", 300, 90));
   TMainForm& other = PhotoAt(1);
-  const HWND w = first_->Handle();
   {
     SystemMove move(*first_, {110, 110});
     // Its right edge 5 px from the other's left: flush against it.
