@@ -3,7 +3,9 @@
 // whose window shows only a part of it is dragged here, not by the system's
 // move (which would move that part alone): it follows the pointer, each move
 // drawing what comes into view; the system merges the pointer's moves
-// while one is drawn, so the photo keeps up.
+// while one is drawn, so the photo keeps up. Either way it snaps to the
+// edges near it (photo_window/arrange.cpp); a photo locked in place is not
+// dragged at all.
 #include "photo_window/main_form.h"
 #include "program/program.h"
 
@@ -70,8 +72,9 @@ void TMainForm::WMCaptureChanged() {
 }
 
 // The photo moves by as much as the pointer since the press (snapped to
-// the edges near it), its part on the screen drawn anew. A window that is the whole photo again (the
-// displays changed during the drag) simply moves.
+// the edges near it), its part on the screen drawn anew. A window that is
+// the whole photo again (the displays changed during the drag) simply
+// moves.
 void TMainForm::DragTo(POINT screen) {
   const ScreenPoint raw{drag_->origin.x + (screen.x - drag_->pointer.x),
                         drag_->origin.y + (screen.y - drag_->pointer.y)};
