@@ -25,6 +25,9 @@ inline constexpr char kStartupApprovedKey[] =
 inline constexpr UINT_PTR kAnimationTimer = 1;
 inline constexpr UINT_PTR kWheelRestTimer = 2;
 inline constexpr UINT kWheelRestMs = 1000;
+// The arrow keys' rest, a second after the last, when the place is written.
+inline constexpr UINT_PTR kNudgeRestTimer = 3;
+inline constexpr UINT kNudgeRestMs = 1000;
 // Posted to a photo window that shows a part of its photo when something
 // else moved the window: the photo moved with it, and the part it now
 // shows is drawn once that move is over.

@@ -60,6 +60,10 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuCopy.on_click = [this](MenuItem&) { MnuCopyClick(); };
   MnuClosePhoto.caption = "この写真を閉じる(&W)";
   MnuClosePhoto.on_click = [this](MenuItem&) { MnuClosePhotoClick(); };
+  MnuPhotoList.caption = "写真の一覧(&L)";
+  MnuPhotoList.marks_beside_images = true;
+  MnuHideOthers.caption = "ほかの写真を隠す(&B)";
+  MnuHideOthers.on_click = [this](MenuItem&) { MnuHideOthersClick(); };
   MnuTransparent.caption = "背景の透過(&T)";
   MnuTransparent.auto_check = true;
   MnuTransparent.checked = true;
@@ -109,6 +113,9 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
   MnuBackOnScreen.caption = "画面内に戻す(&R)";
   MnuBackOnScreen.on_click = [this](MenuItem&) { MnuBackOnScreenClick(); };
+  MnuLock.caption = "位置を固定(&I)";
+  MnuLock.auto_check = true;
+  MnuLock.on_click = [this](MenuItem&) { MnuLockClick(); };
   MnuShowWith.caption = "表示するプログラム(&D)";
   MnuShowAlways.caption = "いつでも(&A)";
   MnuShowAlways.radio = true;
@@ -199,6 +206,8 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kWheelRestTimer) {
         WheelRested();
+      } else if (wparam == kNudgeRestTimer) {
+        NudgeRested();
       } else {
         WMTimer(static_cast<UINT_PTR>(wparam));
       }
@@ -215,7 +224,14 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_WINDOWPOSCHANGED:
       WindowMoved(*reinterpret_cast<const WINDOWPOS*>(lparam));
       return Form::Dispatch(message, wparam, lparam);
+    case WM_ENTERSIZEMOVE:
+      MoveStarting();
+      return Form::Dispatch(message, wparam, lparam);
+    case WM_MOVING:
+      Moving(*reinterpret_cast<RECT*>(lparam));
+      return TRUE;
     case WM_EXITSIZEMOVE:
+      system_move_.reset();
       // The system's move of a photo the window showed whole may have
       // taken it past what can be seen.
       RefreshView();

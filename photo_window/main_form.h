@@ -157,6 +157,22 @@ class TMainForm : public Form {
   void MnuStopAnimationClick();
   bool AnimationStopped() const { return animation_stopped_; }
 
+  // Every photo within reach (photo_window/photo_list.cpp): the photo's
+  // picture for the list of photos, 16 x 16 (null while it is empty);
+  // whether its window shows, at screen point `at`, something a click
+  // reaches; its menu opened at its centre, or at the pointer where its
+  // centre shows nothing that takes a click; and the other photos hidden.
+  std::shared_ptr<const UniqueBitmap> ListPicture() const;
+  bool DrawnAt(POINT at) const;
+  void OpenMenuWhereSeen();
+  void MnuHideOthersClick();
+
+  // Locked in place (photo_window/arrange.cpp): no drag, arrow key or
+  // snapping moves the photo then; 画面内に戻す still does.
+  bool Locked() const { return locked_; }
+  void SetLocked(bool on);
+  void MnuLockClick();
+
   // Visible, at the top of the topmost windows again, and in front
   // (photo_window/visibility.cpp).
   void ShowOnTop(bool bring_to_front);
@@ -179,6 +195,8 @@ class TMainForm : public Form {
   MenuItem MnuPaste;
   MenuItem MnuCopy;
   MenuItem MnuClosePhoto;
+  MenuItem MnuPhotoList;  // its items are the program's, made as the menu opens
+  MenuItem MnuHideOthers;
   MenuItem MnuTransparent;
   MenuItem MnuOpacity;
   MenuItem MnuOpacityChoice[std::size(kOpacityChoices)];  // in the order of the choices
@@ -191,6 +209,7 @@ class TMainForm : public Form {
   MenuItem MnuMirrorLeftRight;
   MenuItem MnuMirrorTopBottom;
   MenuItem MnuBackOnScreen;
+  MenuItem MnuLock;
   MenuItem MnuShowWith;
   MenuItem MnuShowAlways;
   MenuItem MnuShowWithBar{"-"};
@@ -218,6 +237,8 @@ class TMainForm : public Form {
   void FormClose() override;
   void FormPaint(HDC dc) override;
   void FormKeyPress(wchar_t key) override;
+  // The arrow keys nudge the photo (photo_window/arrange.cpp).
+  void FormKeyDown(UINT key, ShiftState shift) override;
   // Dragging and clicking (photo_window/pointer.cpp).
   void FormMouseDown(MouseButton button, ShiftState shift, int x, int y) override;
   void FormMouseMove(ShiftState shift, int x, int y) override;
@@ -235,6 +256,15 @@ class TMainForm : public Form {
   void WMSettingChange(UINT action);
   // The wheel has rested a second: its scale is saved (photo_window/zoom.cpp).
   void WheelRested();
+  // The system's move (photo_window/arrange.cpp): where the pointer and the
+  // window were at its start; the window proposed by each step, snapped.
+  void MoveStarting();
+  void Moving(RECT& proposed);
+  // `rect` (the photo's, where the pointer puts it) snapped to the edges
+  // near it; `off` while Alt has been held in this drag.
+  ScreenPoint Snapped(const ScreenRect& rect, bool off) const;
+  // The arrow keys have rested a second: the place is saved.
+  void NudgeRested();
   // The photo is at `place` (its top-left corner), its picture not yet
   // drawn there: the window moves with it, or, while it shows a part of it,
   // the part follows at the next drawing (photo_window/viewport.cpp).
@@ -278,9 +308,16 @@ class TMainForm : public Form {
   struct PhotoDrag {
     POINT pointer;
     ScreenPoint origin;
+    bool snapping_off = false;  // Alt has been held during it
   };
   std::optional<PhotoDrag> drag_;
   POINT press_screen_{};
+  // The system's move of the window: where it started.
+  std::optional<PhotoDrag> system_move_;
+  bool locked_ = false;
+  // The picture in the list of photos, made when first asked for after the
+  // picture changed.
+  mutable std::shared_ptr<const UniqueBitmap> list_picture_;
   int opacity_percent_ = 100;
   int scale_percent_ = kNaturalScale;
   // How Photo is turned on screen; a new picture takes it too.

@@ -36,6 +36,7 @@ void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRec
     }
   }
   Photo = std::move(loaded);
+  list_picture_.reset();
   PhotoFileName = path;
   ShowPicture(Photo);
   StartAnimation();
@@ -53,6 +54,7 @@ void TMainForm::MnuChangePhotoClick() {
 // The item has already toggled its own mark.
 void TMainForm::MnuTransparentClick() {
   SetTransparentColor(MnuTransparent.checked);
+  list_picture_.reset();
   // At another scale the key is part of the resampled picture; an
   // animation is shown through the key only while the key is on.
   if (scale_percent_ != kNaturalScale || Photo.Animation()) ShowPicture(Photo);

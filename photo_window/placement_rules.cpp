@@ -130,4 +130,16 @@ NewPhotoView FitNewPhoto(int width, int height, int percent, ScreenPoint at, con
   return {scale, PlacedWhollyOn({at.x, at.y, end(at.x, size.width), end(at.y, size.height)}, area)};
 }
 
+ScreenPoint PhotoMenuPlace(const ScreenRect& window, bool drawn_at_centre, const std::vector<MonitorArea>& monitors,
+                           ScreenPoint pointer) {
+  if (!drawn_at_centre || window.right <= window.left || window.bottom <= window.top) return pointer;
+  const ScreenPoint centre{window.left + (window.right - window.left) / 2,
+                           window.top + (window.bottom - window.top) / 2};
+  for (const MonitorArea& m : monitors) {
+    const ScreenRect& r = m.monitor;
+    if (centre.x >= r.left && centre.x < r.right && centre.y >= r.top && centre.y < r.bottom) return centre;
+  }
+  return pointer;
+}
+
 }  // namespace fenwisp

@@ -91,4 +91,12 @@ struct NewPhotoView {
 NewPhotoView FitNewPhoto(int width, int height, int percent, ScreenPoint at, const ScreenRect& lands_near,
                          const std::vector<MonitorArea>& monitors);
 
+// Where a photo chosen in the list of photos opens its menu: at the centre
+// of its window (left + width / 2, top + height / 2) when that point is on
+// a monitor and the photo shows something there that takes clicks
+// (`drawn_at_centre`: not 0 x 0, not see-through there, not letting the
+// mouse through); otherwise at `pointer`, where the user is looking.
+ScreenPoint PhotoMenuPlace(const ScreenRect& window, bool drawn_at_centre, const std::vector<MonitorArea>& monitors,
+                           ScreenPoint pointer);
+
 }  // namespace fenwisp

@@ -3,7 +3,9 @@
 // whose window shows only a part of it is dragged here, not by the system's
 // move (which would move that part alone): it follows the pointer, each move
 // drawing what comes into view; the system merges the pointer's moves
-// while one is drawn, so the photo keeps up.
+// while one is drawn, so the photo keeps up. Either way it snaps to the
+// edges near it (photo_window/arrange.cpp); a photo locked in place is not
+// dragged at all.
 #include "photo_window/main_form.h"
 #include "program/program.h"
 
@@ -35,11 +37,19 @@ void TMainForm::FormMouseMove(ShiftState, int x, int y) {
   }
   // A mouse-move message at the point of the press is no movement.
   if (!MovePending || (x == press_point_.x && y == press_point_.y)) return;
+  if (locked_) {
+    // A drag of a locked photo is nothing: no move, and no click at its
+    // release (the capture let go takes the click away).
+    MovePending = false;
+    ReleaseCapture();
+    return;
+  }
   if (view_) {
     // Released and taken again: the press is then no click.
     ReleaseCapture();
     SetCapture(Handle());
-    drag_ = PhotoDrag{POINT{window.left + press_point_.x, window.top + press_point_.y}, {Left(), Top()}};
+    drag_ = PhotoDrag{POINT{window.left + press_point_.x, window.top + press_point_.y}, {Left(), Top()},
+                      GetKeyState(VK_MENU) < 0};
     DragTo(screen);
     return;
   }
@@ -61,12 +71,15 @@ void TMainForm::WMCaptureChanged() {
   drag_.reset();
 }
 
-// The photo moves by as much as the pointer since the press, its part on
-// the screen drawn anew. A window that is the whole photo again (the
-// displays changed during the drag) simply moves.
+// The photo moves by as much as the pointer since the press (snapped to
+// the edges near it), its part on the screen drawn anew. A window that is
+// the whole photo again (the displays changed during the drag) simply
+// moves.
 void TMainForm::DragTo(POINT screen) {
-  const ScreenPoint place{drag_->origin.x + (screen.x - drag_->pointer.x),
-                          drag_->origin.y + (screen.y - drag_->pointer.y)};
+  const ScreenPoint raw{drag_->origin.x + (screen.x - drag_->pointer.x),
+                        drag_->origin.y + (screen.y - drag_->pointer.y)};
+  drag_->snapping_off = drag_->snapping_off || GetKeyState(VK_MENU) < 0;
+  const ScreenPoint place = Snapped(RectAt(raw, ClientWidth(), ClientHeight()), drag_->snapping_off);
   if (place.x == Left() && place.y == Top()) return;
   program_.SetCurrentPhoto(*this);
   if (view_) {

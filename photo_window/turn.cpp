@@ -26,6 +26,7 @@ void TMainForm::TurnPhoto(TurnCommand command) {
     throw;
   }
   orientation_ = Photo.GetOrientation();
+  list_picture_.reset();
   SaveSettings();
 }
 

@@ -4,6 +4,7 @@
 // once.
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
+#include "photo_window/visibility_rules.h"
 #include "program/program.h"
 #include "win/application.h"
 
@@ -22,6 +23,14 @@ bool TProgram::AnyPhotoVisible() const {
     if (photo.window && photo.window->Visible()) return true;
   }
   return false;
+}
+
+std::vector<bool> TProgram::PhotosShown() const {
+  std::vector<bool> shown;
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window) shown.push_back(photo.window->Visible());
+  }
+  return shown;
 }
 
 // The current photo comes last, so it ends up in front of the others.
@@ -52,8 +61,10 @@ void TProgram::HidePhotos() {
   }
 }
 
+// Every photo shown: all hide; any one hidden (ほかの写真を隠す, say): all
+// show (visibility_rules.h).
 void TProgram::MnuHideClick() {
-  if (AnyPhotoVisible()) {
+  if (ToggleAllPhotos(PhotosShown()) == ToggleAction::kHideAll) {
     HidePhotos();
   } else {
     ShowPhotos(true);
@@ -105,10 +116,12 @@ void TProgram::MnuExitClick() { App().Terminate(); }
 // copy or the user may have changed it since the last look.
 void TProgram::MenuOpening(TMainForm& photo) {
   FreeRetiredItems();
-  MnuHide.caption = AnyPhotoVisible() ? kCaptionHide : kCaptionShow;
+  MnuHide.caption = ToggleAllPhotos(PhotosShown()) == ToggleAction::kHideAll ? kCaptionHide : kCaptionShow;
   MnuStartup.checked = StartsWithWindows();
   MnuHideFullScreen.checked = hide_full_screen_;
   photo.MnuClosePhoto.enabled = ShownPhotoCount() > 1;
+  photo.MnuHideOthers.enabled = ShownPhotoCount() > 1;
+  BuildPhotoList(photo);
   // What the clipboard holds now, which any program may have changed.
   photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();
   photo.MnuCopy.enabled = !photo.Photo.Empty();

@@ -327,10 +327,10 @@ void TProgram::ArrangeMenu(TMainForm& photo) {
   items.clear();
   for (const auto& item : temp_menu_items_) items.push_back(item.get());
   items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuPaste, &photo.MnuCopy,
-                             &photo.MnuClosePhoto,
+                             &photo.MnuClosePhoto, &photo.MnuPhotoList, &photo.MnuHideOthers,
                              &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
                              &photo.MnuTurn, &photo.MnuClickThrough, &MnuStartup, &MnuHideFullScreen,
-                             &photo.MnuBackOnScreen, &photo.MnuShowWith, &photo.MnuBar03,
+                             &photo.MnuBackOnScreen, &photo.MnuLock, &photo.MnuShowWith, &photo.MnuBar03,
                              &MnuAbout, &photo.MnuBar01, &MnuExit});
   photo.ShowAnimationItem();
 }

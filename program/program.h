@@ -112,8 +112,20 @@ class TProgram {
   // The last photo shown is never closed.
   void ClosePhoto(TMainForm& photo);
 
+  // Every photo within reach (photo_window/photo_list.cpp): the list of
+  // photos in `photo`'s menu, one item per photo in the order of the
+  // settings file; the photo chosen in it made current, shown, brought to
+  // the front and its menu opened; one photo shown alone; and the windows
+  // of the shown photos but one, which a dragged photo snaps to.
+  void BuildPhotoList(TMainForm& photo);
+  void ChoosePhoto(std::size_t index);
+  void ShowAlone(TMainForm& photo);
+  std::vector<ScreenRect> OtherPhotoWindows(const TMainForm& photo) const;
+
   // Visibility: every photo at once (photo_window/visibility.cpp).
   bool AnyPhotoVisible() const;
+  // Whether each photo with a window is shown now, in order.
+  std::vector<bool> PhotosShown() const;
   // Every photo shown by hand, the current one last.
   void ShowPhotos(bool bring_to_front);
   // The one way a photo is shown by hand (the icon, the hot key, the menu,
@@ -263,6 +275,8 @@ class TProgram {
   std::vector<std::unique_ptr<TMainForm>> closed_;
   // The temp menu's items on show, entries and separator.
   std::vector<std::unique_ptr<MenuItem>> temp_menu_items_;
+  // The list of photos' items, in the menu that opened last.
+  std::vector<std::unique_ptr<MenuItem>> photo_list_items_;
   // Items taken off the menu while a menu was open, which may still show or
   // choose them: freed once no menu is open.
   std::vector<std::unique_ptr<MenuItem>> retired_items_;

@@ -84,7 +84,7 @@ bool SaysTheSame(std::string_view key, std::string_view file_text, std::string_v
   const std::string read = ReadTextSetting(file_text);
   if (read.size() == file_text.size()) return false;  // read whole
   static constexpr const char* kIntegerKeys[] = {kKeyLeft,         kKeyTop,   kKeyTransparent, kKeyOpacity,
-                                                 kKeyClickThrough, kKeyScale, kKeyAnimation};
+                                                 kKeyClickThrough, kKeyScale, kKeyAnimation, kKeyLocked};
   for (const char* integer_key : kIntegerKeys) {
     if (key != integer_key) continue;
     const std::optional<std::int32_t> now = SettingInteger(file_text);
@@ -148,7 +148,8 @@ bool ReadHideFullScreenSetting(std::string_view text) { return ReadIntegerSettin
 bool PhotoSettings::operator==(const PhotoSettings& o) const {
   return file_name == o.file_name && left == o.left && top == o.top && transparent == o.transparent &&
          opacity == o.opacity && click_through == o.click_through && scale == o.scale &&
-         animation_stopped == o.animation_stopped && orientation == o.orientation && show_with == o.show_with;
+         animation_stopped == o.animation_stopped && orientation == o.orientation && locked == o.locked &&
+         show_with == o.show_with;
 }
 
 PhotoSections PhotoSectionsOf(std::size_t index) {
@@ -171,6 +172,7 @@ PhotoSettings ReadPhotoSettings(std::size_t index, const SettingLookup& value, c
   photo.scale = ReadScaleSetting(window(kKeyScale));
   photo.animation_stopped = !ReadFlagSetting(window(kKeyAnimation), true);
   photo.orientation = ReadOrientationSetting(window(kKeyRotate), window(kKeyFlip));
+  photo.locked = ReadLockedSetting(window(kKeyLocked));
   photo.show_with = ReadTextSetting(window(kKeyShowWith));
   return photo;
 }
@@ -200,6 +202,13 @@ std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettin
   if (index == 0) return {transparent, left, top, opacity, click_through, scale, animation, rotate, flip};
   return {left, top, transparent, scale, opacity, click_through, animation, rotate, flip};
 }
+
+SettingWrite PhotoLockWrite(std::size_t index, const PhotoSettings& photo) {
+  return {PhotoSectionsOf(index).window, kKeyLocked,
+          photo.locked ? std::optional<std::string>("1") : std::nullopt};
+}
+
+bool ReadLockedSetting(std::string_view text) { return ReadFlagSetting(text, false); }
 
 SettingWrite PhotoTieWrite(std::size_t index, const PhotoSettings& photo) {
   return {PhotoSectionsOf(index).window, kKeyShowWith,

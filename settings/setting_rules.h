@@ -31,6 +31,9 @@ inline constexpr char kKeyAnimation[] = "ANIMATION";
 // while 0.
 inline constexpr char kKeyRotate[] = "ROTATE";
 inline constexpr char kKeyFlip[] = "FLIP";
+// "1" while the photo is locked in place (a drag, the arrow keys and
+// snapping do not move it); absent while it is not.
+inline constexpr char kKeyLocked[] = "LOCKED";
 // The program file's name ("notepad.exe") a photo is tied to, shown only
 // while that program's window is in front; absent while it is tied to none.
 inline constexpr char kKeyShowWith[] = "SHOWWITH";
@@ -81,7 +84,7 @@ std::string ReadTextSetting(std::string_view text);
 // there, so the line stays as the user wrote it: the same text; or a text
 // too long to read whole (past kMaxTextSettingUnits) that says it, which for
 // an integer key (LEFT, TOP, TRANSPARENT, OPACITY, CLICKTHROUGH, SCALE,
-// ANIMATION) is a text that reads as the same integer (thousands of leading
+// ANIMATION, LOCKED) is a text that reads as the same integer (thousands of leading
 // zeros, say), and for a text key one that begins with the value (what the
 // program read of it, and did not change). A shorter text is written in the
 // program's own form ("0x10" as "16").
@@ -126,6 +129,7 @@ struct PhotoSettings {
   int scale = kDefaultScale;
   bool animation_stopped = false;
   Orientation orientation{};
+  bool locked = false;
   std::string show_with;  // the program it is tied to; empty: none
   bool operator==(const PhotoSettings& other) const;
 };
@@ -164,6 +168,12 @@ struct SettingWrite {
 // file that never used them keeps none.
 SettingWrite PhotoFileWrite(std::size_t index, const PhotoSettings& photo);
 std::vector<SettingWrite> PhotoWindowWrites(std::size_t index, const PhotoSettings& photo);
+// And after them, in the same section: LOCKED, "1" while the photo is
+// locked in place, removed while it is not.
+SettingWrite PhotoLockWrite(std::size_t index, const PhotoSettings& photo);
+
+// Reads LOCKED: an integer as above, locked when it is not zero.
+bool ReadLockedSetting(std::string_view text);
 // The photo's tie, after the other keys of its section: SHOWWITH while it
 // is tied to a program, no key while it is not.
 SettingWrite PhotoTieWrite(std::size_t index, const PhotoSettings& photo);

@@ -27,6 +27,7 @@ PhotoSettings TMainForm::Settings() const {
   s.scale = ScalePercent();
   s.animation_stopped = animation_stopped_;
   s.orientation = orientation_;
+  s.locked = locked_;
   s.show_with = show_with_;
   return s;
 }
@@ -44,6 +45,7 @@ void TMainForm::ApplySettings(const PhotoSettings& s) {
   animation_stopped_ = s.animation_stopped;
   MnuStopAnimation.checked = s.animation_stopped;
   orientation_ = s.orientation;
+  SetLocked(s.locked);
   show_with_ = s.show_with;
   PhotoFileName = s.file_name;
 }
@@ -150,6 +152,7 @@ void TProgram::SaveSettings() {
     }
     if (index > 0) writer.Write(PhotoFileWrite(index, values[index]));
     for (const SettingWrite& change : PhotoWindowWrites(index, values[index])) writer.Write(change);
+    writer.Write(PhotoLockWrite(index, values[index]));
     writer.Write(PhotoTieWrite(index, values[index]));
   }
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {

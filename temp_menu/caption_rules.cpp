@@ -100,4 +100,6 @@ std::string MenuLiteral(std::string_view caption) {
   return literal;
 }
 
+std::string PhotoListCaption(std::string_view path) { return MenuLiteral(ShortenCaption(ExtractFileName(path))); }
+
 }  // namespace fenwisp

@@ -41,4 +41,9 @@ std::string ShortenCaption(std::string_view caption,
 // would show "Tom  Jerry.txt" with the J underlined).
 std::string MenuLiteral(std::string_view caption);
 
+// A photo's caption in the list of photos: the file-name part of its path
+// (a ".lnk" keeps its extension: it is the picture's own name), shortened
+// and shown literally as a temp menu entry's is.
+std::string PhotoListCaption(std::string_view path);
+
 }  // namespace fenwisp

@@ -433,6 +433,12 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CHAR:
       FormKeyPress(static_cast<wchar_t>(wparam));
       return 0;
+    case WM_KEYDOWN: {
+      const ShiftState held = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0u) |
+                              (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0u);
+      FormKeyDown(static_cast<UINT>(wparam), held);
+      break;
+    }
     case WM_CLOSE:
       FormClose();
       return 0;

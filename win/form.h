@@ -177,6 +177,9 @@ class Form {
   // A character typed (WM_CHAR): one whole UTF-16 unit, so "ě" (U+011B)
   // is not Escape (27), whatever its low byte.
   virtual void FormKeyPress(wchar_t /*key*/) {}
+  // A key pressed (WM_KEYDOWN, repeats included): its virtual-key code,
+  // with MK_SHIFT and MK_CONTROL for the keys held with it.
+  virtual void FormKeyDown(UINT /*key*/, ShiftState) {}
   // Closing: a modally shown form ends ShowModal with kModalCancel; the
   // main form ends the message loop; any other form, closed from outside,
   // closes the main form too.

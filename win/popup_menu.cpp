@@ -31,16 +31,19 @@ constexpr char kCannotShowMenu[] = "メモリが不足しているためメニ�
 // submenu until its item holds it, so one that fails half-built is freed.
 // The system fails them for want of memory or of its menu objects; a menu
 // with items missing would be a wrong menu, so that is raised instead.
-UniqueMenu BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, InUse& in_use) {
+UniqueMenu BuildMenu(const std::vector<MenuItem*>& items, const ImageList* images, InUse& in_use,
+                     bool marks_beside_images = false) {
   UniqueMenu menu(CreatePopupMenu());
   if (!menu) throw Error(kCannotShowMenu);
-  // An item's image shares the column of the check mark: no item has both,
-  // and a separate image column would push every caption to the right.
-  MENUINFO style{};
-  style.cbSize = sizeof style;
-  style.fMask = MIM_STYLE;
-  style.dwStyle = MNS_CHECKORBMP;
-  SetMenuInfo(menu.get(), &style);
+  // An item's image shares the column of the check mark where no item has
+  // both: a separate image column would push every caption to the right.
+  if (!marks_beside_images) {
+    MENUINFO style{};
+    style.cbSize = sizeof style;
+    style.fMask = MIM_STYLE;
+    style.dwStyle = MNS_CHECKORBMP;
+    SetMenuInfo(menu.get(), &style);
+  }
   for (MenuItem* item : items) {
     MENUITEMINFOW info{};
     std::wstring caption;  // the menu copies it
@@ -58,7 +61,7 @@ UniqueMenu BuildMenu(const std::vector<MenuItem*>& items, const ImageList* image
       in_use.commands.push_back(item);
       info.wID = static_cast<UINT>(in_use.commands.size());
       if (!item->items.empty()) {
-        submenu = BuildMenu(item->items, images, in_use);
+        submenu = BuildMenu(item->items, images, in_use, item->marks_beside_images);
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = submenu.get();
       }

@@ -30,9 +30,14 @@ class MenuItem {
   bool radio = false;             // its mark is a dot: one choice of several
   bool enabled = true;            // greyed and not chosen when false
   int image_index = -1;           // in the menu's image list
-  // An image of its own (a share of an image list's menu bitmap), shown
-  // instead of the list's: for items made afresh each time a menu opens.
+  // An image of its own (a top-down 32-bit DIB section with premultiplied
+  // alpha, or a share of an image list's menu bitmap), shown instead of the
+  // list's and shared with the menu while it is open: for items made
+  // afresh each time a menu opens.
   std::shared_ptr<const UniqueBitmap> image;
+  // The submenu shows its items' check marks and images side by side, in
+  // two columns, where other menus give both one column.
+  bool marks_beside_images = false;
   int tag = 0;
   std::function<void(MenuItem&)> on_click;
   std::vector<MenuItem*> items;   // a submenu when not empty

@@ -218,5 +218,27 @@ TEST(MenuLiteral, AmpersandsShowAsThemselves) {
   EXPECT_EQ(MenuLiteral("写真"), "写真");
 }
 
+TEST(PhotoListCaption, TheFileNameShortenedAndLiteral) {
+  const std::string long_name = std::string(70, 'a') + ".png";
+  const struct {
+    const char* path;
+    std::string want;
+  } cases[] = {
+      {"C:\\pics\\cat.png", "cat.png"},
+      {"..\\pics\\Tom & Jerry.jpg", "Tom && Jerry.jpg"},
+      {"Pasted\\20261215-143005.png", "20261215-143005.png"},
+      {"D:odd.bmp", "odd.bmp"},
+      {"C:\\x\\shot.lnk", "shot.lnk"},  // a picture's own name, kept whole
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PhotoListCaption(c.path), c.want);
+  }
+  SCOPED_TRACE("long");
+  EXPECT_EQ(PhotoListCaption("C:\\" + long_name), ShortenCaption(long_name));
+  EXPECT_LT(ShortenCaption(long_name).size(), long_name.size());
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -188,6 +188,34 @@ TEST(PhotoWindowWrites, ValuesTooLongToReadWholeAreKeptUnlessChanged) {
   EXPECT_EQ(ini.Text(), "[PHOTO]\r\nFILENAME=C:\\b.bmp\r\n[WINDOW]\r\nTRANSPARENT=1\r\nLEFT=20\r\nTOP=100\r\n");
 }
 
+// LOCKED is written only while the photo is locked, in the photo's own
+// section, and reads back by the integer rule.
+TEST(PhotoLockWrite, OneWhileLockedRemovedOtherwise) {
+  PhotoSettings photo;
+  for (const std::size_t index : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(index);
+    photo.locked = false;
+    SettingWrite w = PhotoLockWrite(index, photo);
+    EXPECT_EQ(w.section, PhotoSectionsOf(index).window);
+    EXPECT_EQ(std::string(w.key), "LOCKED");
+    EXPECT_FALSE(w.value.has_value());
+    photo.locked = true;
+    w = PhotoLockWrite(index, photo);
+    EXPECT_EQ(w.value, "1");
+    const std::map<std::string, std::string> file = {{w.section + "/LOCKED", *w.value}};
+    EXPECT_TRUE(ReadPhotoSettings(index, Lookup(file), "default.bmp").locked);
+  }
+  const struct {
+    const char* text;
+    bool locked;
+  } reads[] = {{"", false}, {"0", false}, {"1", true}, {"2", true}, {"0x1", true}, {"yes", false}, {"00", false}};
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(ReadLockedSetting(r.text), r.locked);
+  }
+  EXPECT_TRUE(SaysTheSame("LOCKED", std::string(3000, '0') + "1", "1"));
+}
+
 }  // namespace
 }  // namespace fenwisp
 

@@ -212,5 +212,32 @@ TEST(FitNewPhoto, TheLargestStepThatFitsTheMonitorItLandsOn) {
   }
 }
 
+TEST(PhotoMenuPlace, CentreWhenDrawnThereOnAMonitorElseThePointer) {
+  const std::vector<MonitorArea> both{kLeft, kRight};
+  const ScreenPoint pointer{12, 31};
+  const struct {
+    const char* what;
+    ScreenRect window;
+    bool drawn;
+    ScreenPoint want;
+  } cases[] = {
+      {"drawn, on the left monitor", Photo(100, 100, 201, 150), true, {200, 175}},
+      {"drawn, on the right monitor", Photo(2000, 500, 100, 100), true, {2050, 550}},
+      {"centre behind a taskbar still counts", Photo(100, 960, 100, 40), true, {150, 980}},
+      {"see-through or click-through there", Photo(100, 100, 200, 150), false, pointer},
+      {"0 x 0", Photo(100, 100, 0, 0), true, pointer},
+      {"0 wide", Photo(100, 100, 0, 50), true, pointer},
+      {"centre off every monitor", Photo(-400, 100, 300, 100), true, pointer},
+      {"centre just past the right edge", Photo(3100, 0, 200, 100), true, pointer},
+      {"centre below the shorter right one", Photo(2000, 1060, 100, 60), true, pointer},
+      {"half on screen, centre on it", Photo(-100, 100, 300, 100), true, {50, 150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PhotoMenuPlace(c.window, c.drawn, both, pointer), c.want);
+  }
+  EXPECT_EQ(PhotoMenuPlace(Photo(100, 100, 50, 50), true, {}, pointer), pointer);
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -1,10 +1,23 @@
 #include "menu_reader.h"
 
+#include <gtest/gtest.h>
+
 #include "win/wide.h"
 
 namespace fenwisp::test {
 
 SeenMenu g_seen;
+
+const SeenItem& SeenItemNamed(const std::vector<SeenItem>& items, const std::string& caption) {
+  for (const SeenItem& item : items) {
+    if (item.caption == caption) return item;
+  }
+  std::string all;
+  for (const SeenItem& item : items) all += "[" + item.caption + "]";
+  ADD_FAILURE() << "no item " << caption << " in " << all;
+  static const SeenItem kNone;
+  return kNone;
+}
 
 namespace {
 
@@ -35,9 +48,14 @@ std::vector<SeenItem> ReadMenu(HMENU menu) {
 }
 
 // Runs inside the menu's own message loop: reads the menu, then closes it.
+// A submenu open too (the pointer over its item) is above the menu: the
+// menu is the last one shown in the order from the top.
 void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND window = FindWindowW(L"#32768", nullptr);
-  if (!window || !IsWindowVisible(window)) return;
+  HWND window = nullptr;
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr;) {
+    if (IsWindowVisible(w)) window = w;
+  }
+  if (!window) return;
   KillTimer(nullptr, id);
   RECT r;
   GetWindowRect(window, &r);

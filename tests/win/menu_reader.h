@@ -31,6 +31,11 @@ struct SeenMenu {
 // What the last armed read saw.
 extern SeenMenu g_seen;
 
+// The item of `items` with this caption; a failure, and an empty item,
+// when there is none. Tests look items up so rather than by position.
+const SeenItem& SeenItemNamed(const std::vector<SeenItem>& items, const std::string& caption);
+inline const SeenItem& SeenItemNamed(const std::string& caption) { return SeenItemNamed(g_seen.items, caption); }
+
 // Arms the reader; whatever opens the menu next is read and closed.
 void ReadNextMenu();
 

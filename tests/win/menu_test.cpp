@@ -14,6 +14,10 @@
 namespace fenwisp {
 namespace {
 
+// The hide/show item, whose caption changes: after この写真を閉じる and the
+// two items of the list of photos.
+constexpr std::size_t kHideItem = 8;
+
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,6 +49,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"貼り付け(&E)", false, false},
       {"コピー(&Y)", false, false},
       {"この写真を閉じる(&W)", false, false},
+      {"写真の一覧(&L)", false, false},
+      {"ほかの写真を隠す(&B)", false, false},
       {"背景の透過(&T)", false, true},
       {"ウインドウを隠す(&H)", false, false},
       {"不透明度(&O)", false, false},
@@ -54,6 +60,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"スタートアップに登録(&S)", false, false},
       {"全画面では隠す(&F)", false, false},
       {"画面内に戻す(&R)", false, false},
+      {"位置を固定(&I)", false, false},
       {"表示するプログラム(&D)", false, false},
       {"", true, false},
       {"Fenwispについて(&A)", false, false},
@@ -69,9 +76,9 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[16].submenu,
+  EXPECT_EQ(test::SeenItemNamed("Fenwispについて(&A)").submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
-  EXPECT_EQ(test::g_seen.items[9].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
+  EXPECT_EQ(test::SeenItemNamed("回転と反転(&G)").submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
                                                                       "左右反転(&H)", "上下反転(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
@@ -84,7 +91,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"50%(&5)", false},
       {"25%(&2)", false},
   };
-  const auto& seen = test::g_seen.items[7].subitems;
+  const auto& seen = test::SeenItemNamed("不透明度(&O)").subitems;
   ASSERT_EQ(seen.size(), std::size(opacities));
   for (std::size_t i = 0; i < std::size(opacities); ++i) {
     SCOPED_TRACE(i);
@@ -93,7 +100,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_EQ(seen[i].checked, opacities[i].checked);
   }
   // The scales: radio items, the photo at its own size at first.
-  const auto& scales = test::g_seen.items[8].subitems;
+  const auto& scales = test::SeenItemNamed("表示倍率(&Z)").subitems;
   const char* const scale_captions[] = {"400%", "200%", "100%", "50%", "25%"};
   ASSERT_EQ(scales.size(), std::size(scale_captions));
   for (std::size_t i = 0; i < std::size(scale_captions); ++i) {
@@ -102,8 +109,9 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_TRUE(scales[i].radio);
     EXPECT_EQ(scales[i].checked, i == 2);
   }
-  EXPECT_FALSE(test::g_seen.items[10].radio);  // マウスを透過 is a plain check item
-  EXPECT_FALSE(test::g_seen.items[12].radio);  // and so is 全画面では隠す
+  EXPECT_FALSE(test::SeenItemNamed("マウスを透過(&M)").radio);  // a plain check item
+  EXPECT_FALSE(test::SeenItemNamed("全画面では隠す(&F)").radio);  // and so is this
+  EXPECT_FALSE(test::SeenItemNamed("位置を固定(&I)").radio);      // and this
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
@@ -112,20 +120,20 @@ TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[kHideItem].caption, "ウインドウを表示する(&V)");
 
   form_->MnuHideClick();
   EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを隠す(&H)");
+  EXPECT_EQ(test::g_seen.items[kHideItem].caption, "ウインドウを隠す(&H)");
 
   form_->MnuTransparent.checked = false;
   form_->MnuTransparentClick();
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_FALSE(test::g_seen.items[5].checked);
+  EXPECT_FALSE(test::SeenItemNamed("背景の透過(&T)").checked);
 }
 
 TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
@@ -177,7 +185,7 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   test::ReadNextMenu();
   SendMessageW(tray, kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[kHideItem].caption, "ウインドウを表示する(&V)");
   SendMessageW(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }

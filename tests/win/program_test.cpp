@@ -10,6 +10,7 @@
 
 #include "core/ini_text.h"
 #include "menu_reader.h"
+#include "program_fixture.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
 #include "test_support.h"
@@ -25,7 +26,7 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
@@ -33,46 +34,6 @@ class ProgramTest : public ::testing::Test {
     WriteFile(dir_.File("b.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
     WriteFile(dir_.File("c.bmp"), test::MakeBmp24(50, 40, [](int, int) { return 0x708090u; }));
   }
-  void TearDown() override { Stop(); }
-
-  // Starts the program in the folder as the entry does, but for the About
-  // box and the command line.
-  void Start() {
-    program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"), instance_);
-    first_ = std::make_unique<TMainForm>(*program_);
-    first_->Create(App().Handle());
-    program_->ShowSavedPhotos();
-  }
-  // Ends it as the program ends: every photo saved.
-  void Stop() {
-    if (first_) first_->Destroy();
-    first_.reset();
-    program_.reset();
-  }
-
-  TMainForm& PhotoAt(std::size_t index) {
-    TMainForm* photo = program_->Photo(index);
-    if (!photo) throw std::runtime_error("photo " + std::to_string(index) + " not shown");
-    return *photo;
-  }
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  std::string Ini() const { return ReadFile(dir_.File("Fenwisp.ini")); }
-  std::optional<std::string> IniValue(const std::string& section, const std::string& key) const {
-    return IniText(SplitIniLines(Ini())).Value(section, key);
-  }
-  bool IniHasSection(const std::string& section) const {
-    return IniText(SplitIniLines(Ini())).HasSection(section);
-  }
-  // A command of a photo's menu, as choosing it runs it.
-  static void Choose(MenuItem& item) {
-    if (item.auto_check) item.checked = !item.checked;
-    item.on_click(item);
-  }
-
-  TempDir dir_;
-  SingleInstance* instance_ = nullptr;
-  std::unique_ptr<TProgram> program_;
-  std::unique_ptr<TMainForm> first_;
 };
 
 // Three photos at distinct places, the second at 200 %, the third without
@@ -292,7 +253,7 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   };
   // The only photo cannot be closed.
   std::vector<test::SeenItem> items = menu_of(*first_);
-  ASSERT_EQ(items.size(), 19u);
+  ASSERT_EQ(items.size(), 22u);
   EXPECT_EQ(items[4].caption, "この写真を閉じる(&W)");
   EXPECT_TRUE(items[4].grayed);
   EXPECT_FALSE(items[1].grayed);
@@ -308,10 +269,10 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
     items = menu_of(*c.photo);
-    ASSERT_EQ(items.size(), 19u);
+    ASSERT_EQ(items.size(), 22u);
     EXPECT_FALSE(items[4].grayed);
-    EXPECT_EQ(items[5].checked, c.key);
-    for (const auto& choice : items[7].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
+    EXPECT_EQ(test::SeenItemNamed(items, "背景の透過(&T)").checked, c.key);
+    for (const auto& choice : test::SeenItemNamed(items, "不透明度(&O)").subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
   }
   EXPECT_TRUE(first_->TransparentColor());
   EXPECT_EQ(first_->OpacityPercent(), 100);
@@ -355,7 +316,7 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   const auto visible = [&] { return std::vector<bool>{a.Visible(), b.Visible(), c.Visible()}; };
   const std::vector<bool> all(3, true), none(3, false);
   // The hide/show item, from any photo's menu, and Escape on any photo.
-  ASSERT_EQ(b.PumPopupMenu.Items()[6], &program_->MnuHide);
+  ASSERT_EQ(b.PumPopupMenu.Items()[8], &program_->MnuHide);
   Choose(program_->MnuHide);
   EXPECT_EQ(visible(), none);
   Choose(program_->MnuHide);
@@ -390,7 +351,7 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 19);
+    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 22);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items()[0]->caption, "b.bmp");
   }
   EXPECT_EQ(IniValue("TEMPMENU", "TEMP1"), File("c.bmp"));
