@@ -10,9 +10,9 @@ import subprocess
 import time
 import unittest
 
-from fenwisp import (Fenwisp, PhotoTestCase, ShellRecorder, assert_stays, focus_follows_pointer, probe,
-                     wait_for, write_bmp, xdotool)
-from test_several_photos import BLUE, KEY, RED, TRAY_ICON, inside, menu_open, photos, two_colours, wait_photos
+from fenwisp import (Fenwisp, PhotoTestCase, ShellRecorder, assert_stays, focus_follows_pointer, photos, probe,
+                     wait_for, wait_photos, write_bmp, xdotool)
+from test_several_photos import BLUE, KEY, RED, TRAY_ICON, inside, menu_open, two_colours
 
 GREEN = (40, 180, 60)
 
