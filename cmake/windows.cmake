@@ -14,6 +14,7 @@ file(GLOB FENWISP_WIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/win/*.cpp
   ${CMAKE_SOURCE_DIR}/picture/*.cpp
   ${CMAKE_SOURCE_DIR}/about/*.cpp
+  ${CMAKE_SOURCE_DIR}/capture/*.cpp
   ${CMAKE_SOURCE_DIR}/photo_window/*.cpp
   ${CMAKE_SOURCE_DIR}/program/*.cpp
   ${CMAKE_SOURCE_DIR}/settings/*.cpp

@@ -100,6 +100,7 @@ void TProgram::MenuOpening(TMainForm& photo) {
   // What the clipboard holds now, which any program may have changed.
   photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();
   photo.MnuCopy.enabled = !photo.Photo.Empty();
+  CaptionCaptureItem();
   ArrangeMenu(photo);
 }
 

@@ -18,11 +18,13 @@
 #include <shellapi.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "capture/capture_rules.h"
 #include "settings/setting_rules.h"
 #include "temp_menu/list_rules.h"
 #include "win/image_list.h"
@@ -33,6 +35,9 @@
 namespace fenwisp {
 
 class Form;
+class FrozenPart;
+class PastedFile;
+class ScreenCapture;
 class SingleInstance;
 class TMainForm;
 
@@ -99,6 +104,15 @@ class TProgram {
   // default place), saved at once. A file that does not load raises its
   // error and nothing changes.
   TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
+  // A new photo with these values, at exactly their place and scale (a
+  // part of the screen, where it stood), current and saved at once. A file
+  // that does not load raises its error and nothing changes.
+  TMainForm& AddPhotoInPlace(const PhotoSettings& settings);
+  // The file of a picture made a photo (pasted, captured): kept under its
+  // name in "Pasted" and handed to `add` as the settings file names it,
+  // relative to the program's folder. When no photo comes of it, the file
+  // goes too.
+  void AddPastedPhoto(PastedFile& pasted, const std::function<void(const std::string& name)>& add);
   // Each path that loads becomes a new photo; each one that does not gets
   // its error box.
   void OpenPhotos(const std::vector<std::string>& paths);
@@ -139,6 +153,20 @@ class TProgram {
   // Photos hidden now because a full-screen program is in front.
   std::size_t GivenWayCount() const { return given_way_.size(); }
 
+  // Capturing a part of the screen as a new photo, where it stood
+  // (capture/capture_photo.cpp): from the menu, once the menu is gone, or
+  // by its hot key at once; while a capture is up, neither does more.
+  void MnuCaptureClick();
+  void CaptureKeyPressed();
+  bool Capturing() const;
+  // The capture's hot key (CAPTUREKEY), registered on the window that
+  // holds the menu's hot key; whether the system gave it to the program.
+  CaptureKey CaptureHotKey() const { return capture_key_; }
+  void SetCaptureHotKey(const CaptureKey& key);
+  bool CaptureKeyRegistered() const { return capture_key_registered_; }
+  // The frozen screen's window while a capture is up, else null.
+  HWND CaptureWindow() const;
+
   // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
   void BuildTempMenu();
   void ClearTempMenu();
@@ -177,6 +205,7 @@ class TProgram {
 
   // Designed components, shared by every photo's menu.
   ImageList ImlIcons{16, 16};
+  MenuItem MnuCapture;
   MenuItem MnuHide;
   MenuItem MnuStartup;
   MenuItem MnuHideFullScreen;
@@ -204,6 +233,14 @@ class TProgram {
   TMainForm* Anchor() const;
   void SetAnchor(TMainForm* anchor);
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
+  void StartCapture(bool after_menu);
+  // The part chosen becomes a PNG in "Pasted" and a new photo in its place.
+  void CapturedPart(FrozenPart& part);
+  // The capture's hot key on the anchor, in place of any before.
+  void RegisterCaptureKey();
+  void CaptionCaptureItem();
+  // A photo made and loaded becomes one of the program's, the current one.
+  TMainForm& TakeNewPhoto(std::unique_ptr<TMainForm> photo);
   void FreeRetiredItems();
   // Full-screen programs (program/full_screen.cpp).
   void FullScreenEvent(DWORD event, HWND window, LONG object);
@@ -242,6 +279,9 @@ class TProgram {
   bool shown_by_hand_ = false;      // since foreground_ came to the front
   bool check_posted_ = false;
   std::vector<HWND> given_way_;     // photo windows hidden by a full-screen program
+  CaptureKey capture_key_ = kDefaultCaptureKey;
+  bool capture_key_registered_ = false;
+  std::unique_ptr<ScreenCapture> capture_;
 };
 
 }  // namespace fenwisp

@@ -70,6 +70,7 @@ void TProgram::LoadSettings() {
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
   SetHideForFullScreen(ReadHideFullScreenSetting(ini.ReadString(kSectionOptions, kKeyHideFullScreen, "")));
+  SetCaptureHotKey(ReadCaptureKeySetting(ini.ReadString(kSectionOptions, kKeyCaptureKey, "")));
   SaveSettings();
 }
 
@@ -124,8 +125,11 @@ void TProgram::SaveSettings() {
   for (std::size_t index = photos_.size(); ini.HasSection(PhotoSectionsOf(index).window); ++index) {
     ini.EraseSection(PhotoSectionsOf(index).window);
   }
-  // The program's options, each only while it is on; a section left with
-  // nothing in it goes.
+  // The program's options, each only while it is not the default; a
+  // section left with nothing in it goes.
+  const CaptureKeyWrite key = CaptureKeySettingWrite(capture_key_, ini.ReadString(kSectionOptions, kKeyCaptureKey, ""));
+  if (key.change && key.value) ini.WriteString(kSectionOptions, kKeyCaptureKey, *key.value);
+  if (key.change && !key.value) ini.DeleteKey(kSectionOptions, kKeyCaptureKey);
   if (hide_full_screen_) {
     ini.WriteString(kSectionOptions, kKeyHideFullScreen, "1");
   } else {
