@@ -108,10 +108,6 @@ LRESULT TFrozenScreen::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
       if (wparam == VK_ESCAPE) End(std::nullopt);
       return 0;
-    case WM_CAPTURECHANGED:
-      // A press whose capture went elsewhere takes nothing.
-      if (reinterpret_cast<HWND>(lparam) != Handle()) press_.reset();
-      return Form::Dispatch(message, wparam, lparam);
     default:
       return Form::Dispatch(message, wparam, lparam);
   }

@@ -31,6 +31,10 @@ struct SeenMenu {
 // What the last armed read saw.
 extern SeenMenu g_seen;
 
+// The item of `items` with this caption: its index, or items.size() when
+// none has it. Tests find items this way, as other items come and go.
+std::size_t IndexOfCaption(const std::vector<SeenItem>& items, const std::string& caption);
+
 // Arms the reader; whatever opens the menu next is read and closed.
 void ReadNextMenu();
 

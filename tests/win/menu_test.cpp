@@ -44,6 +44,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"写真を追加(&N)...", false, false},
       {"貼り付け(&E)", false, false},
       {"コピー(&Y)", false, false},
+      {"画面を切り取る(&K)\tCtrl+Alt+PrintScreen", false, false},
       {"この写真を閉じる(&W)", false, false},
       {"背景の透過(&T)", false, true},
       {"ウインドウを隠す(&H)", false, false},
@@ -68,9 +69,9 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     }
     EXPECT_EQ(test::g_seen.items[i].checked, want[i].checked);
   }
-  EXPECT_EQ(test::g_seen.items[15].submenu,
+  EXPECT_EQ(test::g_seen.items[16].submenu,
             (std::vector<std::string>{"ホームページ(&H)", "バージョン情報(&V)"}));
-  EXPECT_EQ(test::g_seen.items[9].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
+  EXPECT_EQ(test::g_seen.items[10].submenu, (std::vector<std::string>{"右に90度回転(&R)", "左に90度回転(&L)",
                                                                       "左右反転(&H)", "上下反転(&V)"}));
 
   // The opacities: radio items, the whole photo opaque at first.
@@ -83,7 +84,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"50%(&5)", false},
       {"25%(&2)", false},
   };
-  const auto& seen = test::g_seen.items[7].subitems;
+  const auto& seen = test::g_seen.items[8].subitems;
   ASSERT_EQ(seen.size(), std::size(opacities));
   for (std::size_t i = 0; i < std::size(opacities); ++i) {
     SCOPED_TRACE(i);
@@ -92,7 +93,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_EQ(seen[i].checked, opacities[i].checked);
   }
   // The scales: radio items, the photo at its own size at first.
-  const auto& scales = test::g_seen.items[8].subitems;
+  const auto& scales = test::g_seen.items[9].subitems;
   const char* const scale_captions[] = {"400%", "200%", "100%", "50%", "25%"};
   ASSERT_EQ(scales.size(), std::size(scale_captions));
   for (std::size_t i = 0; i < std::size(scale_captions); ++i) {
@@ -101,8 +102,8 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
     EXPECT_TRUE(scales[i].radio);
     EXPECT_EQ(scales[i].checked, i == 2);
   }
-  EXPECT_FALSE(test::g_seen.items[10].radio);  // マウスを透過 is a plain check item
-  EXPECT_FALSE(test::g_seen.items[12].radio);  // and so is 全画面では隠す
+  EXPECT_FALSE(test::g_seen.items[11].radio);  // マウスを透過 is a plain check item
+  EXPECT_FALSE(test::g_seen.items[13].radio);  // and so is 全画面では隠す
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
@@ -111,20 +112,20 @@ TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[7].caption, "ウインドウを表示する(&V)");
 
   form_->MnuHideClick();
   EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを隠す(&H)");
+  EXPECT_EQ(test::g_seen.items[7].caption, "ウインドウを隠す(&H)");
 
   form_->MnuTransparent.checked = false;
   form_->MnuTransparentClick();
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  EXPECT_FALSE(test::g_seen.items[5].checked);
+  EXPECT_FALSE(test::g_seen.items[6].checked);
 }
 
 TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
@@ -176,7 +177,7 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
   test::ReadNextMenu();
   SendMessageW(tray, kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
-  EXPECT_EQ(test::g_seen.items[6].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(test::g_seen.items[7].caption, "ウインドウを表示する(&V)");
   SendMessageW(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(form_->Visible());
 }

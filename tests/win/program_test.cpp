@@ -231,9 +231,10 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   };
   // The only photo cannot be closed.
   std::vector<test::SeenItem> items = menu_of(*first_);
-  ASSERT_EQ(items.size(), 18u);
-  EXPECT_EQ(items[4].caption, "この写真を閉じる(&W)");
-  EXPECT_TRUE(items[4].grayed);
+  ASSERT_EQ(items.size(), 19u);
+  const std::size_t close = test::IndexOfCaption(items, "この写真を閉じる(&W)");
+  ASSERT_LT(close, items.size());
+  EXPECT_TRUE(items[close].grayed);
   EXPECT_FALSE(items[1].grayed);
 
   TMainForm& second = program_->AddPhoto(File("b.bmp"), first_.get());
@@ -247,10 +248,10 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
     items = menu_of(*c.photo);
-    ASSERT_EQ(items.size(), 18u);
-    EXPECT_FALSE(items[4].grayed);
-    EXPECT_EQ(items[5].checked, c.key);
-    for (const auto& choice : items[7].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
+    ASSERT_EQ(items.size(), 19u);
+    EXPECT_FALSE(items[close].grayed);
+    EXPECT_EQ(items[test::IndexOfCaption(items, "背景の透過(&T)")].checked, c.key);
+    for (const auto& choice : items[test::IndexOfCaption(items, "不透明度(&O)")].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
   }
   EXPECT_TRUE(first_->TransparentColor());
   EXPECT_EQ(first_->OpacityPercent(), 100);
@@ -294,7 +295,7 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   const auto visible = [&] { return std::vector<bool>{a.Visible(), b.Visible(), c.Visible()}; };
   const std::vector<bool> all(3, true), none(3, false);
   // The hide/show item, from any photo's menu, and Escape on any photo.
-  ASSERT_EQ(b.PumPopupMenu.Items()[6], &program_->MnuHide);
+  ASSERT_EQ(b.PumPopupMenu.Items()[7], &program_->MnuHide);
   Choose(program_->MnuHide);
   EXPECT_EQ(visible(), none);
   Choose(program_->MnuHide);

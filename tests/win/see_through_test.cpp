@@ -15,8 +15,8 @@
 namespace fenwisp {
 namespace {
 
-constexpr int kOpacityItem = 7;
-constexpr int kClickThroughItem = 10;
+constexpr int kOpacityItem = 8;
+constexpr int kClickThroughItem = 11;
 
 class SeeThroughTest : public ::testing::Test {
  protected:
@@ -95,7 +95,7 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
       }
       // One mark in the submenu, on the choice.
       const auto items = OpenMenu();
-      ASSERT_EQ(items.size(), 18u);
+      ASSERT_EQ(items.size(), 19u);
       for (const auto& choice : items[kOpacityItem].subitems) {
         EXPECT_EQ(choice.checked, choice.caption == std::to_string(c.percent) + "%(&" + c.keys[1] + ")")
             << choice.caption;
