@@ -21,10 +21,10 @@ double ResidentKiB(bool peak) {
   return static_cast<double>(peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize) / 1024.0;
 }
 
-std::optional<std::string> RunSelf(const std::string& arguments) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" " + arguments;
+namespace {
+
+std::optional<std::string> Run(const std::string& program, const std::string& arguments) {
+  std::string command = "\"" + program + "\" " + arguments;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE read = nullptr, write = nullptr;
   CreatePipe(&read, &write, &sa, 0);
@@ -51,6 +51,21 @@ std::optional<std::string> RunSelf(const std::string& arguments) {
   CloseHandle(pi.hThread);
   CloseHandle(read);
   return out;
+}
+
+std::string Self() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  return self;
+}
+
+}  // namespace
+
+std::optional<std::string> RunSelf(const std::string& arguments) { return Run(Self(), arguments); }
+
+std::optional<std::string> RunBeside(const std::string& name, const std::string& arguments) {
+  const std::string self = Self();
+  return Run(self.substr(0, self.find_last_of('\\') + 1) + name, arguments);
 }
 
 double PeakMiB(const char* mode, const std::string& file) {

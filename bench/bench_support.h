@@ -16,6 +16,8 @@ double ResidentKiB(bool peak);
 // Runs this program again with `arguments` and returns what it printed,
 // or nothing when it could not be run.
 std::optional<std::string> RunSelf(const std::string& arguments);
+// The same for the program `name` in this program's folder.
+std::optional<std::string> RunBeside(const std::string& name, const std::string& arguments);
 
 // Runs this program again as `program --peak <mode> "<file>"`, which loads
 // the file once and prints its peak in MiB, and returns that figure (-1
