@@ -25,18 +25,7 @@ using namespace fenwisp;
 int main() {
   App().SetTitle("Fenwisp");
   App().Initialize();
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "fenwisp-capture-bench";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  // The program's own photo: a 1 x 1 bitmap.
-  const unsigned char photo[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x60, 0};
-  HANDLE file = CreateFileA((folder + "\\Fenwisp.bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, photo, sizeof photo, &written, nullptr);
-  CloseHandle(file);
+  const std::string folder = bench::ProgramFolder("fenwisp-capture-bench");
   DeleteFileA((folder + "\\Fenwisp.ini").c_str());
 
   auto form = std::make_unique<TMainForm>(folder + "\\Fenwisp.exe");

@@ -249,6 +249,21 @@ def assert_stays(condition, seconds, what="condition", interval=0.25):
         time.sleep(interval)
 
 
+def photo_windows():
+    """The photo windows of every copy, ordered by their place."""
+    mains = probe("mains")
+    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
+    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
+
+
+def wait_photo_windows(count):
+    """The photo windows, once there are `count` of them, all shown."""
+    def ready():
+        now = photo_windows()
+        return now if len(now) == count and all(w["visible"] == "1" for w in now) else None
+    return wait_for(ready, 30, what="%d photos shown" % count)
+
+
 def no_other_fenwisp():
     """Tests find the photo window by its class and caption: close any
     photo window left from an earlier run first."""

@@ -11,7 +11,7 @@ import struct
 import unittest
 
 from fenwisp import (Fenwisp, PhotoTestCase, WineBackdrop, assert_stays, focus_follows_pointer, probe,
-                     wait_for, write_bmp, xdotool)
+                     wait_for, write_bmp, xdotool, photo_windows, wait_photo_windows)
 
 PHOTO_INI = "[PHOTO]\nFILENAME=\n[WINDOW]\nLEFT=40\nTOP=40\n"
 # The test window: four plain X windows side by side, a 2 x 2 picture of
@@ -29,19 +29,6 @@ def expected(x, y):
     return None
 
 
-def photos():
-    mains = probe("mains")
-    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
-    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
-
-
-def wait_photos(count):
-    def ready():
-        now = photos()
-        return now if len(now) == count and all(w["visible"] == "1" for w in now) else None
-    return wait_for(ready, 30, what="%d photos shown" % count)
-
-
 def place(window):
     return (int(window["left"]), int(window["top"]), int(window["client_width"]),
             int(window["client_height"]))
@@ -53,7 +40,7 @@ class CaptureTest(PhotoTestCase):
         # Only the corner's own colour is see-through.
         write_bmp(self.app.path("Fenwisp.bmp"), 60, 50, lambda x, y: (1, 2, 3) if x + y == 0 else (90, 60, 30))
         self.app.start()
-        return wait_photos(1)[0]
+        return wait_photo_windows(1)[0]
 
     def pixels(self, x, y, w, h):
         """The screen's pixels of a rectangle, row by row, as (r, g, b)."""
@@ -95,7 +82,7 @@ class CaptureTest(PhotoTestCase):
         # The release's pixel is not taken: 80 x 50 from (410, 310).
         self.drag((410, 310), (490, 360))
         self.wait_frozen_gone()
-        first, taken = wait_photos(2)
+        first, taken = wait_photo_windows(2)
         self.assertEqual(place(taken), (410, 310, 80, 50))
         probe("sync")
         section = self.app.ini()["PHOTO2"]
@@ -119,7 +106,7 @@ class CaptureTest(PhotoTestCase):
 
         self.app.stop()
         self.app.start()
-        again = wait_photos(2)
+        again = wait_photo_windows(2)
         self.assertEqual(place(again[1]), (410, 310, 80, 50))
         wait_for(lambda: self.pixels(410, 310, 80, 50) == want, 10, what="the photo's pixels after a restart")
 
@@ -136,7 +123,7 @@ class CaptureTest(PhotoTestCase):
                 else:
                     xdotool("click", "3")
                 self.wait_frozen_gone()
-                assert_stays(lambda: len(photos()) == 1, 2, what="one photo only")
+                assert_stays(lambda: len(photo_windows()) == 1, 2, what="one photo only")
                 self.assertEqual(self.pasted_files(), [])
                 self.assertNotIn("PHOTO2", self.app.ini())
 
@@ -147,7 +134,7 @@ class CaptureTest(PhotoTestCase):
         self.wait_frozen()
         xdotool("mousemove", 650, 550, "click", "1")
         self.wait_frozen_gone()
-        taken = wait_photos(2)[1]
+        taken = wait_photo_windows(2)[1]
         self.assertEqual(place(taken), (600, 500, 150, 100))
         self.behind.close()
         self.behind = None
@@ -169,7 +156,7 @@ class CaptureTest(PhotoTestCase):
         left, top = right + 1, int(menu["top"]) + 1
         end = (int(menu["right"]) - 1, int(menu["bottom"]) - 1)
         self.drag((left, top), end)
-        taken = wait_photos(2)[1]
+        taken = wait_photo_windows(2)[1]
         w, h = end[0] - left, end[1] - top
         self.assertEqual(place(taken), (left, top, w, h))
         wait_for(lambda: self.pixels(left, top, w, h) == [[green] * w] * h, 10, what="the backdrop's pixels")
