@@ -330,7 +330,7 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 18);
+    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 19);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items()[0]->caption, "b.bmp");
   }
   EXPECT_EQ(IniValue("TEMPMENU", "TEMP1"), File("c.bmp"));

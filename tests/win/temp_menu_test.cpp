@@ -21,7 +21,7 @@ namespace fenwisp {
 namespace {
 
 const char kChangePhoto[] = "画像の変更(&C)";
-constexpr int kFixedItems = 18;
+constexpr int kFixedItems = 19;
 
 // The 32-bit pixels a menu shows for an image of the list.
 std::vector<DWORD> MenuPixels(const ImageList& images, int index) {

@@ -199,7 +199,7 @@ TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
     test::ReadNextMenu();
     form_->PumPopupMenu.Popup(10, 10);
     ASSERT_TRUE(test::g_seen.opened);
-    const auto& seen = test::g_seen.items[8].subitems;
+    const auto& seen = test::g_seen.items[test::IndexOfCaption(test::g_seen.items, "表示倍率(&Z)")].subitems;
     for (std::size_t j = 0; j < seen.size(); ++j) EXPECT_EQ(seen[j].checked, j == i);
   }
   // A step off the menu's choices leaves none marked.
@@ -207,7 +207,9 @@ TEST_F(ZoomTest, TheMenuKeepsTheCentreAndMarksItsChoice) {
   EXPECT_EQ(form_->ScalePercent(), 33);
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
-  for (const auto& seen : test::g_seen.items[8].subitems) EXPECT_FALSE(seen.checked);
+  for (const auto& seen : test::g_seen.items[test::IndexOfCaption(test::g_seen.items, "表示倍率(&Z)")].subitems) {
+    EXPECT_FALSE(seen.checked);
+  }
 }
 
 // The widths the windows of this thread are given while it lives: each
