@@ -11,7 +11,7 @@ import struct
 import unittest
 
 from fenwisp import (Fenwisp, PhotoTestCase, WineBackdrop, assert_stays, focus_follows_pointer, probe,
-                     wait_for, write_bmp, xdotool, photo_windows, wait_photo_windows)
+                     set_dpi, wait_for, write_bmp, xdotool, photo_windows, wait_photo_windows)
 
 PHOTO_INI = "[PHOTO]\nFILENAME=\n[WINDOW]\nLEFT=40\nTOP=40\n"
 # The test window: four plain X windows side by side, a 2 x 2 picture of
@@ -34,7 +34,10 @@ def place(window):
             int(window["client_height"]))
 
 
-class CaptureTest(PhotoTestCase):
+class CaptureSteps(PhotoTestCase):
+    """What the tests of the capture do: start the program, press the hot
+    key, drag, look at the screen."""
+
     def start(self, ini=PHOTO_INI):
         self.app = Fenwisp("capture", photo=None, ini=ini)
         # Only the corner's own colour is see-through.
@@ -72,6 +75,7 @@ class CaptureTest(PhotoTestCase):
         folder = self.app.path("Pasted")
         return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
+class CaptureTest(CaptureSteps):
     def test_a_dragged_part_becomes_a_photo_in_place_kept_as_a_png_and_back_after_a_restart(self):
         for (left, top), rgb in QUADRANTS:
             self.screen.backdrop(left, top, *QUADRANT, rgb)
@@ -181,6 +185,33 @@ class CaptureTest(PhotoTestCase):
         # The user's spelling stays as written.
         self.app.stop()
         self.assertEqual(self.app.ini()["OPTIONS"]["CAPTUREKEY"], "ctrl+shift+F2")
+
+
+class CaptureAtScaleTest(CaptureSteps):
+    """The same drag at 125, 150 and 200 %: the photo's pixels are the
+    screen's, where they stood, whatever the overlay's own scale."""
+
+    def tearDown(self):
+        super().tearDown()
+        set_dpi(None)
+
+    def test_a_dragged_part_lands_pixel_for_pixel_at_every_scale(self):
+        for (left, top), rgb in QUADRANTS:
+            self.screen.backdrop(left, top, *QUADRANT, rgb)
+        want = [[expected(430 + c, 320 + r) for c in range(60)] for r in range(40)]
+        for dpi in (120, 144, 192):
+            with self.subTest(dpi=dpi):
+                set_dpi(dpi)
+                photo = self.start()
+                self.press_capture_key(photo)
+                self.assertEqual(place(self.wait_frozen()), (0, 0, 1280, 1024))
+                self.drag((430, 320), (490, 360))
+                self.wait_frozen_gone()
+                taken = wait_photo_windows(2)[1]
+                self.assertEqual(place(taken), (430, 320, 60, 40))
+                self.assertEqual(self.pixels(430, 320, 60, 40), want)
+                self.app.cleanup()
+                self.app = None
 
 
 if __name__ == "__main__":
