@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "win/application.h"
 #include "win/dib.h"
+#include "win/system_library.h"
 
 namespace fenwisp {
 
@@ -42,11 +43,29 @@ FrozenPicture TakeScreen() {
   return picture;
 }
 
-BOOL CALLBACK AddWindow(HWND window, LPARAM list) noexcept {
+// A window as the user sees it: its visible frame, without the resize
+// borders Windows 10 draws invisibly around it; none for a window that is
+// there but not shown (a cloaked one, such as an app on another virtual
+// desktop).
+std::optional<RECT> SeenRect(HWND window) {
   RECT r{};
-  if (IsWindowVisible(window) && !IsIconic(window) && GetWindowRect(window, &r) && r.right > r.left &&
-      r.bottom > r.top) {
-    reinterpret_cast<std::vector<CaptureRect>*>(list)->push_back({r.left, r.top, r.right, r.bottom});
+  if (!IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r)) return std::nullopt;
+  if (auto* attribute = dwmapi::DwmGetWindowAttribute.Find()) {
+    DWORD cloaked = 0;
+    if (SUCCEEDED(attribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked) return std::nullopt;
+    RECT frame{};
+    if (SUCCEEDED(attribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) && frame.right > frame.left &&
+        frame.bottom > frame.top) {
+      r = frame;
+    }
+  }
+  if (r.right <= r.left || r.bottom <= r.top) return std::nullopt;
+  return r;
+}
+
+BOOL CALLBACK AddWindow(HWND window, LPARAM list) noexcept {
+  if (const std::optional<RECT> r = SeenRect(window)) {
+    reinterpret_cast<std::vector<CaptureRect>*>(list)->push_back({r->left, r->top, r->right, r->bottom});
   }
   return TRUE;
 }

@@ -20,6 +20,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <dwmapi.h>
 #include <objbase.h>
 #include <winver.h>
 
@@ -124,6 +125,14 @@ inline SystemFunction<decltype(::GetFileVersionInfoW)> GetFileVersionInfoW{
     Library, "GetFileVersionInfoW"};
 inline SystemFunction<decltype(::VerQueryValueW)> VerQueryValueW{Library, "VerQueryValueW"};
 }  // namespace version
+
+// The desktop window manager's view of a window (its visible frame, whether
+// it is cloaked), which a capture's click on a window goes by where it is
+// there; looked up with Find.
+namespace dwmapi {
+inline SystemLibrary Library{"dwmapi.dll"};
+inline SystemFunction<decltype(::DwmGetWindowAttribute)> DwmGetWindowAttribute{Library, "DwmGetWindowAttribute"};
+}  // namespace dwmapi
 
 // Functions of Windows 10 1607 and later: the program still runs without
 // them, so they are only ever looked up with Find.
