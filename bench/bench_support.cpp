@@ -14,6 +14,21 @@ double Now() {
   return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
+std::string ProgramFolder(const std::string& name) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + name;
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const unsigned char photo[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                                 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x60, 0};
+  HANDLE file = CreateFileA((folder + "\\Fenwisp.bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, photo, sizeof photo, &written, nullptr);
+  CloseHandle(file);
+  return folder;
+}
+
 double ResidentKiB(bool peak) {
   PROCESS_MEMORY_COUNTERS pmc{};
   pmc.cb = sizeof pmc;
@@ -21,10 +36,10 @@ double ResidentKiB(bool peak) {
   return static_cast<double>(peak ? pmc.PeakWorkingSetSize : pmc.WorkingSetSize) / 1024.0;
 }
 
-std::optional<std::string> RunSelf(const std::string& arguments) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" " + arguments;
+namespace {
+
+std::optional<std::string> Run(const std::string& program, const std::string& arguments) {
+  std::string command = "\"" + program + "\" " + arguments;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE read = nullptr, write = nullptr;
   CreatePipe(&read, &write, &sa, 0);
@@ -51,6 +66,21 @@ std::optional<std::string> RunSelf(const std::string& arguments) {
   CloseHandle(pi.hThread);
   CloseHandle(read);
   return out;
+}
+
+std::string Self() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  return self;
+}
+
+}  // namespace
+
+std::optional<std::string> RunSelf(const std::string& arguments) { return Run(Self(), arguments); }
+
+std::optional<std::string> RunBeside(const std::string& name, const std::string& arguments) {
+  const std::string self = Self();
+  return Run(self.substr(0, self.find_last_of('\\') + 1) + name, arguments);
 }
 
 double PeakMiB(const char* mode, const std::string& file) {

@@ -92,19 +92,7 @@ int Paste(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--paste") return Paste(argv[2]);
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "fenwisp-paste-bench";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  // The program's own photo: a 1 x 1 bitmap (with none, the start would
-  // wait on its error box).
-  const unsigned char photo[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x60, 0};
-  HANDLE file = CreateFileA((folder + "\\Fenwisp.bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, photo, sizeof photo, &written, nullptr);
-  CloseHandle(file);
+  const std::string folder = bench::ProgramFolder("fenwisp-paste-bench");
   std::printf("Pasting an %d x %d picture: memory beyond what the process held before, and time\n", kWidth,
               kHeight);
   const struct {

@@ -14,6 +14,7 @@ file(GLOB FENWISP_WIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/win/*.cpp
   ${CMAKE_SOURCE_DIR}/picture/*.cpp
   ${CMAKE_SOURCE_DIR}/about/*.cpp
+  ${CMAKE_SOURCE_DIR}/capture/*.cpp
   ${CMAKE_SOURCE_DIR}/photo_window/*.cpp
   ${CMAKE_SOURCE_DIR}/program/*.cpp
   ${CMAKE_SOURCE_DIR}/settings/*.cpp
@@ -224,6 +225,13 @@ target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)
 # ... an 8000 x 6000 picture pasted from the clipboard: memory and time.
 fenwisp_bench(paste_bench bench/paste_bench.cpp bench/bench_support.cpp)
 target_link_libraries(paste_bench PRIVATE fenwisp_win psapi)
+# ... a capture's start: the hot key to the frozen screen shown, and its
+# memory, against a bare program that takes the screen and shows it.
+fenwisp_bench(capture_bench bench/capture_bench.cpp bench/bench_support.cpp)
+target_link_libraries(capture_bench PRIVATE fenwisp_win psapi)
+fenwisp_bench(bare_capture bench/bare_capture.cpp)
+target_link_libraries(bare_capture PRIVATE user32 gdi32 psapi)
+add_dependencies(capture_bench bare_capture)
 # ... and the floor for start-up: a program that only shows a colour-keyed
 # popup and a notification-area icon, built with the same compiler and
 # flags as Fenwisp.exe.

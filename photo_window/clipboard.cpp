@@ -14,6 +14,7 @@
 #include "core/picture_limits.h"
 #include "photo_window/clipboard_rules.h"
 #include "photo_window/main_form.h"
+#include "photo_window/pasted_file.h"
 #include "picture/png_writer.h"
 #include "program/program.h"
 #include "win/application.h"
@@ -26,15 +27,8 @@ namespace fenwisp {
 
 namespace {
 
-constexpr char kWriteError[] = "%s に書き込めません";
 constexpr char kInvalidPicture[] = "ビットマップイメージが不正です";
-constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 constexpr char kNoMemoryToCopy[] = "メモリが不足しているため画像をコピーできません";
-
-// Names past this many pictures in one second are not tried.
-constexpr int kMaxPastedNumber = 1000;
-
-Error WriteError(const std::string& path) { return Error(FormatMessageText(kWriteError, path)); }
 
 // The formats a paste takes, in the order it prefers them.
 UINT PasteFormat() {
@@ -43,59 +37,6 @@ UINT PasteFormat() {
   }
   return 0;
 }
-
-PasteTime Now() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
-
-// A pasted picture's file: written under a temporary name in the folder
-// (made when needed), then moved to the first free name of the paste's
-// time, never over a file that is there. Removed unless kept.
-class PastedFile {
- public:
-  explicit PastedFile(const std::string& program_path) : time_(Now()) {
-    const std::size_t end = program_path.find_last_of("\\/");
-    folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
-    const std::wstring folder = Wide(folder_);
-    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
-      const DWORD attributes = GetFileAttributesW(folder.c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        throw WriteError(folder_);
-      }
-    }
-    temporary_ = folder_ + "\\" + PastedFileName(time_, 1) + ".new";
-  }
-  ~PastedFile() {
-    if (!kept_) DeleteFileW(Wide(temporary_).c_str());
-  }
-  PastedFile(const PastedFile&) = delete;
-  PastedFile& operator=(const PastedFile&) = delete;
-
-  const std::string& Temporary() const { return temporary_; }
-  const std::string& Folder() const { return folder_; }
-
-  // The file's full path under its name.
-  std::string Keep() {
-    for (int number = 1; number <= kMaxPastedNumber; ++number) {
-      const std::string path = folder_ + "\\" + PastedFileName(time_, number);
-      if (MoveFileExW(Wide(temporary_).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        kept_ = true;
-        return path;
-      }
-      const DWORD error = GetLastError();
-      if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
-    }
-    throw WriteError(folder_);
-  }
-
- private:
-  PasteTime time_;
-  std::string folder_;
-  std::string temporary_;
-  bool kept_ = false;
-};
 
 // A "PNG" is saved as it is: its bytes are the picture, alpha and all.
 // Whether it is a picture at all is told when it is shown.
@@ -106,40 +47,9 @@ void SavePngBytes(const LockedGlobal& bytes, const PastedFile& pasted) {
   DWORD written = 0;
   if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size() || !FlushFileBuffers(file.get())) {
-    throw WriteError(pasted.Folder());
+    ThrowWriteError(pasted.Folder());
   }
 }
-
-// Rows handed on to a PNG file as they come; the encoder starts with the
-// first band, once the picture's size is known. A failure to write names
-// the folder, the place the user knows.
-class PngFileWriter {
- public:
-  explicit PngFileWriter(const PastedFile& pasted) : folder_(pasted.Folder()), target_(pasted.Temporary()) {}
-  bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
-    if (top == 0) {
-      started_ = encoder_.Start(target_.Open(), width, height, alpha);
-      if (started_ != png::Status::kOk) return false;
-    }
-    write_failed_ = !encoder_.Write(rows, count);
-    return !write_failed_;
-  }
-  // Raises the writer's own error, if it had one.
-  void CheckStarted() const {
-    if (started_ == png::Status::kNoImagingComponent) throw Error(kNoImagingComponent);
-    if (started_ == png::Status::kWriteFailed || write_failed_) throw WriteError(folder_);
-  }
-  void Finish() {
-    if (encoder_.Finish() != png::Status::kOk || !target_.Close()) throw WriteError(folder_);
-  }
-
- private:
-  std::string folder_;
-  png::FileTarget target_;
-  png::Encoder encoder_;  // released before the target's stream
-  png::Status started_ = png::Status::kOk;
-  bool write_failed_ = false;
-};
 
 void SaveDib(const LockedGlobal& dib, const PastedFile& pasted) {
   PngFileWriter writer(pasted);
@@ -292,15 +202,7 @@ void TMainForm::MnuPasteClick() {
     }
   }
   if (pasted) {
-    const std::string path = pasted->Keep();
-    const std::size_t photos = program_.PhotoCount();
-    try {
-      program_.AddPhoto(RelativeToProgram(program_.ProgramPath(), path), this);
-    } catch (...) {
-      // A picture that does not show leaves nothing behind.
-      if (program_.PhotoCount() == photos) DeleteFileW(Wide(path).c_str());
-      throw;
-    }
+    program_.AddPastedPhoto(*pasted, [this](const std::string& name) { program_.AddPhoto(name, this); });
     return;
   }
   if (!files.empty()) program_.OpenPhotos(files, this);

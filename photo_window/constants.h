@@ -32,8 +32,11 @@ inline constexpr UINT kNudgeRestMs = 1000;
 // else moved the window: the photo moved with it, and the part it now
 // shows is drawn once that move is over.
 inline constexpr UINT kMsgShowMovedPart = WM_APP + 20;
-// Ctrl+Alt+Enter, registered under this identifier for the first photo
-// window shown; it moves to the next one shown when that photo closes.
+// The hot keys, registered for the first photo window shown under these
+// identifiers (they move to the next one shown when that photo closes):
+// Ctrl+Alt+Enter for the menu, and the capture's (Ctrl+Alt+PrintScreen
+// unless CAPTUREKEY says otherwise).
 inline constexpr int kHotKeyId = 0;
+inline constexpr int kCaptureHotKeyId = 1;
 
 }  // namespace fenwisp

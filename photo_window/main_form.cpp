@@ -193,7 +193,12 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HOTKEY:
       // The hot key reaches the window even while it is disabled (the About
       // box is up): then it does nothing, as the window takes no input.
-      if (IsWindowEnabled(Handle())) program_.HotKey();
+      if (!IsWindowEnabled(Handle())) return 0;
+      if (wparam == kCaptureHotKeyId) {
+        program_.CaptureKeyPressed();
+      } else {
+        program_.HotKey();
+      }
       return 0;
     case WM_DROPFILES:
       program_.DropFiles(reinterpret_cast<HDROP>(wparam));

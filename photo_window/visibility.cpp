@@ -126,6 +126,7 @@ void TProgram::MenuOpening(TMainForm& photo) {
   photo.MnuPaste.enabled = TMainForm::ClipboardCanPaste();
   photo.MnuCopy.enabled = !photo.Photo.Empty();
   ArrangeShowWithMenu(photo);
+  CaptionCaptureItem();
   ArrangeMenu(photo);
 }
 

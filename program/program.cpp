@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "about/about_dialog.h"
+#include "capture/capture.h"
 #include "core/error.h"
 #include "core/handed_paths.h"
 #include "core/path_text.h"
@@ -56,7 +57,9 @@ std::vector<std::string> OpenedOnCommandLine() {
 }
 
 TProgram::TProgram(std::string program_path, SingleInstance* instance)
-    : program_path_(std::move(program_path)), instance_(instance) {
+    : program_path_(std::move(program_path)), instance_(instance), capture_(std::make_unique<ScreenCapture>()) {
+  MnuCapture.on_click = [this](MenuItem&) { MnuCaptureClick(); };
+  CaptionCaptureItem();
   MnuHide.caption = kCaptionHide;
   MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
   MnuStartup.caption = "スタートアップに登録(&S)";
@@ -112,6 +115,7 @@ void TProgram::Start(const std::vector<std::string>& opened) {
 void TProgram::End() {
   if (ended_) return;
   ended_ = true;
+  capture_->Cancel();
   foreground_hook_.Reset();
   foreground_window_hook_.Reset();
   TrayIcon.Remove();
@@ -145,11 +149,16 @@ TMainForm* TProgram::Anchor() const {
 // first photo shown, for as long as there is one.
 void TProgram::SetAnchor(TMainForm* anchor) {
   if (anchor == anchor_) return;
-  if (anchor_ && anchor_->Handle()) UnregisterHotKey(anchor_->Handle(), kHotKeyId);
+  if (anchor_ && anchor_->Handle()) {
+    UnregisterHotKey(anchor_->Handle(), kHotKeyId);
+    UnregisterHotKey(anchor_->Handle(), kCaptureHotKeyId);
+  }
   anchor_ = anchor;
+  capture_key_registered_ = false;
   if (!anchor_) return;
   // Another program may hold the hot key: then it simply does nothing.
   RegisterHotKey(anchor_->Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
+  RegisterCaptureKey();
   if (instance_) instance_->Publish(anchor_->Handle());
 }
 
@@ -235,6 +244,18 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
     photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,
                                   beside->Monitors(), PhotoCorners()));
   }
+  return TakeNewPhoto(std::move(photo));
+}
+
+// A file that does not load takes its window with it.
+TMainForm& TProgram::AddPhotoInPlace(const PhotoSettings& settings) {
+  std::unique_ptr<TMainForm> photo = MakePhoto(settings);
+  photo->LoadPhoto(settings.file_name);
+  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, BesideProgram(settings.file_name)));
+  return TakeNewPhoto(std::move(photo));
+}
+
+TMainForm& TProgram::TakeNewPhoto(std::unique_ptr<TMainForm> photo) {
   PhotoEntry added;
   added.window = photo.get();
   photos_.push_back(std::move(added));
@@ -327,7 +348,7 @@ void TProgram::ArrangeMenu(TMainForm& photo) {
   items.clear();
   for (const auto& item : temp_menu_items_) items.push_back(item.get());
   items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuPaste, &photo.MnuCopy,
-                             &photo.MnuClosePhoto, &photo.MnuPhotoList, &photo.MnuHideOthers,
+                             &MnuCapture, &photo.MnuClosePhoto, &photo.MnuPhotoList, &photo.MnuHideOthers,
                              &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
                              &photo.MnuTurn, &photo.MnuClickThrough, &MnuStartup, &MnuHideFullScreen,
                              &photo.MnuBackOnScreen, &photo.MnuLock, &photo.MnuShowWith, &photo.MnuBar03,

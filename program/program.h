@@ -18,12 +18,14 @@
 #include <shellapi.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "photo_window/placement_rules.h"
+#include "capture/capture_rules.h"
 #include "settings/setting_rules.h"
 #include "temp_menu/list_rules.h"
 #include "win/image_list.h"
@@ -36,6 +38,9 @@ namespace fenwisp {
 class IniFile;
 
 class Form;
+class FrozenPart;
+class PastedFile;
+class ScreenCapture;
 class SingleInstance;
 class TMainForm;
 
@@ -103,6 +108,16 @@ class TProgram {
   // nothing to show (an empty file, a picture of no size), raises its error
   // and nothing changes.
   TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
+  // A new photo with these values, at exactly their place and scale (a
+  // part of the screen, where it stood), current and saved at once. A file
+  // that does not load, or holds nothing to show, raises its error and
+  // nothing changes.
+  TMainForm& AddPhotoInPlace(const PhotoSettings& settings);
+  // The file of a picture made a photo (pasted, captured): kept under its
+  // name in "Pasted" and handed to `add` as the settings file names it,
+  // relative to the program's folder. When no photo comes of it, the file
+  // goes too.
+  void AddPastedPhoto(PastedFile& pasted, const std::function<void(const std::string& name)>& add);
   // Each path that loads becomes a new photo, each beside the one before
   // (the first beside `beside`, the current photo when null). One path
   // that does not load gets its own error box; of several, those that do
@@ -173,6 +188,20 @@ class TProgram {
   // photo is tied or photos give way to full-screen programs.
   bool WatchesForeground() const { return foreground_hook_.Active(); }
 
+  // Capturing a part of the screen as a new photo, where it stood
+  // (capture/capture_photo.cpp): from the menu, once the menu is gone, or
+  // by its hot key at once; while a capture is up, neither does more.
+  void MnuCaptureClick();
+  void CaptureKeyPressed();
+  bool Capturing() const;
+  // The capture's hot key (CAPTUREKEY), registered on the window that
+  // holds the menu's hot key; whether the system gave it to the program.
+  CaptureKey CaptureHotKey() const { return capture_key_; }
+  void SetCaptureHotKey(const CaptureKey& key);
+  bool CaptureKeyRegistered() const { return capture_key_registered_; }
+  // The frozen screen's window while a capture is up, else null.
+  HWND CaptureWindow() const;
+
   // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
   void BuildTempMenu();
   void ClearTempMenu();
@@ -211,6 +240,7 @@ class TProgram {
 
   // Designed components, shared by every photo's menu.
   ImageList ImlIcons{16, 16};
+  MenuItem MnuCapture;
   MenuItem MnuHide;
   MenuItem MnuStartup;
   MenuItem MnuHideFullScreen;
@@ -248,6 +278,14 @@ class TProgram {
                           const std::vector<std::pair<std::string, std::string>>& kept);
   void WriteOptions(IniFile& ini) const;
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
+  void StartCapture(bool after_menu);
+  // The part chosen becomes a PNG in "Pasted" and a new photo in its place.
+  void CapturedPart(FrozenPart& part);
+  // The capture's hot key on the anchor, in place of any before.
+  void RegisterCaptureKey();
+  void CaptionCaptureItem();
+  // A photo made and loaded becomes one of the program's, the current one.
+  TMainForm& TakeNewPhoto(std::unique_ptr<TMainForm> photo);
   void FreeRetiredItems();
   // Full-screen programs (program/full_screen.cpp).
   void FullScreenEvent(DWORD event, HWND window, LONG object);
@@ -299,6 +337,9 @@ class TProgram {
   };
   std::vector<ListedIcon> program_icons_;
   ImageList icon_renderer_{16, 16};
+  CaptureKey capture_key_ = kDefaultCaptureKey;
+  bool capture_key_registered_ = false;
+  std::unique_ptr<ScreenCapture> capture_;
 };
 
 }  // namespace fenwisp

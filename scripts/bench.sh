@@ -5,7 +5,8 @@
 # BMP loader, for a PNG and a JPEG against the imaging component's own
 # decode, zoom steps and a drag of photos larger than the screen against a
 # bare layered window, an animated GIF's
-# frame cost and CPU time, and start-up against a bare popup (all under
+# frame cost and CPU time, a capture's start and memory against a bare
+# BitBlt of the screen to a topmost window, and start-up against a bare popup (all under
 # Wine). Prints figures;
 # fails only if a build does.
 set -euo pipefail
@@ -39,6 +40,8 @@ convert -size 12000x9000 -depth 8 gradient:'#c04020-#2040c0' -quality 90 "jpeg:$
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/zoom_bench.exe" "$photo" "$large"
 echo "== an 8000 x 6000 picture pasted from the clipboard (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/paste_bench.exe"
+echo "== a capture: the hot key to the frozen screen shown, and its memory, against a bare BitBlt to a topmost window (Wine, $arch)"
+FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/capture_bench.exe"
 echo "== an animated GIF: one frame's cost, and CPU time against the picture still (Wine, $arch)"
 FENWISP_ARCH=$arch scripts/wine-env.sh "build/$arch/animation_bench.exe"
 /usr/bin/python3 scripts/bench_animation.py "build/$arch"

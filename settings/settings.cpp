@@ -74,6 +74,7 @@ void TProgram::LoadSettings() {
     if (FileExists(path)) TempMenuFiles.Append(std::move(path));
   }
   SetHideForFullScreen(ReadHideFullScreenSetting(ini.ReadString(kSectionOptions, kKeyHideFullScreen, "")));
+  SetCaptureHotKey(ReadCaptureKeySetting(ini.ReadString(kSectionOptions, kKeyCaptureKey, "")));
   SaveSettings();
 }
 
@@ -172,9 +173,12 @@ void TProgram::KeepSection(IniFile& ini, const std::string& section,
   for (const auto& [key, text] : kept) ini.WriteString(section.c_str(), key, text);
 }
 
-// The program's options, each only while it is on; a section left with
-// nothing in it goes.
+// The program's options, each only while it is not the default; a section
+// left with nothing in it goes.
 void TProgram::WriteOptions(IniFile& ini) const {
+  const CaptureKeyWrite key = CaptureKeySettingWrite(capture_key_, ini.ReadString(kSectionOptions, kKeyCaptureKey, ""));
+  if (key.change && key.value) ini.WriteString(kSectionOptions, kKeyCaptureKey, *key.value);
+  if (key.change && !key.value) ini.DeleteKey(kSectionOptions, kKeyCaptureKey);
   if (hide_full_screen_) {
     ini.WriteString(kSectionOptions, kKeyHideFullScreen, "1");
   } else {

@@ -64,6 +64,8 @@ inline void FreeGlobal(HGLOBAL memory) { GlobalFree(memory); }
 
 using UniqueBitmap = Unique<HBITMAP, &detail::DeleteGdiObject>;
 using UniqueFont = Unique<HFONT, &detail::DeleteGdiObject>;
+using UniqueBrush = Unique<HBRUSH, &detail::DeleteGdiObject>;
+using UniqueRegion = Unique<HRGN, &detail::DeleteGdiObject>;
 using UniqueMenu = Unique<HMENU, &detail::DestroyMenuHandle>;
 using UniqueIcon = Unique<HICON, &detail::DestroyIconHandle>;
 using UniqueMemoryDc = Unique<HDC, &detail::DeleteMemoryDc>;

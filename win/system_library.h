@@ -126,6 +126,15 @@ inline SystemFunction<decltype(::GetFileVersionInfoW)> GetFileVersionInfoW{
 inline SystemFunction<decltype(::VerQueryValueW)> VerQueryValueW{Library, "VerQueryValueW"};
 }  // namespace version
 
+// The desktop window manager's view of a window (its visible frame, whether
+// it is cloaked), which a capture's click on a window and the list of
+// programs behind windows go by where it is there; Windows Vista and later,
+// looked up with Find, as a system may lack it.
+namespace dwmapi {
+inline SystemLibrary Library{"dwmapi.dll"};
+inline SystemFunction<decltype(::DwmGetWindowAttribute)> DwmGetWindowAttribute{Library, "DwmGetWindowAttribute"};
+}  // namespace dwmapi
+
 // Functions of Windows 10 1607 and later: the program still runs without
 // them, so they are only ever looked up with Find.
 namespace user32 {
@@ -134,11 +143,5 @@ inline SystemFunction<decltype(::GetDpiForWindow)> GetDpiForWindow{Library, "Get
 inline SystemFunction<decltype(::AdjustWindowRectExForDpi)> AdjustWindowRectExForDpi{
     Library, "AdjustWindowRectExForDpi"};
 }  // namespace user32
-
-// Windows Vista and later; looked up with Find, as a system may lack it.
-namespace dwmapi {
-inline SystemLibrary Library{"dwmapi.dll"};
-inline SystemFunction<decltype(::DwmGetWindowAttribute)> DwmGetWindowAttribute{Library, "DwmGetWindowAttribute"};
-}  // namespace dwmapi
 
 }  // namespace fenwisp

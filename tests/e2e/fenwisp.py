@@ -73,6 +73,23 @@ def wine(*args, timeout=30, encoding="cp932"):
     return out.decode(encoding, errors="replace")
 
 
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+def set_dpi(dpi):
+    """Every Wine program started from now on sees this DPI (None: the
+    default). The value is read back, as reg's exit status is not looked at:
+    a write that did not take would start the next program at the old DPI."""
+    if dpi is None:
+        wine("reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
+        return
+    for _ in range(3):
+        wine("reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        if "0x%x" % dpi in wine("reg", "query", DESKTOP_KEY, "/v", "LogPixels").lower():
+            return
+    raise AssertionError("the session's DPI could not be set to %d" % dpi)
+
+
 def to_windows_path(path):
     return "Z:" + path.replace("/", "\\")
 

@@ -58,6 +58,7 @@
 //   fwprobe endsession N   sends the end-of-session message with wParam N
 //   fwprobe displaychange  sends the photo window the message Windows sends
 //                          every window when the displays change
+//   fwprobe frozen         the frozen screen of a capture, while it is up
 //   fwprobe mains          every photo window of any copy: count, then each
 //                          one's hwnd, process id, visibility and program
 //   fwprobe clip-put K PATH  puts the file at PATH on the clipboard, as
@@ -663,6 +664,11 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
     if (!IsWindow(w)) return Fail("no window");
     PostMessageA(w, WM_CLOSE, 0, 0);
     std::printf("done=1\n");
+  } else if (command == "frozen") {
+    // The frozen screen of a capture, while it is up.
+    HWND w = FindWindowW(L"FenwispForm", L"画面の切り取り");
+    if (!w || !IsWindowVisible(w)) return Fail("no frozen screen");
+    PrintWindow(w);
   } else if (command == "mains") {
     int count = 0;
     HWND w = nullptr;

@@ -8,7 +8,7 @@ import struct
 import unittest
 
 from fenwisp import (Fenwisp, PhotoTestCase, focus_follows_pointer, probe, to_windows_path, wait_for,
-                     write_bmp, write_png, xdotool)
+                     write_bmp, write_png, xdotool, photos, wait_photos)
 
 KEY = (0, 200, 120)
 RED = (200, 30, 40)
@@ -17,20 +17,6 @@ RED = (200, 30, 40)
 def framed(x, y):
     """A 120 x 90 red block on a see-through KEY border."""
     return RED if 20 <= x < 100 and 20 <= y < 70 else KEY
-
-
-def photos():
-    """The program's photo windows, ordered by their place."""
-    mains = probe("mains")
-    found = [probe("window", mains["hwnd%d" % i]) for i in range(int(mains["count"]))]
-    return sorted((w for w in found if w), key=lambda w: (int(w["left"]), int(w["top"])))
-
-
-def wait_photos(count):
-    def ready():
-        now = photos()
-        return now if len(now) == count and all(w["visible"] == "1" for w in now) else None
-    return wait_for(ready, 30, what="%d photos shown" % count)
 
 
 def inside(window):
@@ -54,12 +40,12 @@ class ClipboardTest(PhotoTestCase):
 
     def test_a_picture_another_program_copied_is_pasted_from_the_menu_and_kept(self):
         self.start()
-        first = wait_photos(1)[0]
+        first = wait_photos(1, visible=True)[0]
         copied = self.app.path("copied.png")
         write_png(copied, 70, 50, lambda x, y: (30, 90, 200, 255 if x >= 10 else 0))
         self.assertEqual(probe("clip-put", "png", to_windows_path(copied)), {"done": "1"})
         self.choose(first, "e")  # 貼り付け(&E)
-        first, second = wait_photos(2)
+        first, second = wait_photos(2, visible=True)
         self.assertEqual((int(second["client_width"]), int(second["client_height"])), (70, 50))
         self.assertEqual((int(second["left"]), int(second["top"])),
                          (int(first["left"]) + 32, int(first["top"]) + 32))
@@ -71,13 +57,13 @@ class ClipboardTest(PhotoTestCase):
 
         self.app.stop()
         self.app.start()
-        again = wait_photos(2)
+        again = wait_photos(2, visible=True)
         self.assertEqual((int(again[1]["client_width"]), int(again[1]["client_height"])), (70, 50))
         self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], name)
 
     def test_ctrl_c_on_a_photo_is_read_by_another_program(self):
         self.start()
-        first = wait_photos(1)[0]
+        first = wait_photos(1, visible=True)[0]
         xdotool("windowfocus", "--sync", first["xid"])
         xdotool("key", "ctrl+c")
         xdotool("keyup", "ctrl")

@@ -4,23 +4,7 @@ pixels, and the About box is laid out at one and a half times its design
 size with every label's text whole."""
 import unittest
 
-from fenwisp import Fenwisp, no_other_fenwisp, probe, wait_for, wine, write_bmp
-
-DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
-
-
-def set_dpi(dpi):
-    """Every Wine program started from now on sees this DPI (None: the
-    default). The value is read back, as reg's exit status is not looked at:
-    a write that did not take would start the next program at the old DPI."""
-    if dpi is None:
-        wine("reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
-        return
-    for _ in range(3):
-        wine("reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
-        if "0x%x" % dpi in wine("reg", "query", DESKTOP_KEY, "/v", "LogPixels").lower():
-            return
-    raise AssertionError("the session's DPI could not be set to %d" % dpi)
+from fenwisp import Fenwisp, no_other_fenwisp, probe, set_dpi, wait_for, write_bmp
 
 
 def about_controls():

@@ -21,7 +21,7 @@ def photo(path):
     write_bmp(path, 120, 90, lambda x, y: PHOTO if 20 <= x < 100 and 20 <= y < 70 else KEY)
 
 
-def photo_windows():
+def photos():
     return int(probe("mains")["count"])
 
 
@@ -94,7 +94,7 @@ class SingleCopyTest(unittest.TestCase):
                         what="the photo shown")
         self.assertEqual(main["foreground"], "1")
         self.assertIsNone(app.process.poll())
-        self.assertEqual(photo_windows(), 1)
+        self.assertEqual(photos(), 1)
 
         # The same settings file by another spelling of its folder: the
         # Windows path in capitals, through "..".
@@ -104,7 +104,7 @@ class SingleCopyTest(unittest.TestCase):
                                                  folder, "Fenwisp.exe")).upper()
         code, took = self.start_again(respelled)
         self.assertEqual(code, 0)
-        self.assertEqual(photo_windows(), 1)
+        self.assertEqual(photos(), 1)
         with open(app.ini_path, "rb") as f:
             self.assertEqual(f.read(), settings)  # neither start wrote a thing
 
@@ -128,10 +128,10 @@ class SingleCopyTest(unittest.TestCase):
         app = self.new_copy("single-killed")
         app.start()
         app.kill()   # no clean exit: nothing of it lets go by itself
-        wait_for(lambda: photo_windows() == 0, 10, what="the killed copy's photo gone")
+        wait_for(lambda: photos() == 0, 10, what="the killed copy's photo gone")
         app.start()  # waits for its photo to show
         self.assertIsNone(app.process.poll())
-        self.assertEqual(photo_windows(), 1)
+        self.assertEqual(photos(), 1)
 
 
 if __name__ == "__main__":

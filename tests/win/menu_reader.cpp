@@ -88,4 +88,10 @@ void ReadNextMenu() {
   SetTimer(nullptr, 0, 30, &ReadOpenMenu);
 }
 
+std::size_t IndexOfCaption(const std::vector<SeenItem>& items, const std::string& caption) {
+  std::size_t i = 0;
+  while (i < items.size() && items[i].caption != caption) ++i;
+  return i;
+}
+
 }  // namespace fenwisp::test

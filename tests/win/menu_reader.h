@@ -35,6 +35,9 @@ extern SeenMenu g_seen;
 // when there is none. Tests look items up so rather than by position.
 const SeenItem& SeenItemNamed(const std::vector<SeenItem>& items, const std::string& caption);
 inline const SeenItem& SeenItemNamed(const std::string& caption) { return SeenItemNamed(g_seen.items, caption); }
+// The item of `items` with this caption: its index, or items.size() when
+// none has it. Tests find items this way, as other items come and go.
+std::size_t IndexOfCaption(const std::vector<SeenItem>& items, const std::string& caption);
 
 // Arms the reader; whatever opens the menu next is read and closed.
 void ReadNextMenu();

@@ -16,7 +16,7 @@ namespace {
 
 // The hide/show item, whose caption changes: after この写真を閉じる and the
 // two items of the list of photos.
-constexpr std::size_t kHideItem = 8;
+constexpr std::size_t kHideItem = 9;
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -48,6 +48,7 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
       {"写真を追加(&N)...", false, false},
       {"貼り付け(&E)", false, false},
       {"コピー(&Y)", false, false},
+      {"画面を切り取る(&K)\tCtrl+Alt+PrintScreen", false, false},
       {"この写真を閉じる(&W)", false, false},
       {"写真の一覧(&L)", false, false},
       {"ほかの写真を隠す(&B)", false, false},

@@ -253,9 +253,10 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   };
   // The only photo cannot be closed.
   std::vector<test::SeenItem> items = menu_of(*first_);
-  ASSERT_EQ(items.size(), 22u);
-  EXPECT_EQ(items[4].caption, "この写真を閉じる(&W)");
-  EXPECT_TRUE(items[4].grayed);
+  ASSERT_EQ(items.size(), 23u);
+  const std::size_t close = test::IndexOfCaption(items, "この写真を閉じる(&W)");
+  ASSERT_LT(close, items.size());
+  EXPECT_TRUE(items[close].grayed);
   EXPECT_FALSE(items[1].grayed);
 
   TMainForm& second = program_->AddPhoto(File("b.bmp"), first_.get());
@@ -269,10 +270,10 @@ TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.opacity);
     items = menu_of(*c.photo);
-    ASSERT_EQ(items.size(), 22u);
-    EXPECT_FALSE(items[4].grayed);
-    EXPECT_EQ(test::SeenItemNamed(items, "背景の透過(&T)").checked, c.key);
-    for (const auto& choice : test::SeenItemNamed(items, "不透明度(&O)").subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
+    ASSERT_EQ(items.size(), 23u);
+    EXPECT_FALSE(items[close].grayed);
+    EXPECT_EQ(items[test::IndexOfCaption(items, "背景の透過(&T)")].checked, c.key);
+    for (const auto& choice : items[test::IndexOfCaption(items, "不透明度(&O)")].subitems) EXPECT_EQ(choice.checked, choice.caption == c.opacity);
   }
   EXPECT_TRUE(first_->TransparentColor());
   EXPECT_EQ(first_->OpacityPercent(), 100);
@@ -316,7 +317,7 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   const auto visible = [&] { return std::vector<bool>{a.Visible(), b.Visible(), c.Visible()}; };
   const std::vector<bool> all(3, true), none(3, false);
   // The hide/show item, from any photo's menu, and Escape on any photo.
-  ASSERT_EQ(b.PumPopupMenu.Items()[8], &program_->MnuHide);
+  ASSERT_EQ(b.PumPopupMenu.Items()[9], &program_->MnuHide);
   Choose(program_->MnuHide);
   EXPECT_EQ(visible(), none);
   Choose(program_->MnuHide);
@@ -351,7 +352,7 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 22);
+    EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 23);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items()[0]->caption, "b.bmp");
   }
   EXPECT_EQ(IniValue("TEMPMENU", "TEMP1"), File("c.bmp"));

@@ -15,8 +15,8 @@
 namespace fenwisp {
 namespace {
 
-constexpr int kOpacityItem = 9;
-constexpr int kClickThroughItem = 12;
+constexpr int kOpacityItem = 10;
+constexpr int kClickThroughItem = 13;
 
 class SeeThroughTest : public ::testing::Test {
  protected:
@@ -95,7 +95,7 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
       }
       // One mark in the submenu, on the choice.
       const auto items = OpenMenu();
-      ASSERT_EQ(items.size(), 22u);
+      ASSERT_EQ(items.size(), 23u);
       for (const auto& choice : items[kOpacityItem].subitems) {
         EXPECT_EQ(choice.checked, choice.caption == std::to_string(c.percent) + "%(&" + c.keys[1] + ")")
             << choice.caption;

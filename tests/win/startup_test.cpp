@@ -19,7 +19,7 @@
 namespace fenwisp {
 namespace {
 
-constexpr int kStartupItem = 13;  // after 表示倍率, 回転と反転 and マウスを透過
+constexpr int kStartupItem = 14;  // after 表示倍率, 回転と反転 and マウスを透過
 const wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kApproved[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 const std::string kEnabled("\x02\0\0\0\0\0\0\0\0\0\0\0", 12);

@@ -21,7 +21,7 @@ namespace fenwisp {
 namespace {
 
 const char kChangePhoto[] = "画像の変更(&C)";
-constexpr int kFixedItems = 22;
+constexpr int kFixedItems = 23;
 
 // The 32-bit pixels a menu shows for an image of the list.
 std::vector<DWORD> MenuPixels(const ImageList& images, int index) {

@@ -1,0 +1,89 @@
+#include "photo_window/pasted_file.h"
+
+#include "core/error.h"
+#include "core/error_text.h"
+#include "core/path_text.h"
+#include "program/program.h"
+#include "win/wide.h"
+
+namespace fenwisp {
+
+namespace {
+
+constexpr char kWriteError[] = "%s に書き込めません";
+constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
+
+// Names past this many pictures in one second are not tried.
+constexpr int kMaxPastedNumber = 1000;
+
+PasteTime Now() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+}  // namespace
+
+void ThrowWriteError(const std::string& path) { throw Error(FormatMessageText(kWriteError, path)); }
+
+PastedFile::PastedFile(const std::string& program_path) : time_(Now()) {
+  const std::size_t end = program_path.find_last_of("\\/");
+  folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
+  const std::wstring folder = Wide(folder_);
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ThrowWriteError(folder_);
+    }
+  }
+  temporary_ = folder_ + "\\" + PastedFileName(time_, 1) + ".new";
+}
+
+PastedFile::~PastedFile() {
+  if (!kept_) DeleteFileW(Wide(temporary_).c_str());
+}
+
+std::string PastedFile::Keep() {
+  for (int number = 1; number <= kMaxPastedNumber; ++number) {
+    const std::string path = folder_ + "\\" + PastedFileName(time_, number);
+    if (MoveFileExW(Wide(temporary_).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+      kept_ = true;
+      return path;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+  }
+  ThrowWriteError(folder_);
+}
+
+bool PngFileWriter::Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
+  if (top == 0) {
+    started_ = encoder_.Start(target_.Open(), width, height, alpha);
+    if (started_ != png::Status::kOk) return false;
+  }
+  write_failed_ = !encoder_.Write(rows, count);
+  return !write_failed_;
+}
+
+void PngFileWriter::CheckStarted() const {
+  if (started_ == png::Status::kNoImagingComponent) throw Error(kNoImagingComponent);
+  if (started_ == png::Status::kWriteFailed || write_failed_) ThrowWriteError(folder_);
+}
+
+void PngFileWriter::Finish() {
+  if (encoder_.Finish() != png::Status::kOk || !target_.Close()) ThrowWriteError(folder_);
+}
+
+// A picture that does not show leaves nothing behind.
+void TProgram::AddPastedPhoto(PastedFile& pasted, const std::function<void(const std::string& name)>& add) {
+  const std::string path = pasted.Keep();
+  const std::size_t photos = PhotoCount();
+  try {
+    add(RelativeToProgram(program_path_, path));
+  } catch (...) {
+    if (PhotoCount() == photos) DeleteFileW(Wide(path).c_str());
+    throw;
+  }
+}
+
+}  // namespace fenwisp
