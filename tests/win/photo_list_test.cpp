@@ -92,10 +92,12 @@ TEST_F(ManyPhotosTest, TheListNamesEveryPhotoInOrderChecksThisOneAndGreysOneNotS
   for (const auto& m : menus) {
     SCOPED_TRACE(m.photo);
     const std::vector<test::SeenItem> items = MenuOf(PhotoAt(m.photo));
-    ASSERT_GT(items.size(), 6u);
-    EXPECT_EQ(items[5].caption, "写真の一覧(&L)");
-    EXPECT_EQ(items[6].caption, "ほかの写真を隠す(&B)");
-    const std::vector<test::SeenItem>& list = items[5].subitems;
+    // Right after この写真を閉じる, the list and ほかの写真を隠す.
+    const std::size_t close = test::IndexOfCaption(items, "この写真を閉じる(&W)");
+    ASSERT_GT(items.size(), close + 2);
+    EXPECT_EQ(items[close + 1].caption, "写真の一覧(&L)");
+    EXPECT_EQ(items[close + 2].caption, "ほかの写真を隠す(&B)");
+    const std::vector<test::SeenItem>& list = items[close + 1].subitems;
     ASSERT_EQ(list.size(), 4u);
     const char* names[] = {"Fenwisp.bmp", "Tom && Jerry.bmp", "gone.bmp", "c.bmp"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -180,7 +182,7 @@ TEST_F(ManyPhotosTest, HideShowHidesOnlyWhenEveryPhotoIsShown) {
   const auto visible = [&] {
     return std::vector<bool>{PhotoAt(0).Visible(), PhotoAt(1).Visible(), PhotoAt(2).Visible()};
   };
-  constexpr std::size_t kHideItem = 8;
+  constexpr std::size_t kHideItem = 9;
   for (int mix = 0; mix < 8; ++mix) {
     const std::vector<bool> before{(mix & 1) != 0, (mix & 2) != 0, (mix & 4) != 0};
     SCOPED_TRACE(mix);
@@ -207,7 +209,7 @@ TEST_F(ManyPhotosTest, HideOthersLeavesOneAndTheTrayIconShowsAllAgain) {
   EXPECT_TRUE(middle.Visible());
   EXPECT_FALSE(PhotoAt(2).Visible());
   EXPECT_EQ(program_->CurrentPhoto(), &middle);
-  EXPECT_EQ(MenuOf(middle)[8].caption, "ウインドウを表示する(&V)");
+  EXPECT_EQ(MenuOf(middle)[test::IndexOfCaption(MenuOf(middle), "背景の透過(&T)") + 1].caption, "ウインドウを表示する(&V)");
   SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(PhotoAt(0).Visible() && middle.Visible() && PhotoAt(2).Visible());
   SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
