@@ -259,63 +259,46 @@ Status DecodeIndexedRows(const Bands& b) {
   }
 }
 
-// Pixels of 24 bits, blue, green, red.
-Status DecodeRgbRows(const Bands& b) {
+// Every row through `decode(source, destination, width, extra...)`, which
+// takes whatever the row holds.
+template <class Decode, class... Extra>
+Status EachPlainRow(const Bands& b, Decode decode, Extra... extra) {
   const int width = b.l.info.width;
-#if FENWISP_BMP_X86_SIMD
-  if (HasSsse3()) {
-    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-      Row24Ssse3(s, d, width);
-      return true;
-    });
-  }
-#endif
   return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-    Row24(s, d, width);
+    decode(s, d, width, extra...);
     return true;
   });
+}
+
+// Pixels of 24 bits, blue, green, red.
+Status DecodeRgbRows(const Bands& b) {
+#if FENWISP_BMP_X86_SIMD
+  if (HasSsse3()) return EachPlainRow(b, Row24Ssse3);
+#endif
+  return EachPlainRow(b, Row24);
 }
 
 // Pixels of 16 or 32 bits in their masks: the plain 32-bit layout copied,
 // whole-byte channels shifted, any other channel scaled.
 Status DecodeMaskedRows(const Bands& b) {
-  const int width = b.l.info.width;
   const int bits = b.l.info.bits_per_pixel;
   const std::uint32_t rm = b.l.masks[0], gm = b.l.masks[1], bm = b.l.masks[2];
   if (bits == 32 && rm == 0xFF0000u && gm == 0xFF00u && bm == 0xFFu) {
 #if FENWISP_BMP_X86_SIMD
-    if (HasSse2()) {
-      return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-        Row32Sse2(s, d, width);
-        return true;
-      });
-    }
+    if (HasSse2()) return EachPlainRow(b, Row32Sse2);
 #endif
-    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-      Row32(s, d, width);
-      return true;
-    });
+    return EachPlainRow(b, Row32);
   }
   Channel ch[3];
   ch[0].Set(rm, 16);
   ch[1].Set(gm, 8);
   ch[2].Set(bm, 0);
-  if (bits == 16) {
-    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-      Row16(s, d, width, ch);
-      return true;
-    });
-  }
+  const Channel* channels = ch;
+  if (bits == 16) return EachPlainRow(b, Row16, channels);
   if (ch[0].bits == 8 && ch[1].bits == 8 && ch[2].bits == 8) {
-    return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-      Row32Bytes(s, d, width, ch[0].shift, ch[1].shift, ch[2].shift);
-      return true;
-    });
+    return EachPlainRow(b, Row32Bytes, ch[0].shift, ch[1].shift, ch[2].shift);
   }
-  return EachRow(b, [&](const std::uint8_t* s, std::uint32_t* d) {
-    Row32Fields(s, d, width, ch);
-    return true;
-  });
+  return EachPlainRow(b, Row32Fields, channels);
 }
 
 }  // namespace
