@@ -15,6 +15,8 @@
 #include "photo_window/clipboard_rules.h"
 #include "photo_window/main_form.h"
 #include "picture/png_writer.h"
+#include "picture/wic_reader.h"
+#include "core/decoded_rows.h"
 #include "program/program.h"
 #include "win/application.h"
 #include "win/clipboard.h"
@@ -36,12 +38,26 @@ constexpr int kMaxPastedNumber = 1000;
 
 Error WriteError(const std::string& path) { return Error(FormatMessageText(kWriteError, path)); }
 
-// The formats a paste takes, in the order it prefers them.
-UINT PasteFormat() {
+// The formats a paste takes that the clipboard holds, in the order it
+// prefers them: when one does not read, the next is tried.
+std::vector<UINT> PasteFormats() {
+  std::vector<UINT> formats;
   for (const UINT format : {PngClipboardFormat(), UINT{CF_DIBV5}, UINT{CF_DIB}, UINT{CF_BITMAP}, UINT{CF_HDROP}}) {
-    if (format != 0 && IsClipboardFormatAvailable(format)) return format;
+    if (format != 0 && IsClipboardFormatAvailable(format)) formats.push_back(format);
   }
-  return 0;
+  return formats;
+}
+
+// The same, from the opened clipboard, with the bitmap format it holds of
+// its own first: the first it lists, as the system makes the others from
+// it when asked, each a copy of the picture.
+std::vector<UINT> OwnFormatFirst(std::vector<UINT> formats) {
+  const auto is_bitmap = [](UINT format) { return format == CF_DIBV5 || format == CF_DIB || format == CF_BITMAP; };
+  UINT listed = EnumClipboardFormats(0);
+  while (listed != 0 && !is_bitmap(listed)) listed = EnumClipboardFormats(listed);
+  const auto own = std::find(formats.begin(), formats.end(), listed);
+  if (own != formats.end()) std::rotate(std::find_if(formats.begin(), formats.end(), is_bitmap), own, own + 1);
+  return formats;
 }
 
 PasteTime Now() {
@@ -52,14 +68,16 @@ PasteTime Now() {
 
 // A pasted picture's file: written under a temporary name in the folder
 // (made when needed), then moved to the first free name of the paste's
-// time, never over a file that is there. Removed unless kept.
+// time, never over a file that is there. Removed unless kept; a folder
+// made for it goes with it when nothing else is in it.
 class PastedFile {
  public:
   explicit PastedFile(const std::string& program_path) : time_(Now()) {
     const std::size_t end = program_path.find_last_of("\\/");
     folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
     const std::wstring folder = Wide(folder_);
-    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    made_folder_ = CreateDirectoryW(folder.c_str(), nullptr) != FALSE;
+    if (!made_folder_) {
       const DWORD attributes = GetFileAttributesW(folder.c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         throw WriteError(folder_);
@@ -68,7 +86,9 @@ class PastedFile {
     temporary_ = folder_ + "\\" + PastedFileName(time_, 1) + ".new";
   }
   ~PastedFile() {
-    if (!kept_) DeleteFileW(Wide(temporary_).c_str());
+    if (kept_) return;
+    DeleteFileW(Wide(temporary_).c_str());
+    if (made_folder_) RemoveDirectoryW(Wide(folder_).c_str());  // fails while anything is in it
   }
   PastedFile(const PastedFile&) = delete;
   PastedFile& operator=(const PastedFile&) = delete;
@@ -82,6 +102,7 @@ class PastedFile {
       const std::string path = folder_ + "\\" + PastedFileName(time_, number);
       if (MoveFileExW(Wide(temporary_).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
         kept_ = true;
+        temporary_ = path;
         return path;
       }
       const DWORD error = GetLastError();
@@ -89,12 +110,15 @@ class PastedFile {
     }
     throw WriteError(folder_);
   }
+  // The kept file is not wanted after all (its photo did not show).
+  void Unkeep() { kept_ = false; }
 
  private:
   PasteTime time_;
   std::string folder_;
-  std::string temporary_;
+  std::string temporary_;  // the kept file's path once kept
   bool kept_ = false;
+  bool made_folder_ = false;
 };
 
 // A "PNG" is saved as it is: its bytes are the picture, alpha and all.
@@ -141,25 +165,80 @@ class PngFileWriter {
   bool write_failed_ = false;
 };
 
-void SaveDib(const LockedGlobal& dib, const PastedFile& pasted) {
-  PngFileWriter writer(pasted);
+// A picture read from the clipboard a band at a time, top to bottom: each
+// band goes to its PNG file and into the photo's own 32-bit picture at
+// once, so the paste holds the clipboard's bytes, that picture and a band,
+// and the photo is shown without reading its file again.
+class PastedPicture {
+ public:
+  explicit PastedPicture(const PastedFile& pasted) : writer_(pasted) {}
+  bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
+    if (top == 0) {
+      dib_ = MakeDib32Section(width, height, pixels_);
+      if (!dib_ || !pixels_) {
+        out_of_memory_ = true;
+        return false;
+      }
+      width_ = width;
+      height_ = height;
+      alpha_ = alpha;
+    }
+    std::memcpy(pixels_ + static_cast<std::size_t>(top) * width, rows, static_cast<std::size_t>(count) * width * 4);
+    return writer_.Rows(rows, top, count, width, height, alpha);
+  }
+  // Raises the error that stopped the rows, if one did.
+  void CheckStarted() const {
+    if (out_of_memory_) throw Error(kPictureOutOfMemory);
+    writer_.CheckStarted();
+  }
+  // The file finished, and the picture as it is read from it: its colours
+  // premultiplied by its alpha, as the imaging component reads them.
+  Bitmap Finish() {
+    writer_.Finish();
+    bool transparent = false;
+    if (alpha_) {
+      switch (wic::Premultiply(pixels_, width_, height_)) {
+        case wic::Status::kOk: break;
+        case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
+        default: throw Error(kPictureOutOfMemory);
+      }
+      transparent = rows::AnyTransparent(pixels_, static_cast<std::size_t>(width_) * height_);
+    }
+    Bitmap picture;
+    picture.SetPicture(std::move(dib_), width_, height_, transparent);
+    return picture;
+  }
+
+ private:
+  PngFileWriter writer_;
+  UniqueBitmap dib_;
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool alpha_ = false;
+  bool out_of_memory_ = false;
+};
+
+// A packed DIB, or nothing when its bytes are no picture.
+std::optional<Bitmap> ReadDib(const LockedGlobal& dib, const PastedFile& pasted) {
+  if (!dib.data()) return std::nullopt;
+  PastedPicture target(pasted);
   clip::DibPicture picture;
   const bmp::Status status =
       clip::DecodePackedDib(dib.data(), dib.size(), kBandRows, picture, [&](const std::uint32_t* rows, int top, int count) {
-        return writer.Rows(rows, top, count, picture.width, picture.height, picture.alpha);
+        return target.Rows(rows, top, count, picture.width, picture.height, picture.alpha);
       });
-  writer.CheckStarted();
+  target.CheckStarted();
   if (status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory) throw Error(kPictureOutOfMemory);
-  if (status != bmp::Status::kOk) throw Error(kInvalidPicture);
-  writer.Finish();
+  if (status != bmp::Status::kOk) return std::nullopt;
+  return target.Finish();
 }
 
-// A device bitmap is read a band at a time through a 32-bit DIB.
-void SaveBitmap(HBITMAP bitmap, const PastedFile& pasted) {
+// A device bitmap is read a band at a time through a 32-bit DIB; nothing
+// when the system cannot read it.
+std::optional<Bitmap> ReadBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   BITMAP info{};
-  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
-    throw Error(kInvalidPicture);
-  }
+  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) return std::nullopt;
   const int width = info.bmWidth, height = std::abs(info.bmHeight);
   if (width > bmp::kMaxSide || height > bmp::kMaxSide ||
       std::uint64_t(width) * std::uint64_t(height) > bmp::kMaxPixels) {
@@ -169,19 +248,32 @@ void SaveBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   UniqueBitmap band_bitmap = MakeDib32Section(width, kBandRows, band);
   if (!band_bitmap || !band) throw Error(kPictureOutOfMemory);
   WindowDc screen;
-  PngFileWriter writer(pasted);
+  PastedPicture target(pasted);
   for (int top = 0; top < height; top += kBandRows) {
     const int count = std::min(kBandRows, height - top);
     // Scan lines count from the bottom; the band is asked for top-down.
     BITMAPINFO header = Dib32Header(width, -height);
     if (GetDIBits(screen.get(), bitmap, static_cast<UINT>(height - top - count), static_cast<UINT>(count), band,
                   &header, DIB_RGB_COLORS) != count) {
-      throw Error(kInvalidPicture);
+      return std::nullopt;
     }
-    if (!writer.Rows(band, top, count, width, height, false)) break;
+    if (!target.Rows(band, top, count, width, height, false)) break;
   }
-  writer.CheckStarted();
-  writer.Finish();
+  target.CheckStarted();
+  return target.Finish();
+}
+
+// The picture in one format of the clipboard, read into its file; nothing
+// when that format does not read. A "PNG" is taken as it is.
+std::optional<Bitmap> ReadPasted(UINT format, const PastedFile& pasted) {
+  const HANDLE data = GetClipboardData(format);
+  if (!data) return std::nullopt;
+  if (format == CF_BITMAP) return ReadBitmap(static_cast<HBITMAP>(data), pasted);
+  const LockedGlobal bytes(data);
+  if (format == CF_DIB || format == CF_DIBV5) return ReadDib(bytes, pasted);
+  if (!bytes.data()) return std::nullopt;
+  SavePngBytes(bytes, pasted);
+  return Bitmap();
 }
 
 // The photo's pixels with straight alpha, as PNG and CF_DIBV5 hold them.
@@ -259,46 +351,45 @@ UniqueGlobal Dib24OverWhite(const std::uint32_t* pixels, int width, int height) 
 
 }  // namespace
 
-bool TMainForm::ClipboardCanPaste() { return PasteFormat() != 0; }
+bool TMainForm::ClipboardCanPaste() { return !PasteFormats().empty(); }
 
 // The clipboard is read and closed before the new photos are made: their
 // error boxes must not keep it from other programs. A picture is read from
-// the clipboard's own memory once, into its file; the photo is then read
-// from that file.
+// the clipboard's own memory once, into its file and into the photo's
+// picture (a "PNG" only into its file, which the photo is read from). A
+// format that does not read gives way to the next; the paste fails only
+// when none reads.
 void TMainForm::MnuPasteClick() {
   std::optional<PastedFile> pasted;
+  std::optional<Bitmap> picture;
   std::vector<std::string> files;
   {
     OpenedClipboard clipboard(Handle());
-    const UINT format = PasteFormat();
-    if (format == 0) return;
-    const HANDLE data = GetClipboardData(format);
-    if (!data) throw Error(kInvalidPicture);
-    if (format == CF_HDROP) {
-      files = DropPaths(static_cast<HDROP>(data));
-    } else {
-      pasted.emplace(program_.ProgramPath());
-      if (format == CF_BITMAP) {
-        SaveBitmap(static_cast<HBITMAP>(data), *pasted);
-      } else {
-        const LockedGlobal bytes(data);
-        if (!bytes.data()) throw Error(kInvalidPicture);
-        if (format == CF_DIB || format == CF_DIBV5) {
-          SaveDib(bytes, *pasted);
-        } else {
-          SavePngBytes(bytes, *pasted);
-        }
+    const std::vector<UINT> formats = OwnFormatFirst(PasteFormats());
+    if (formats.empty()) return;
+    for (const UINT format : formats) {
+      if (format == CF_HDROP) {
+        if (const HANDLE data = GetClipboardData(format)) files = DropPaths(static_cast<HDROP>(data));
+        break;
       }
+      if (!pasted) pasted.emplace(program_.ProgramPath());
+      picture = ReadPasted(format, *pasted);
+      if (picture) break;
     }
+    if (!picture && files.empty()) throw Error(kInvalidPicture);
   }
-  if (pasted) {
+  if (picture) {
     const std::string path = pasted->Keep();
     const std::size_t photos = program_.PhotoCount();
     try {
-      program_.AddPhoto(RelativeToProgram(program_.ProgramPath(), path), this);
+      program_.AddPhoto(RelativeToProgram(program_.ProgramPath(), path), this,
+                        picture->Empty() ? nullptr : &*picture);
     } catch (...) {
       // A picture that does not show leaves nothing behind.
-      if (program_.PhotoCount() == photos) DeleteFileW(Wide(path).c_str());
+      if (program_.PhotoCount() == photos) {
+        DeleteFileW(Wide(path).c_str());
+        pasted->Unkeep();
+      }
       throw;
     }
     return;

@@ -161,13 +161,17 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, bool gif) {
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
     case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }
-  bitmap_ = std::move(picture.dib);
+  SetPicture(std::move(picture.dib), picture.width, picture.height, picture.transparent);
+}
+
+void Bitmap::SetPicture(UniqueBitmap dib, int width, int height, bool transparent) {
+  bitmap_ = std::move(dib);
   turned_.reset();
   orientation_ = {};
   animation_.reset();
-  width_ = picture.width;
-  height_ = picture.height;
-  transparent_ = picture.transparent;
+  width_ = width;
+  height_ = height;
+  transparent_ = transparent;
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {

@@ -209,7 +209,7 @@ void TProgram::ShowSavedPhotos() {
   }
 }
 
-TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) {
+TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture) {
   PhotoSettings settings;
   settings.file_name = path;
   std::unique_ptr<TMainForm> photo = MakePhoto(settings);
@@ -218,7 +218,7 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
   // it shares.
   const bool placed_beside = beside && beside->Handle();
   if (placed_beside) photo->SetMonitorSource(beside->MonitorSource());
-  photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect());
+  photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect(), picture);
   if (placed_beside) {
     const ScreenRect now = photo->PhotoRect();
     photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,

@@ -32,6 +32,7 @@
 
 namespace fenwisp {
 
+class Bitmap;
 class Form;
 class SingleInstance;
 class TMainForm;
@@ -97,8 +98,9 @@ class TProgram {
   void ShowSavedPhotos();
   // A new photo of the picture at `path`, placed beside `beside` (or at the
   // default place), saved at once. A file that does not load raises its
-  // error and nothing changes.
-  TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
+  // error and nothing changes. With `picture`, the file's picture already
+  // read is shown (TMainForm::LoadNewPhoto).
+  TMainForm& AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture = nullptr);
   // Each path that loads becomes a new photo; each one that does not gets
   // its error box.
   void OpenPhotos(const std::vector<std::string>& paths);
