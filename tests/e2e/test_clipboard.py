@@ -95,10 +95,14 @@ class ClipboardTest(PhotoTestCase):
         os.remove(big)
         self.choose(first, "e")  # 貼り付け(&E)
 
-        def pasted():
+        def pasted_or_box():
+            box = probe("box", exe=self.app.exe)
+            if box and box.get("text"):
+                return box
             now = photos()
             return now if len(now) == 2 and all(w["visible"] == "1" for w in now) else None
-        wait_for(pasted, 120, what="the big picture shown as a photo")
+        shown = wait_for(pasted_or_box, 120, what="the big picture shown as a photo, or a box")
+        self.assertIsInstance(shown, list, shown)
         self.assertIsNone(probe("box", exe=self.app.exe))
         probe("sync")
         name = self.app.ini()["PHOTO2"]["FILENAME"]
