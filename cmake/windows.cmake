@@ -223,5 +223,10 @@ target_link_libraries(paste_bench PRIVATE fenwisp_win psapi)
 # flags as Fenwisp.exe.
 fenwisp_bench(bare_start WIN32 bench/bare_start.cpp)
 target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
+# ... and with many photos: a colour-keyed popup per picture, each read as
+# Fenwisp reads it, and one icon.
+fenwisp_bench(bare_photos WIN32 bench/bare_photos.cpp)
+target_link_libraries(bare_photos PRIVATE fenwisp_win)
+target_link_options(bare_photos PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 include(cmake/package.cmake)
