@@ -7,20 +7,17 @@
 // against Fenwisp.exe with the same pictures saved as its photos.
 //
 //   bare_photos.exe PICTURE...   shows them until one of them is closed
-#include <windows.h>
-#include <shellapi.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bare_window.h"
 #include "picture/bitmap.h"
 #include "win/wide.h"
 
 namespace {
 
 constexpr wchar_t kClass[] = L"FenwispBarePhotos";
-constexpr UINT kMsgTrayNotify = WM_APP + 1;
 
 std::vector<std::unique_ptr<fenwisp::Bitmap>> g_pictures;
 
@@ -45,13 +42,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)  /* IDC_HAND */);
-  wc.lpszClassName = kClass;
-  RegisterClassExW(&wc);
+  bare::RegisterWindowClass(instance, kClass, WindowProc);
 
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -73,14 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_pictures.push_back(std::move(picture));
     if (!first) {
       first = window;
-      NOTIFYICONDATAW data{};
-      data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-      data.hWnd = window;
-      data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-      data.uCallbackMessage = kMsgTrayNotify;
-      data.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)  /* IDI_APPLICATION */);
-      lstrcpynW(data.szTip, L"BarePhotos", ARRAYSIZE(data.szTip));
-      Shell_NotifyIconW(NIM_ADD, &data);
+      bare::AddIcon(window, L"BarePhotos");
     }
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
@@ -88,14 +72,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   LocalFree(arguments);
   if (!first) return 1;
 
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  data.hWnd = first;
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  bare::RunMessageLoop();
+  bare::RemoveIcon(first);
   return 0;
 }
