@@ -96,8 +96,11 @@ void TProgram::Start(const std::vector<std::string>& opened) {
     throw;
   }
   photos_.front().owned = std::move(first);
+  // The About box, hidden until it is asked for, is made once the saved
+  // photos are on screen, before any box about them.
+  const std::string unreadable = ShowReadablePhotos();
   AboutBox = App().CreateForm<TAboutDialog>(program_path_);
-  ShowSavedPhotos();
+  TellUnreadable(unreadable);
   OpenPhotos(opened);
   starting_ = false;
   // The saved photos came up over whatever is in front.
@@ -189,7 +192,9 @@ std::unique_ptr<TMainForm> TProgram::MakePhoto(const PhotoSettings& settings) {
   return photo;
 }
 
-void TProgram::ShowSavedPhotos() {
+void TProgram::ShowSavedPhotos() { TellUnreadable(ShowReadablePhotos()); }
+
+std::string TProgram::ShowReadablePhotos() {
   std::string unreadable;
   for (std::size_t index = 1; index < photos_.size(); ++index) {
     if (photos_[index].window) continue;
@@ -204,6 +209,10 @@ void TProgram::ShowSavedPhotos() {
     photos_[index].owned = std::move(photo);
     photos_[index].window->ShowOnTop(false);
   }
+  return unreadable;
+}
+
+void TProgram::TellUnreadable(const std::string& unreadable) {
   if (!unreadable.empty()) {
     App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
   }

@@ -202,6 +202,11 @@ class TProgram {
   };
 
   std::size_t IndexOf(const TMainForm& photo) const;
+  // ShowSavedPhotos in two steps: the photos that read shown, the paths of
+  // those that do not returned (each after a line break); then the box
+  // naming them, when there are any.
+  std::string ShowReadablePhotos();
+  void TellUnreadable(const std::string& unreadable);
   // The first photo shown: the window the hot key and later starts reach.
   TMainForm* Anchor() const;
   void SetAnchor(TMainForm* anchor);
