@@ -183,7 +183,15 @@ class PastedPicture {
       height_ = height;
       alpha_ = alpha;
     }
-    std::memcpy(pixels_ + static_cast<std::size_t>(top) * width, rows, static_cast<std::size_t>(count) * width * 4);
+    // An opaque picture's fourth byte means nothing (a device bitmap's rows
+    // may hold 0 there); as read from its file, it is opaque.
+    std::uint32_t* to = pixels_ + static_cast<std::size_t>(top) * width;
+    const std::size_t count_pixels = static_cast<std::size_t>(count) * width;
+    if (alpha_) {
+      std::memcpy(to, rows, count_pixels * 4);
+    } else {
+      for (std::size_t i = 0; i < count_pixels; ++i) to[i] = rows[i] | 0xFF000000u;
+    }
     return writer_.Rows(rows, top, count, width, height, alpha);
   }
   // Raises the error that stopped the rows, if one did.
@@ -264,7 +272,8 @@ std::optional<Bitmap> ReadBitmap(HBITMAP bitmap, const PastedFile& pasted) {
 }
 
 // The picture in one format of the clipboard, read into its file; nothing
-// when that format does not read. A "PNG" is taken as it is.
+// when that format does not read. A "PNG" is taken as it is: its picture
+// comes back empty, and the photo reads its file.
 std::optional<Bitmap> ReadPasted(UINT format, const PastedFile& pasted) {
   const HANDLE data = GetClipboardData(format);
   if (!data) return std::nullopt;
