@@ -177,22 +177,25 @@ TEST_F(ClipboardTest, EachPictureFormatBecomesAPhotoSavedAsAPngBesideTheProgram)
     std::string bytes;
     const test::Pixels* pixels;
     bool transparent;  // the photo keeps the picture's alpha; otherwise keyed on its corner
+    const test::Pixels* bitmap_pixels = nullptr;  // CF_BITMAP made from these, not `pixels`
   } cases[] = {
       {"PNG with alpha", Png(), test::EncodePng(alpha, true), &alpha, true},
       {"CF_DIBV5 with alpha", CF_DIBV5, PackedDib(alpha, true), &alpha, true},
       {"CF_DIBV5 whose alpha is all zero", CF_DIBV5, PackedDib(zero_alpha, true), &opaque, false},
       {"CF_DIB", CF_DIB, PackedDib(opaque, false), &opaque, false},
       {"CF_BITMAP", 0, "", &opaque, false},
+      // A device bitmap's fourth byte means nothing: the photo is opaque.
+      {"CF_BITMAP whose fourth bytes are zero", 0, "", &opaque, false, &zero_alpha},
   };
   std::size_t photos = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.format == 0) {
+      const test::Pixels& from = c.bitmap_pixels ? *c.bitmap_pixels : *c.pixels;
       WindowDc screen;
-      HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), c.pixels->width, c.pixels->height);
-      const BITMAPINFO info = Dib32Header(c.pixels->width, -c.pixels->height);
-      SetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(c.pixels->height), c.pixels->argb.data(), &info,
-                DIB_RGB_COLORS);
+      HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), from.width, from.height);
+      const BITMAPINFO info = Dib32Header(from.width, -from.height);
+      SetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(from.height), from.argb.data(), &info, DIB_RGB_COLORS);
       ASSERT_TRUE(OpenForTest());
       EmptyClipboard();
       ASSERT_TRUE(SetClipboardData(CF_BITMAP, bitmap));
