@@ -9,6 +9,7 @@
 #include "core/band.h"
 
 #include "core/clipboard_dib.h"
+#include "core/decoded_rows.h"
 #include "core/error.h"
 #include "core/path_text.h"
 #include "core/picture_limits.h"
@@ -16,7 +17,6 @@
 #include "photo_window/main_form.h"
 #include "picture/png_writer.h"
 #include "picture/wic_reader.h"
-#include "core/decoded_rows.h"
 #include "program/program.h"
 #include "win/application.h"
 #include "win/clipboard.h"
@@ -110,7 +110,8 @@ class PastedFile {
     }
     throw WriteError(folder_);
   }
-  // The kept file is not wanted after all (its photo did not show).
+  // The kept file is not wanted after all (its photo did not show): it
+  // goes as an unkept one does.
   void Unkeep() { kept_ = false; }
 
  private:
@@ -371,7 +372,7 @@ bool TMainForm::ClipboardCanPaste() { return !PasteFormats().empty(); }
 void TMainForm::MnuPasteClick() {
   std::optional<PastedFile> pasted;
   std::optional<Bitmap> picture;
-  std::vector<std::string> files;
+  std::optional<std::vector<std::string>> files;
   {
     OpenedClipboard clipboard(Handle());
     const std::vector<UINT> formats = OwnFormatFirst(PasteFormats());
@@ -385,7 +386,7 @@ void TMainForm::MnuPasteClick() {
       picture = ReadPasted(format, *pasted);
       if (picture) break;
     }
-    if (!picture && files.empty()) throw Error(kInvalidPicture);
+    if (!picture && !files) throw Error(kInvalidPicture);
   }
   if (picture) {
     const std::string path = pasted->Keep();
@@ -395,16 +396,13 @@ void TMainForm::MnuPasteClick() {
                         picture->Empty() ? nullptr : &*picture);
     } catch (...) {
       // A picture that does not show leaves nothing behind.
-      if (program_.PhotoCount() == photos) {
-        DeleteFileW(Wide(path).c_str());
-        pasted->Unkeep();
-      }
+      if (program_.PhotoCount() == photos) pasted->Unkeep();
       throw;
     }
     return;
   }
   const TMainForm* beside = this;
-  for (const std::string& file : files) {
+  for (const std::string& file : *files) {
     try {
       beside = &program_.AddPhoto(file, beside);
     } catch (...) {
