@@ -5,20 +5,11 @@
 // Fenwisp.exe.
 //
 //   bare_start.exe    shows the popup and the icon until the popup is closed
-#include <windows.h>
-#include <shellapi.h>
+#include "bench/bare_window.h"
 
 namespace {
 
 constexpr wchar_t kClass[] = L"FenwispBareStart";
-constexpr UINT kMsgTrayNotify = WM_APP + 1;
-
-void RemoveIcon(HWND window) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  data.hWnd = window;
-  Shell_NotifyIconW(NIM_DELETE, &data);
-}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -30,7 +21,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     }
     case WM_DESTROY:
-      RemoveIcon(window);
+      bare::RemoveIcon(window);
       PostQuitMessage(0);
       return 0;
     default:
@@ -41,13 +32,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)  /* IDC_HAND */);
-  wc.lpszClassName = kClass;
-  RegisterClassExW(&wc);
+  bare::RegisterWindowClass(instance, kClass, WindowProc);
 
   HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass,
                                 L"BareStart", WS_POPUP, 100, 100, 120, 90, nullptr, nullptr,
@@ -55,22 +40,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!window) return 1;
   SetLayeredWindowAttributes(window, RGB(0, 0, 0), 255, LWA_COLORKEY);
 
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  data.hWnd = window;
-  data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-  data.uCallbackMessage = kMsgTrayNotify;
-  data.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)  /* IDI_APPLICATION */);
-  lstrcpynW(data.szTip, L"BareStart", ARRAYSIZE(data.szTip));
-  Shell_NotifyIconW(NIM_ADD, &data);
+  bare::AddIcon(window, L"BareStart");
 
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
 
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  bare::RunMessageLoop();
   return 0;
 }

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::printf("%4d%%  %-11s %9.1f %9.1f %9s %9.1f   %5.1fx      %-12s %.2fx the time\n", percent, size, ours,
                 stb, pillow_text, copy_ms, stb / ours, pillow_ratio, ours / copy_ms);
   }
-  std::printf("Goals: shrinks >= 8x faster than stb and >= 3x faster than Pillow; all within 3x of memcpy.\n");
+  std::printf("Goals: shrinks >= 8x faster than stb and >= 3x faster than Pillow; shrinks within 1.5x a memcpy of the\n"
+              "source, the 200 %% enlargement within 1.5x a memcpy of the output.\n");
   return 0;
 }

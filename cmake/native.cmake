@@ -14,6 +14,14 @@ target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h> <algorithm> <cstdin
 # from it.
 set_target_properties(unit_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
 
+# The resampling tests again on the plain path, the one built where the
+# compiler may not use SSE2: the same results are asked of both.
+add_executable(resample_plain_tests tests/native/resample_test.cpp core/resample.cpp)
+target_compile_definitions(resample_plain_tests PRIVATE FENWISP_PLAIN_RESAMPLE=1)
+target_include_directories(resample_plain_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(resample_plain_tests PRIVATE GTest::gtest_main)
+gtest_discover_tests(resample_plain_tests TEST_PREFIX plain. DISCOVERY_TIMEOUT 30)
+
 # BMP reader tests read the BMP suite kept beside the repository (never copied
 # into it) and its reference PNGs through Debian's stb_image (libstb-dev).
 target_compile_definitions(unit_tests PRIVATE

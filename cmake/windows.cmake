@@ -237,5 +237,11 @@ add_dependencies(capture_bench bare_capture)
 # flags as Fenwisp.exe.
 fenwisp_bench(bare_start WIN32 bench/bare_start.cpp)
 target_link_libraries(bare_start PRIVATE user32 gdi32 shell32)
+target_include_directories(bare_start PRIVATE ${CMAKE_SOURCE_DIR})
+# ... and with many photos: a colour-keyed popup per picture, each read as
+# Fenwisp reads it, and one icon.
+fenwisp_bench(bare_photos WIN32 bench/bare_photos.cpp)
+target_link_libraries(bare_photos PRIVATE fenwisp_win)
+target_link_options(bare_photos PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 include(cmake/package.cmake)

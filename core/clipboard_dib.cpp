@@ -46,19 +46,6 @@ std::uint32_t ColourBits(const std::uint8_t* data, std::size_t header_size, std:
   return U32(m) | U32(m + 4) | U32(m + 8);
 }
 
-// Turns the stored rows over in place: the first row's bytes trade places
-// with the last row's, and so on. Only the bytes of pixels move: the last
-// row may lack its padding.
-void FlipRows(std::uint8_t* rows, const bmp::Info& info) {
-  const std::size_t row_bits = static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.bits_per_pixel);
-  const std::size_t stride = (row_bits + 31) / 32 * 4;
-  const std::size_t bytes = (row_bits + 7) / 8;
-  for (int top = 0, bottom = info.height - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(rows + static_cast<std::size_t>(top) * stride, rows + static_cast<std::size_t>(top) * stride + bytes,
-                     rows + static_cast<std::size_t>(bottom) * stride);
-  }
-}
-
 }  // namespace
 
 bool ReadDibLayout(const std::uint8_t* data, std::size_t size, DibLayout& out) {
@@ -122,78 +109,153 @@ bool ReadDibLayout(const std::uint8_t* data, std::size_t size, DibLayout& out) {
   return true;
 }
 
+namespace {
+
+constexpr std::uint32_t kRle8 = 1;  // BI_RLE8
+constexpr std::uint32_t kRle4 = 2;  // BI_RLE4
+
+// The DIB's bytes behind a file header, in a buffer of its own: the BMP
+// reader reads files. `size` bytes from `data` go after the header, whose
+// pixel offset is `pixel_offset` (counted from the information header).
+class DibFile {
+ public:
+  bool Allocate(std::size_t capacity) {
+    bytes_.reset(new (std::nothrow) std::uint8_t[kFileHeaderSize + capacity]);
+    return bytes_ != nullptr;
+  }
+  std::uint8_t* Fill(const std::uint8_t* data, std::size_t size, std::size_t pixel_offset) {
+    size_ = kFileHeaderSize + size;
+    bytes_[0] = 'B';
+    bytes_[1] = 'M';
+    Put32(2, size_);
+    Put32(6, 0);
+    Put32(10, kFileHeaderSize + pixel_offset);
+    std::memcpy(bytes_.get() + kFileHeaderSize, data, size);
+    return bytes_.get() + kFileHeaderSize;
+  }
+  void Put32(std::size_t at, std::size_t value) {
+    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+// A run-length coded DIB is copied whole behind a file header (the reader
+// decodes it whole anyway). Any other is read a band at a time: each band's
+// stored rows go behind a copy of the headers and colour table that says
+// the picture is that band, so the copy is never more than a band; the
+// checks the reader makes of the whole picture (all its pixels there, its
+// size within the limits) are made here first, in the reader's order.
 bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band_rows, DibPicture& picture,
                             const DibRows& rows) {
   DibLayout layout;
   if (band_rows < 1 || !ReadDibLayout(data, size, layout)) return bmp::Status::kInvalid;
   // The offsets of a file header are 32 bits.
   if (size > std::numeric_limits<std::uint32_t>::max() - kFileHeaderSize) return bmp::Status::kInvalid;
-  const std::size_t file_size = kFileHeaderSize + size;
-  std::unique_ptr<std::uint8_t[]> file(new (std::nothrow) std::uint8_t[file_size]);
-  if (!file) return bmp::Status::kOutOfMemory;
-  const auto put32 = [&](std::size_t at, std::size_t value) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, file_size);
-  put32(6, 0);
-  put32(10, kFileHeaderSize + layout.pixel_offset);
-  std::memcpy(file.get() + kFileHeaderSize, data, size);
-
-  bmp::Info info;
-  if (const bmp::Status s = bmp::ReadInfo(file.get(), file_size, info); s != bmp::Status::kOk) return s;
-  // The reader hands rows on in the order they are stored; the picture
-  // goes on top row first, so a bottom-up picture's rows are turned over
-  // in the copy, which then says it is top-down.
-  if (!info.top_down && !info.run_length) {
-    FlipRows(file.get() + kFileHeaderSize + layout.pixel_offset, info);
-    put32(kFileHeaderSize + 8, static_cast<std::uint32_t>(-static_cast<std::int64_t>(info.height)));
-    if (const bmp::Status s = bmp::ReadInfo(file.get(), file_size, info); s != bmp::Status::kOk) return s;
+  const std::uint32_t compression = U32(data + 16);
+  const std::int64_t width = bmp::detail::S32(data + 4);
+  const std::int64_t stored_height = bmp::detail::S32(data + 8);
+  const bool top_down = stored_height < 0;
+  const std::int64_t height = top_down ? -stored_height : stored_height;
+  if (width < 1 || height < 1 || width > bmp::detail::kAbsurdSide || height > bmp::detail::kAbsurdSide) {
+    return bmp::Status::kInvalid;
   }
-  const std::uint8_t* pixels = file.get() + kFileHeaderSize + layout.pixel_offset;
-  const std::size_t stride = static_cast<std::size_t>(info.width) * 4;  // 32 bits: no padding
+  const bool run_length = compression == kRle8 || compression == kRle4;
+  const std::uint64_t row_bits = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(layout.bits_per_pixel);
+  const std::uint64_t stride = (row_bits + 31) / 32 * 4;
+  const std::uint64_t row_bytes = (row_bits + 7) / 8;
+  const std::size_t available = size - std::min(size, layout.pixel_offset);
+
+  DibFile file;
+  bmp::Info info;
+  if (run_length) {
+    if (!file.Allocate(size)) return bmp::Status::kOutOfMemory;
+    file.Fill(data, size, layout.pixel_offset);
+    if (const bmp::Status s = bmp::ReadInfo(file.data(), file.size(), info); s != bmp::Status::kOk) return s;
+  } else {
+    // The headers, with the first stored row as a picture of one row.
+    const std::size_t band_capacity = static_cast<std::size_t>(
+        std::min<std::uint64_t>(stride * static_cast<std::uint64_t>(band_rows), std::uint64_t{available}));
+    if (!file.Allocate(layout.pixel_offset + band_capacity)) return bmp::Status::kOutOfMemory;
+    file.Fill(data, layout.pixel_offset + std::min<std::size_t>(available, static_cast<std::size_t>(row_bytes)),
+              layout.pixel_offset);
+    file.Put32(kFileHeaderSize + 8, top_down ? static_cast<std::uint32_t>(-1) : 1u);
+    const bmp::Status s = bmp::ReadInfo(file.data(), file.size(), info);
+    if (s == bmp::Status::kInvalid || s == bmp::Status::kEmpty) return bmp::Status::kInvalid;
+    if (stride * static_cast<std::uint64_t>(height - 1) + row_bytes > available) return bmp::Status::kInvalid;
+    if (width > bmp::kMaxSide || height > bmp::kMaxSide ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > bmp::kMaxPixels) {
+      return bmp::Status::kTooLarge;
+    }
+    info.height = static_cast<int>(height);
+  }
+  const std::uint8_t* pixels = data + layout.pixel_offset;
+  const std::size_t row_pixels = static_cast<std::size_t>(width);
   // The alpha counts once it is not zero at 8 bits, as it is shown.
   bool alpha = false;
   const std::uint32_t mask = layout.alpha_mask;
   const int shift = mask != 0 ? LowestBit(mask) : 0;
   const std::uint32_t top_value = mask >> shift;
   if (mask != 0) {
-    const std::size_t count = stride / 4 * static_cast<std::size_t>(info.height);
+    const std::size_t count = row_pixels * static_cast<std::size_t>(height);
     for (std::size_t i = 0; i < count && !alpha; ++i) alpha = AlphaOf(U32(pixels + 4 * i), mask, shift, top_value) != 0;
   }
   picture.width = info.width;
   picture.height = info.height;
   picture.alpha = alpha;
 
-  const std::size_t band_pixels = static_cast<std::size_t>(info.width) * static_cast<std::size_t>(band_rows);
-  std::unique_ptr<std::uint32_t[]> band(new (std::nothrow) std::uint32_t[band_pixels]);
+  std::unique_ptr<std::uint32_t[]> band(new (std::nothrow) std::uint32_t[row_pixels * static_cast<std::size_t>(band_rows)]);
   if (!band) return bmp::Status::kOutOfMemory;
-  // The reader hands on some pictures whole (run-length coded ones, say):
-  // they are passed on band by band all the same.
-  return bmp::DecodeBands(
-      file.get(), file_size, band_rows, [&](const void* decoded, int top, int count, bool bottom_up) {
-        const auto* bytes = static_cast<const std::uint8_t*>(decoded);
-        for (int first = 0; first < count; first += band_rows) {
-          const int part = std::min(band_rows, count - first);
-          for (int i = 0; i < part; ++i) {
-            const int row = first + i;
-            const int y = top + row;
-            const std::uint8_t* in = bytes + static_cast<std::size_t>(bottom_up ? count - 1 - row : row) * stride;
-            std::uint32_t* out = band.get() + static_cast<std::size_t>(i) * info.width;
-            const std::uint8_t* source =
-                alpha ? pixels + static_cast<std::size_t>(info.top_down ? y : info.height - 1 - y) * stride
-                      : nullptr;
-            for (int x = 0; x < info.width; ++x) {
-              const std::uint32_t colour = U32(in + 4 * x) & 0x00FFFFFFu;
-              const std::uint32_t a = alpha ? AlphaOf(U32(source + 4 * x), mask, shift, top_value) : 255;
-              out[x] = colour | a << 24;
-            }
-          }
-          if (!rows(band.get(), top + first, part)) return false;
+  // Decoded rows top .. top + count - 1 of the picture to the band and on,
+  // a band at a time (the reader hands a run-length coded picture on whole).
+  const auto pass_on = [&](const void* decoded, int top, int count, bool bottom_up) {
+    const auto* bytes = static_cast<const std::uint8_t*>(decoded);
+    for (int first = 0; first < count; first += band_rows) {
+      const int part = std::min(band_rows, count - first);
+      for (int i = 0; i < part; ++i) {
+        const int row = first + i;
+        const int y = top + row;
+        const std::uint8_t* in = bytes + static_cast<std::size_t>(bottom_up ? count - 1 - row : row) * row_pixels * 4;
+        std::uint32_t* out = band.get() + static_cast<std::size_t>(i) * row_pixels;
+        const std::uint8_t* source =
+            alpha ? pixels + static_cast<std::size_t>(top_down ? y : height - 1 - y) * row_pixels * 4 : nullptr;
+        for (std::size_t x = 0; x < row_pixels; ++x) {
+          const std::uint32_t colour = U32(in + 4 * x) & 0x00FFFFFFu;
+          const std::uint32_t a = alpha ? AlphaOf(U32(source + 4 * x), mask, shift, top_value) : 255;
+          out[x] = colour | a << 24;
         }
-        return true;
-      });
+      }
+      if (!rows(band.get(), top + first, part)) return false;
+    }
+    return true;
+  };
+  if (run_length) return bmp::DecodeBands(file.data(), file.size(), band_rows, pass_on);
+  for (std::int64_t top = 0; top < height; top += band_rows) {
+    const int count = static_cast<int>(std::min<std::int64_t>(band_rows, height - top));
+    // The band's rows as stored: a bottom-up DIB stores the picture's
+    // lowest rows first.
+    const std::uint64_t first_stored = static_cast<std::uint64_t>(top_down ? top : height - top - count);
+    const std::uint64_t from = first_stored * stride;
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(stride * static_cast<std::uint64_t>(count), available - from));
+    std::uint8_t* copy = file.Fill(data, layout.pixel_offset, layout.pixel_offset);
+    std::memcpy(copy + layout.pixel_offset, pixels + from, length);
+    file.Put32(2, file.size() + length);
+    file.Put32(kFileHeaderSize + 8, static_cast<std::uint32_t>(top_down ? -count : count));
+    const bmp::Status s = bmp::DecodeBands(
+        file.data(), file.size() + length, band_rows,
+        [&](const void* decoded, int band_top, int decoded_count, bool bottom_up) {
+          return pass_on(decoded, static_cast<int>(top) + band_top, decoded_count, bottom_up);
+        });
+    if (s != bmp::Status::kOk) return s;
+  }
+  return bmp::Status::kOk;
 }
 
 }  // namespace fenwisp::clip

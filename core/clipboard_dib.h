@@ -56,8 +56,10 @@ using DibRows = std::function<bool(const std::uint32_t* rows, int top, int count
 // copy, so the rows still come top to bottom. Returns kInvalid for data that is no
 // DIB (or when `rows` stops), kTooLarge for a sound one past the reader's
 // limits, kOutOfMemory when the copy the reader works on cannot be had:
-// the data is copied once behind a file header, and each band is one band
-// of pixels. `picture` is filled before the first band.
+// a run-length coded DIB is copied once behind a file header; any other
+// only its headers and one band of its stored rows at a time, so beyond the
+// data a decoding holds two bands. `picture` is filled before the first
+// band.
 bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band_rows, DibPicture& picture,
                             const DibRows& rows);
 

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+// The vector path wherever the compiler may use SSE2; with
+// FENWISP_PLAIN_RESAMPLE the plain path alone, as a compiler without SSE2
+// builds it (its tests run it on any machine).
+#if defined(FENWISP_RESAMPLE_SSE2) && !defined(FENWISP_PLAIN_RESAMPLE)
+#define FENWISP_RESAMPLE_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -118,7 +122,7 @@ std::vector<std::int32_t> PairedWeights(const BoxWeights& h) {
   return paired;
 }
 
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
 // One output pixel from `taps` source pixels from p on; Taps 0 means any
 // number (given at run time), else the loop is unrolled for it.
 template <int Taps>
@@ -170,7 +174,7 @@ void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<s
 // `first` on.
 void BoxRow(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
             int first, int dst_width, std::int16_t* out) {
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
   switch (h.taps) {
     case 2: return BoxRowOf<2>(row, h, paired, first, dst_width, out);
     case 3: return BoxRowOf<3>(row, h, paired, first, dst_width, out);
@@ -195,7 +199,7 @@ void BoxRow(const std::uint32_t* row, const BoxWeights& h, const std::vector<std
 
 // acc += row * weight, channel by channel; `channels` is a multiple of 8.
 void AddWeighted(const std::int16_t* row, int weight, std::int32_t* acc, int channels) {
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
   const __m128i zero = _mm_setzero_si128();
   const __m128i w = _mm_set1_epi32(weight);  // (weight, 0) in each pair
   for (int i = 0; i < channels; i += 8) {
@@ -214,7 +218,7 @@ void AddWeighted(const std::int16_t* row, int weight, std::int32_t* acc, int cha
 void StoreRow(const std::int32_t* acc, std::uint32_t* out, int width) {
   constexpr std::int32_t kRound = 1 << (kFinalShift - 1);
   int x = 0;
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
   const __m128i round = _mm_set1_epi32(kRound);
   for (; x + 1 < width; x += 2) {
     const __m128i* a = reinterpret_cast<const __m128i*>(acc + 4 * x);
@@ -285,7 +289,7 @@ void Blocks(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
     for (; x < part.right && x % kx != 0; ++x) *o++ = in[x / kx];
     for (; x + kx <= part.right; x += kx) {
       const std::uint32_t p = in[x / kx];
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
       if (kx % 4 == 0) {
         const __m128i four = _mm_set1_epi32(static_cast<int>(p));
         for (int k = 0; k < kx; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), four);
@@ -427,7 +431,7 @@ Columns SourceColumns(int src_width, int src_height, int dst_width, int dst_heig
 void OpaqueRow(const std::uint32_t* in, std::uint32_t* out, int count, bool keyed,
                std::uint32_t key) {
   int i = 0;
-#if defined(__SSE2__)
+#if defined(FENWISP_RESAMPLE_SSE2)
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
   const __m128i k = _mm_set1_epi32(static_cast<int>(key & 0x00FFFFFF));

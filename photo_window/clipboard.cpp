@@ -9,6 +9,7 @@
 #include "core/band.h"
 
 #include "core/clipboard_dib.h"
+#include "core/decoded_rows.h"
 #include "core/error.h"
 #include "core/path_text.h"
 #include "core/picture_limits.h"
@@ -16,6 +17,7 @@
 #include "photo_window/main_form.h"
 #include "photo_window/pasted_file.h"
 #include "picture/png_writer.h"
+#include "picture/wic_reader.h"
 #include "program/program.h"
 #include "win/application.h"
 #include "win/clipboard.h"
@@ -28,14 +30,29 @@ namespace fenwisp {
 namespace {
 
 constexpr char kInvalidPicture[] = "ビットマップイメージが不正です";
+constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 constexpr char kNoMemoryToCopy[] = "メモリが不足しているため画像をコピーできません";
 
-// The formats a paste takes, in the order it prefers them.
-UINT PasteFormat() {
+// The formats a paste takes that the clipboard holds, in the order it
+// prefers them: when one does not read, the next is tried.
+std::vector<UINT> PasteFormats() {
+  std::vector<UINT> formats;
   for (const UINT format : {PngClipboardFormat(), UINT{CF_DIBV5}, UINT{CF_DIB}, UINT{CF_BITMAP}, UINT{CF_HDROP}}) {
-    if (format != 0 && IsClipboardFormatAvailable(format)) return format;
+    if (format != 0 && IsClipboardFormatAvailable(format)) formats.push_back(format);
   }
-  return 0;
+  return formats;
+}
+
+// The same, from the opened clipboard, with the bitmap format it holds of
+// its own first: the first it lists, as the system makes the others from
+// it when asked, each a copy of the picture.
+std::vector<UINT> OwnFormatFirst(std::vector<UINT> formats) {
+  const auto is_bitmap = [](UINT format) { return format == CF_DIBV5 || format == CF_DIB || format == CF_BITMAP; };
+  UINT listed = EnumClipboardFormats(0);
+  while (listed != 0 && !is_bitmap(listed)) listed = EnumClipboardFormats(listed);
+  const auto own = std::find(formats.begin(), formats.end(), listed);
+  if (own != formats.end()) std::rotate(std::find_if(formats.begin(), formats.end(), is_bitmap), own, own + 1);
+  return formats;
 }
 
 // A "PNG" is saved as it is: its bytes are the picture, alpha and all.
@@ -51,25 +68,88 @@ void SavePngBytes(const LockedGlobal& bytes, const PastedFile& pasted) {
   }
 }
 
-void SaveDib(const LockedGlobal& dib, const PastedFile& pasted) {
-  PngFileWriter writer(pasted);
+// A picture read from the clipboard a band at a time, top to bottom: each
+// band goes to its PNG file and into the photo's own 32-bit picture at
+// once, so the paste holds the clipboard's bytes, that picture and a band,
+// and the photo is shown without reading its file again.
+class PastedPicture {
+ public:
+  explicit PastedPicture(const PastedFile& pasted) : writer_(pasted) {}
+  bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
+    if (top == 0) {
+      dib_ = MakeDib32Section(width, height, pixels_);
+      if (!dib_ || !pixels_) {
+        out_of_memory_ = true;
+        return false;
+      }
+      width_ = width;
+      height_ = height;
+      alpha_ = alpha;
+    }
+    // An opaque picture's fourth byte means nothing (a device bitmap's rows
+    // may hold 0 there); as read from its file, it is opaque.
+    std::uint32_t* to = pixels_ + static_cast<std::size_t>(top) * width;
+    const std::size_t count_pixels = static_cast<std::size_t>(count) * width;
+    if (alpha_) {
+      std::memcpy(to, rows, count_pixels * 4);
+    } else {
+      for (std::size_t i = 0; i < count_pixels; ++i) to[i] = rows[i] | 0xFF000000u;
+    }
+    return writer_.Rows(rows, top, count, width, height, alpha);
+  }
+  // Raises the error that stopped the rows, if one did.
+  void CheckStarted() const {
+    if (out_of_memory_) throw Error(kPictureOutOfMemory);
+    writer_.CheckStarted();
+  }
+  // The file finished, and the picture as it is read from it: its colours
+  // premultiplied by its alpha, as the imaging component reads them.
+  Bitmap Finish() {
+    writer_.Finish();
+    bool transparent = false;
+    if (alpha_) {
+      switch (wic::Premultiply(pixels_, width_, height_)) {
+        case wic::Status::kOk: break;
+        case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
+        default: throw Error(kPictureOutOfMemory);
+      }
+      transparent = rows::AnyTransparent(pixels_, static_cast<std::size_t>(width_) * height_);
+    }
+    Bitmap picture;
+    picture.SetPicture(std::move(dib_), width_, height_, transparent);
+    return picture;
+  }
+
+ private:
+  PngFileWriter writer_;
+  UniqueBitmap dib_;
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool alpha_ = false;
+  bool out_of_memory_ = false;
+};
+
+// A packed DIB, or nothing when its bytes are no picture.
+std::optional<Bitmap> ReadDib(const LockedGlobal& dib, const PastedFile& pasted) {
+  if (!dib.data()) return std::nullopt;
+  PastedPicture target(pasted);
   clip::DibPicture picture;
   const bmp::Status status =
       clip::DecodePackedDib(dib.data(), dib.size(), kBandRows, picture, [&](const std::uint32_t* rows, int top, int count) {
-        return writer.Rows(rows, top, count, picture.width, picture.height, picture.alpha);
+        return target.Rows(rows, top, count, picture.width, picture.height, picture.alpha);
       });
-  writer.CheckStarted();
+  target.CheckStarted();
   if (status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory) throw Error(kPictureOutOfMemory);
-  if (status != bmp::Status::kOk) throw Error(kInvalidPicture);
-  writer.Finish();
+  if (status != bmp::Status::kOk) return std::nullopt;
+  return target.Finish();
 }
 
-// A device bitmap is read a band at a time through a 32-bit DIB.
-void SaveBitmap(HBITMAP bitmap, const PastedFile& pasted) {
+// A device bitmap is read a band at a time through a 32-bit DIB; nothing
+// when the system cannot read it.
+std::optional<Bitmap> ReadBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   BITMAP info{};
-  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) {
-    throw Error(kInvalidPicture);
-  }
+  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) return std::nullopt;
   const int width = info.bmWidth, height = std::abs(info.bmHeight);
   if (width > bmp::kMaxSide || height > bmp::kMaxSide ||
       std::uint64_t(width) * std::uint64_t(height) > bmp::kMaxPixels) {
@@ -79,19 +159,33 @@ void SaveBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   UniqueBitmap band_bitmap = MakeDib32Section(width, kBandRows, band);
   if (!band_bitmap || !band) throw Error(kPictureOutOfMemory);
   WindowDc screen;
-  PngFileWriter writer(pasted);
+  PastedPicture target(pasted);
   for (int top = 0; top < height; top += kBandRows) {
     const int count = std::min(kBandRows, height - top);
     // Scan lines count from the bottom; the band is asked for top-down.
     BITMAPINFO header = Dib32Header(width, -height);
     if (GetDIBits(screen.get(), bitmap, static_cast<UINT>(height - top - count), static_cast<UINT>(count), band,
                   &header, DIB_RGB_COLORS) != count) {
-      throw Error(kInvalidPicture);
+      return std::nullopt;
     }
-    if (!writer.Rows(band, top, count, width, height, false)) break;
+    if (!target.Rows(band, top, count, width, height, false)) break;
   }
-  writer.CheckStarted();
-  writer.Finish();
+  target.CheckStarted();
+  return target.Finish();
+}
+
+// The picture in one format of the clipboard, read into its file; nothing
+// when that format does not read. A "PNG" is taken as it is: its picture
+// comes back empty, and the photo reads its file.
+std::optional<Bitmap> ReadPasted(UINT format, const PastedFile& pasted) {
+  const HANDLE data = GetClipboardData(format);
+  if (!data) return std::nullopt;
+  if (format == CF_BITMAP) return ReadBitmap(static_cast<HBITMAP>(data), pasted);
+  const LockedGlobal bytes(data);
+  if (format == CF_DIB || format == CF_DIBV5) return ReadDib(bytes, pasted);
+  if (!bytes.data()) return std::nullopt;
+  SavePngBytes(bytes, pasted);
+  return Bitmap();
 }
 
 // The photo's pixels with straight alpha, as PNG and CF_DIBV5 hold them.
@@ -169,43 +263,40 @@ UniqueGlobal Dib24OverWhite(const std::uint32_t* pixels, int width, int height) 
 
 }  // namespace
 
-bool TMainForm::ClipboardCanPaste() { return PasteFormat() != 0; }
+bool TMainForm::ClipboardCanPaste() { return !PasteFormats().empty(); }
 
 // The clipboard is read and closed before the new photos are made: their
 // error boxes must not keep it from other programs. A picture is read from
-// the clipboard's own memory once, into its file; the photo is then read
-// from that file.
+// the clipboard's own memory once, into its file and into the photo's
+// picture (a "PNG" only into its file, which the photo is read from). A
+// format that does not read gives way to the next; the paste fails only
+// when none reads.
 void TMainForm::MnuPasteClick() {
   std::optional<PastedFile> pasted;
-  std::vector<std::string> files;
+  std::optional<Bitmap> picture;
+  std::optional<std::vector<std::string>> files;
   {
     OpenedClipboard clipboard(Handle());
-    const UINT format = PasteFormat();
-    if (format == 0) return;
-    const HANDLE data = GetClipboardData(format);
-    if (!data) throw Error(kInvalidPicture);
-    if (format == CF_HDROP) {
-      files = DropPaths(static_cast<HDROP>(data));
-    } else {
-      pasted.emplace(program_.ProgramPath());
-      if (format == CF_BITMAP) {
-        SaveBitmap(static_cast<HBITMAP>(data), *pasted);
-      } else {
-        const LockedGlobal bytes(data);
-        if (!bytes.data()) throw Error(kInvalidPicture);
-        if (format == CF_DIB || format == CF_DIBV5) {
-          SaveDib(bytes, *pasted);
-        } else {
-          SavePngBytes(bytes, *pasted);
-        }
+    const std::vector<UINT> formats = OwnFormatFirst(PasteFormats());
+    if (formats.empty()) return;
+    for (const UINT format : formats) {
+      if (format == CF_HDROP) {
+        if (const HANDLE data = GetClipboardData(format)) files = DropPaths(static_cast<HDROP>(data));
+        break;
       }
+      if (!pasted) pasted.emplace(program_.ProgramPath());
+      picture = ReadPasted(format, *pasted);
+      if (picture) break;
     }
+    if (!picture && !files) throw Error(kInvalidPicture);
   }
-  if (pasted) {
-    program_.AddPastedPhoto(*pasted, [this](const std::string& name) { program_.AddPhoto(name, this); });
+  if (picture) {
+    program_.AddPastedPhoto(*pasted, [&](const std::string& name) {
+      program_.AddPhoto(name, this, picture->Empty() ? nullptr : &*picture);
+    });
     return;
   }
-  if (!files.empty()) program_.OpenPhotos(files, this);
+  if (!files->empty()) program_.OpenPhotos(*files, this);
 }
 
 // The photo at its own size, as it stands on the desktop: its own alpha, or

@@ -81,9 +81,11 @@ class TMainForm : public Form {
   // photo at the photo's scale where the window is (a saved photo at start);
   // LoadNewPhoto shows a photo new to the window (chosen, added, pasted,
   // opened from outside) whole on the monitor nearest `lands_near` (the
-  // photo it replaces, or the one it is added beside).
+  // photo it replaces, or the one it is added beside). With `picture`, the
+  // file's picture already read (a pasted one, made as its file was
+  // written) is taken instead of reading the file again.
   void LoadPhoto(const std::string& path);
-  void LoadNewPhoto(const std::string& path, const ScreenRect& lands_near);
+  void LoadNewPhoto(const std::string& path, const ScreenRect& lands_near, Bitmap* picture = nullptr);
   void MnuChangePhotoClick();
   void MnuTransparentClick();
   // A new photo beside this one, and closing this one
@@ -248,7 +250,7 @@ class TMainForm : public Form {
 
  private:
   TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
-  void LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near);
+  void LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near, Bitmap* picture = nullptr);
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
   // The displays or the work area changed (photo_window/placement.cpp).

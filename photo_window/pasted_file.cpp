@@ -30,7 +30,8 @@ PastedFile::PastedFile(const std::string& program_path) : time_(Now()) {
   const std::size_t end = program_path.find_last_of("\\/");
   folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
   const std::wstring folder = Wide(folder_);
-  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+  made_folder_ = CreateDirectoryW(folder.c_str(), nullptr) != FALSE;
+  if (!made_folder_) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       ThrowWriteError(folder_);
@@ -40,7 +41,9 @@ PastedFile::PastedFile(const std::string& program_path) : time_(Now()) {
 }
 
 PastedFile::~PastedFile() {
-  if (!kept_) DeleteFileW(Wide(temporary_).c_str());
+  if (kept_) return;
+  DeleteFileW(Wide(temporary_).c_str());
+  if (made_folder_) RemoveDirectoryW(Wide(folder_).c_str());  // fails while anything is in it
 }
 
 std::string PastedFile::Keep() {
@@ -48,6 +51,7 @@ std::string PastedFile::Keep() {
     const std::string path = folder_ + "\\" + PastedFileName(time_, number);
     if (MoveFileExW(Wide(temporary_).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
       kept_ = true;
+      temporary_ = path;
       return path;
     }
     const DWORD error = GetLastError();
@@ -81,7 +85,7 @@ void TProgram::AddPastedPhoto(PastedFile& pasted, const std::function<void(const
   try {
     add(RelativeToProgram(program_path_, path));
   } catch (...) {
-    if (PhotoCount() == photos) DeleteFileW(Wide(path).c_str());
+    if (PhotoCount() == photos) pasted.Unkeep();
     throw;
   }
 }

@@ -13,8 +13,9 @@ namespace fenwisp {
 
 // Such a picture's file: written under a temporary name in the folder
 // (made when needed), then moved to the first free name of its time, never
-// over a file that is there. Removed unless kept. A folder that cannot be
-// made or written raises "<folder> に書き込めません".
+// over a file that is there. Removed unless kept; a folder made for it goes
+// with it when nothing else is in it. A folder that cannot be made or
+// written raises "<folder> に書き込めません".
 class PastedFile {
  public:
   explicit PastedFile(const std::string& program_path);
@@ -27,12 +28,16 @@ class PastedFile {
 
   // The file's full path under its name.
   std::string Keep();
+  // The kept file is not wanted after all (its photo did not show): it
+  // goes as an unkept one does.
+  void Unkeep() { kept_ = false; }
 
  private:
   PasteTime time_;
   std::string folder_;
-  std::string temporary_;
+  std::string temporary_;  // the kept file's path once kept
   bool kept_ = false;
+  bool made_folder_ = false;
 };
 
 // Rows handed on to a PastedFile's PNG as they come; the encoder starts

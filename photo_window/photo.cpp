@@ -14,18 +14,22 @@ void TMainForm::LoadPhoto(const std::string& path) { LoadPhoto(path, std::nullop
 // that would not fit its work area at the scale takes a smaller step and
 // moves onto it (placement_rules.h). The window moves before the picture
 // is made, without drawing, so the picture arrives in its place.
-void TMainForm::LoadNewPhoto(const std::string& path, const ScreenRect& lands_near) {
-  LoadPhoto(path, lands_near);
+void TMainForm::LoadNewPhoto(const std::string& path, const ScreenRect& lands_near, Bitmap* picture) {
+  LoadPhoto(path, lands_near, picture);
 }
 
-void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near) {
+void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near, Bitmap* picture) {
   // Read into a new picture first: a file that fails leaves the window with
   // its size, its key colour, its picture and its photo path, so a failed
   // change never costs the user the photo at the next start.
   // The picture is read straight into the display's own format (one
   // conversion, band by band).
   Bitmap loaded;
-  loaded.LoadFromFile(program_.BesideProgram(path));
+  if (picture) {
+    loaded = std::move(*picture);
+  } else {
+    loaded.LoadFromFile(program_.BesideProgram(path));
+  }
   loaded.SetOrientation(orientation_);
   if (lands_near) {
     const NewPhotoView view = FitNewPhoto(loaded.Width(), loaded.Height(), scale_percent_,

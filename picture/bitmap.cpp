@@ -157,6 +157,10 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_
   Take(std::move(picture.dib), nullptr, picture.width, picture.height, picture.transparent);
 }
 
+void Bitmap::SetPicture(UniqueBitmap dib, int width, int height, bool transparent) {
+  Take(std::move(dib), nullptr, width, height, transparent);
+}
+
 // What was read becomes the picture, upright, with nothing kept of the one
 // before.
 void Bitmap::Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height,

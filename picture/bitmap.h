@@ -34,6 +34,11 @@ class Bitmap {
   // pictures at all (no imaging component), "システムの画像読み込み機能 (WIC)
   // を使えません"; an empty file gives an empty picture. On an error the picture is left as it was.
   void LoadFromFile(const std::string& path);
+  // Takes a picture made in memory as one the imaging component read: `dib`
+  // a top-down 32-bit DIB section of width x height pixels with
+  // premultiplied alpha, `transparent` when some pixel's alpha is below
+  // 255. It starts upright.
+  void SetPicture(UniqueBitmap dib, int width, int height, bool transparent);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -117,4 +117,31 @@ Status Read(const std::string& path, Picture& out) {
   return Status::kOk;
 }
 
+Status Premultiply(std::uint32_t* pixels, int width, int height) {
+  ComPtr<IWICImagingFactory> factory;
+  if (!EnsureCom() ||
+      FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
+    return Status::kNoImagingComponent;
+  }
+  const UINT stride = static_cast<UINT>(width) * 4;
+  for (int top = 0; top < height; top += kBandRows) {
+    const int count = std::min(kBandRows, height - top);
+    auto* rows = reinterpret_cast<BYTE*>(pixels + static_cast<std::size_t>(top) * width);
+    const UINT size = stride * static_cast<UINT>(count);
+    // The band is copied into the bitmap, so the converter may write its
+    // rows back where they came from.
+    ComPtr<IWICBitmap> band;
+    ComPtr<IWICFormatConverter> converter;
+    if (FAILED(factory->CreateBitmapFromMemory(static_cast<UINT>(width), static_cast<UINT>(count),
+                                               GUID_WICPixelFormat32bppBGRA, stride, size, rows, band.out())) ||
+        FAILED(factory->CreateFormatConverter(converter.out())) ||
+        FAILED(converter->Initialize(band.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeMedianCut)) ||
+        FAILED(converter->CopyPixels(nullptr, stride, size, rows))) {
+      return Status::kOutOfResources;
+    }
+  }
+  return Status::kOk;
+}
+
 }  // namespace fenwisp::wic

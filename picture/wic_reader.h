@@ -39,4 +39,11 @@ struct Picture {
 // On failure `out` is left as it was.
 Status Read(const std::string& path, Picture& out);
 
+// Premultiplies width x height packed pixels (0xAARRGGBB, rows top-down)
+// in place by their alpha, a band at a time, through the converter Read
+// takes a decoded picture through: so a picture made in memory comes out
+// as the same pixels read from a PNG file would. kOk, or
+// kNoImagingComponent, or kOutOfResources.
+Status Premultiply(std::uint32_t* pixels, int width, int height);
+
 }  // namespace fenwisp::wic

@@ -101,8 +101,11 @@ void TProgram::Start(const std::vector<std::string>& opened) {
     throw;
   }
   photos_.front().owned = std::move(first);
+  // The About box, hidden until it is asked for, is made once the saved
+  // photos are on screen, before any box about them.
+  const std::string unreadable = ShowReadablePhotos();
   AboutBox = App().CreateForm<TAboutDialog>(program_path_);
-  ShowSavedPhotos();
+  TellUnreadable(unreadable);
   OpenPhotos(opened);
   starting_ = false;
   // The saved photos came up over whatever is in front; a tied one stays
@@ -202,7 +205,9 @@ std::unique_ptr<TMainForm> TProgram::MakePhoto(const PhotoSettings& settings) {
   return photo;
 }
 
-void TProgram::ShowSavedPhotos() {
+void TProgram::ShowSavedPhotos() { TellUnreadable(ShowReadablePhotos()); }
+
+std::string TProgram::ShowReadablePhotos() {
   std::string unreadable;
   for (std::size_t index = 1; index < photos_.size(); ++index) {
     if (photos_[index].window) continue;
@@ -222,12 +227,16 @@ void TProgram::ShowSavedPhotos() {
       photos_[index].held_back = true;
     }
   }
+  return unreadable;
+}
+
+void TProgram::TellUnreadable(const std::string& unreadable) {
   if (!unreadable.empty()) {
     App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
   }
 }
 
-TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) {
+TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture) {
   PhotoSettings settings;
   settings.file_name = path;
   std::unique_ptr<TMainForm> photo = MakePhoto(settings);
@@ -236,7 +245,7 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside) 
   // it shares.
   const bool placed_beside = beside && beside->Handle();
   if (placed_beside) photo->SetMonitorSource(beside->MonitorSource());
-  photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect());
+  photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect(), picture);
   // A window of no size could never be reached to be closed again.
   if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, BesideProgram(path)));
   if (placed_beside) {

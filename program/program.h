@@ -35,6 +35,7 @@
 
 namespace fenwisp {
 
+class Bitmap;
 class IniFile;
 
 class Form;
@@ -106,8 +107,9 @@ class TProgram {
   // A new photo of the picture at `path`, placed beside `beside` (or at the
   // default place), saved at once. A file that does not load, or holds
   // nothing to show (an empty file, a picture of no size), raises its error
-  // and nothing changes.
-  TMainForm& AddPhoto(const std::string& path, const TMainForm* beside);
+  // and nothing changes. With `picture`, the file's picture already read is
+  // shown (TMainForm::LoadNewPhoto).
+  TMainForm& AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture = nullptr);
   // A new photo with these values, at exactly their place and scale (a
   // part of the screen, where it stood), current and saved at once. A file
   // that does not load, or holds nothing to show, raises its error and
@@ -269,6 +271,11 @@ class TProgram {
   };
 
   std::size_t IndexOf(const TMainForm& photo) const;
+  // ShowSavedPhotos in two steps: the photos that read shown, the paths of
+  // those that do not returned (each after a line break); then the box
+  // naming them, when there are any.
+  std::string ShowReadablePhotos();
+  void TellUnreadable(const std::string& unreadable);
   // The first photo shown: the window the hot key and later starts reach.
   TMainForm* Anchor() const;
   void SetAnchor(TMainForm* anchor);

@@ -9,7 +9,8 @@ Prints figures; never fails on them.
 Other builds of Fenwisp.exe given after PAIRS join the rotation, each timed
 the same way, for comparing one change with another. Then Fenwisp.exe is
 timed with ten saved photos of 1 MP each, until the last of the ten windows
-is mapped.
+is mapped, alternately with bare_photos.exe (a popup per picture, each read
+as Fenwisp reads it, and one icon) showing the same ten pictures.
 
 Run by scripts/bench-start.sh, which provides the X display and a running
 wineserver for the build's prefix (so neither program pays for starting it).
@@ -85,11 +86,11 @@ class MapWatch:
         self.d.flush()
 
 
-def run_once(watch, build, exe, title, windows=1):
+def run_once(watch, build, exe, title, windows=1, args=()):
     """Launch until the last of `windows` windows of that title is mapped."""
     watch.drain()
     start = time.perf_counter()
-    process = subprocess.Popen([wine_loader(build), exe], env=wine_env(build),
+    process = subprocess.Popen([wine_loader(build), exe, *args], env=wine_env(build),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for _ in range(windows):
@@ -106,7 +107,8 @@ def run_once(watch, build, exe, title, windows=1):
 
 
 def ten_photos(build, folder):
-    """A copy of Fenwisp.exe with ten saved photos of 1000 x 1000 pixels."""
+    """A copy of Fenwisp.exe with ten saved photos of 1000 x 1000 pixels,
+    and the ten pictures' paths."""
     from PIL import Image
     ten = os.path.join(folder, "ten")
     os.mkdir(ten)
@@ -120,7 +122,7 @@ def ten_photos(build, folder):
         ini.append(section + "LEFT=%d\r\nTOP=%d\r\nTRANSPARENT=1\r\n" % (40 * n, 30 * n))
     with open(os.path.join(ten, "Fenwisp.ini"), "w", newline="") as f:
         f.write("".join(ini))
-    return os.path.join(ten, "Fenwisp.exe")
+    return os.path.join(ten, "Fenwisp.exe"), [os.path.join(ten, "photo%d.bmp" % n) for n in range(10)]
 
 
 def main():
@@ -158,9 +160,18 @@ def main():
             for name, exe, title in programs:
                 times[name].append(run_once(watch, build, exe, title))
                 time.sleep(0.2)
-        ten = ten_photos(build, folder)
+        ten, pictures = ten_photos(build, folder)
+        bare_photos = os.path.join(folder, "bare_photos.exe")
+        shutil.copy(os.path.join(build, "bare_photos.exe"), bare_photos)
+        bare_args = ["Z:" + p.replace("/", "\\") for p in pictures]
         run_once(watch, build, ten, "MainForm", windows=10)  # warm-up
-        ten_times = [run_once(watch, build, ten, "MainForm", windows=10) for _ in range(5)]
+        run_once(watch, build, bare_photos, "BarePhotos", windows=10, args=bare_args)
+        ten_times, bare_ten_times = [], []
+        for _ in range(5):
+            ten_times.append(run_once(watch, build, ten, "MainForm", windows=10))
+            time.sleep(0.2)
+            bare_ten_times.append(run_once(watch, build, bare_photos, "BarePhotos", windows=10, args=bare_args))
+            time.sleep(0.2)
     finally:
         if desktop:
             desktop.terminate()
@@ -179,9 +190,12 @@ def main():
         print("%s against the bare program: ratio of medians %.2fx "
               "(median of the pair ratios %.2fx)" % (
                   name, medians[name] / bare_median, statistics.median(ratios)))
-    print("Fenwisp.exe with ten 1 MP photos: median %6.1f ms to the last window   (min %6.1f, max %6.1f, "
-          "%d runs)" % (statistics.median(ten_times) * 1000, min(ten_times) * 1000, max(ten_times) * 1000,
-                        len(ten_times)))
+    print("goal: Fenwisp.exe within 1.05x the bare program")
+    for name, t in (("Fenwisp.exe", ten_times), ("bare_photos.exe", bare_ten_times)):
+        print("%-15s with ten 1 MP photos: median %6.1f ms to the last window   (min %6.1f, max %6.1f, "
+              "%d runs)" % (name, statistics.median(t) * 1000, min(t) * 1000, max(t) * 1000, len(t)))
+    print("Fenwisp.exe with ten photos against the bare program with ten: ratio of medians %.2fx; goal within 1.3x" % (
+        statistics.median(ten_times) / statistics.median(bare_ten_times)))
 
 
 if __name__ == "__main__":

@@ -378,31 +378,36 @@ bool OpenClipboardAgain() {
   return false;
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
+// The file's bytes (a BMP file's after its file header) read straight into
+// the memory put on the clipboard: a picture of hundreds of megabytes is
+// held once.
 int PutOnClipboard(const std::string& kind, const std::wstring& path) {
-  std::string bytes = ReadWholeFile(path);
-  if (kind == "dib") bytes = bytes.size() > 14 ? bytes.substr(14) : std::string();
-  if (bytes.empty()) return Fail("no file");
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail("no file");
+  const DWORD skip = kind == "dib" ? 14 : 0;
+  const DWORD size = GetFileSize(file, nullptr);
+  HGLOBAL memory = size > skip ? GlobalAlloc(GMEM_MOVEABLE, size - skip) : nullptr;
+  DWORD read = 0;
+  const bool whole = memory && SetFilePointer(file, static_cast<LONG>(skip), nullptr, FILE_BEGIN) == skip &&
+                     ReadFile(file, GlobalLock(memory), size - skip, &read, nullptr) && read == size - skip;
+  CloseHandle(file);
+  if (memory) GlobalUnlock(memory);
+  if (!whole) {
+    if (memory) GlobalFree(memory);
+    return Fail(size > skip ? "no memory" : "no file");
+  }
   const UINT format = kind == "png" ? RegisterClipboardFormatW(L"PNG") : CF_DIB;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!memory) return Fail("no memory");
-  std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-  GlobalUnlock(memory);
-  if (!OpenClipboardAgain()) return Fail("clipboard busy");
+  if (!OpenClipboardAgain()) {
+    GlobalFree(memory);
+    return Fail("clipboard busy");
+  }
   EmptyClipboard();
   const bool put = SetClipboardData(format, memory) != nullptr;
   CloseClipboard();
-  if (!put) return Fail("not put");
+  if (!put) {
+    GlobalFree(memory);
+    return Fail("not put");
+  }
   std::printf("done=1\n");
   return 0;
 }

@@ -61,6 +61,43 @@ class ClipboardTest(PhotoTestCase):
         self.assertEqual((int(again[1]["client_width"]), int(again[1]["client_height"])), (70, 50))
         self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], name)
 
+    def test_a_bitmap_of_twelve_thousand_by_nine_thousand_pastes_as_a_photo(self):
+        """A 24-bit CF_DIB of 324 MB: its pixels and the photo fit in a
+        32-bit process, so it becomes a photo, with no box."""
+        self.start()
+        first = wait_photos(1)[0]
+        width, height = 12000, 9000
+        stride = width * 3
+        big = self.app.path("big.bmp")
+        # A few different rows, over and over: a picture with something in
+        # it, written in a moment.
+        rows = [bytes((x * 7 + y * 29) & 0xFF for x in range(stride)) for y in range(8)]
+        with open(big, "wb") as f:
+            f.write(b"BM" + struct.pack("<IHHI", 54 + stride * height, 0, 0, 54))
+            f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 0, 0, 0, 0))
+            for y in range(height):
+                f.write(rows[y // 100 % len(rows)])
+        self.assertEqual(probe("clip-put", "dib", to_windows_path(big)), {"done": "1"})
+        os.remove(big)
+        self.choose(first, "e")  # 貼り付け(&E)
+
+        def pasted_or_box():
+            box = probe("box", exe=self.app.exe)
+            if box and box.get("text"):
+                return box
+            now = photos()
+            return now if len(now) == 2 and all(w["visible"] == "1" for w in now) else None
+        shown = wait_for(pasted_or_box, 120, what="the big picture shown as a photo, or a box")
+        self.assertIsInstance(shown, list, shown)
+        self.assertIsNone(probe("box", exe=self.app.exe))
+        probe("sync")
+        name = self.app.ini()["PHOTO2"]["FILENAME"]
+        self.assertRegex(name, r"^Pasted\\\d{8}-\d{6}\.png$")
+        with open(self.app.path(name.replace("\\", "/")), "rb") as f:
+            head = f.read(26)
+        # IHDR: its size, 8 bits of RGB.
+        self.assertEqual(struct.unpack(">IIBB", head[16:26]), (width, height, 8, 2))
+
     def test_ctrl_c_on_a_photo_is_read_by_another_program(self):
         self.start()
         first = wait_photos(1, visible=True)[0]

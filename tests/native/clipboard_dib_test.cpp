@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/native/bmp_test_files.h"
+
 namespace fenwisp::clip {
 namespace {
 
@@ -326,6 +328,43 @@ TEST(ClipboardDib, ASinkThatStopsEndsTheDecoding) {
             }),
             bmp::Status::kInvalid);
   EXPECT_EQ(calls, 2);
+}
+
+// Every file of the BMP suite whose pixels follow its colour table, as a
+// packed DIB has them, decodes as the BMP reader decodes the file: the same
+// status, and the same colours, whatever the band's height (the DIB is read
+// a band of its stored rows at a time, bottom-up ones from the end).
+TEST(ClipboardDib, TheBmpSuiteDecodesAsTheReaderDecodesItsFiles) {
+  SKIP_WITHOUT_SUITE();
+  namespace files = bmp::test_files;
+  int compared = 0;
+  for (const char* folder : {"g", "b"}) {
+    for (const files::fs::path& path : files::BmpFiles(files::SuiteDir() / folder)) {
+      SCOPED_TRACE(path.string());
+      const files::Bytes file = files::ReadFile(path);
+      if (file.size() <= 14) continue;
+      const std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
+      DibLayout layout;
+      const std::uint32_t offset = file[10] | file[11] << 8 | file[12] << 16 | std::uint32_t{file[13]} << 24;
+      if (!ReadDibLayout(dib.data(), dib.size(), layout) || 14 + layout.pixel_offset != offset) continue;
+      bmp::Image image;
+      const bmp::Status want = bmp::Decode(file.data(), file.size(), image);
+      for (const int band_rows : {1, 7}) {
+        SCOPED_TRACE(band_rows);
+        const Decoded got = Decode(dib, band_rows);
+        ASSERT_EQ(got.status, want);
+        if (want != bmp::Status::kOk) continue;
+        ASSERT_EQ(got.picture.width, image.width);
+        ASSERT_EQ(got.picture.height, image.height);
+        ASSERT_EQ(got.pixels.size(), static_cast<std::size_t>(image.width) * image.height);
+        for (std::size_t i = 0; i < got.pixels.size(); ++i) {
+          ASSERT_EQ(got.pixels[i] & 0xFFFFFFu, image.pixels[i] & 0xFFFFFFu) << i;
+        }
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20);
 }
 
 }  // namespace

@@ -177,22 +177,25 @@ TEST_F(ClipboardTest, EachPictureFormatBecomesAPhotoSavedAsAPngBesideTheProgram)
     std::string bytes;
     const test::Pixels* pixels;
     bool transparent;  // the photo keeps the picture's alpha; otherwise keyed on its corner
+    const test::Pixels* bitmap_pixels = nullptr;  // CF_BITMAP made from these, not `pixels`
   } cases[] = {
       {"PNG with alpha", Png(), test::EncodePng(alpha, true), &alpha, true},
       {"CF_DIBV5 with alpha", CF_DIBV5, PackedDib(alpha, true), &alpha, true},
       {"CF_DIBV5 whose alpha is all zero", CF_DIBV5, PackedDib(zero_alpha, true), &opaque, false},
       {"CF_DIB", CF_DIB, PackedDib(opaque, false), &opaque, false},
       {"CF_BITMAP", 0, "", &opaque, false},
+      // A device bitmap's fourth byte means nothing: the photo is opaque.
+      {"CF_BITMAP whose fourth bytes are zero", 0, "", &opaque, false, &zero_alpha},
   };
   std::size_t photos = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.format == 0) {
+      const test::Pixels& from = c.bitmap_pixels ? *c.bitmap_pixels : *c.pixels;
       WindowDc screen;
-      HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), c.pixels->width, c.pixels->height);
-      const BITMAPINFO info = Dib32Header(c.pixels->width, -c.pixels->height);
-      SetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(c.pixels->height), c.pixels->argb.data(), &info,
-                DIB_RGB_COLORS);
+      HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), from.width, from.height);
+      const BITMAPINFO info = Dib32Header(from.width, -from.height);
+      SetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(from.height), from.argb.data(), &info, DIB_RGB_COLORS);
       ASSERT_TRUE(OpenForTest());
       EmptyClipboard();
       ASSERT_TRUE(SetClipboardData(CF_BITMAP, bitmap));
@@ -360,6 +363,89 @@ TEST_F(ClipboardTest, AFolderThatCannotBeWrittenOrAPictureTooLargeChangesNothing
     EXPECT_EQ(ReadFile(dir_.File("Fenwisp.ini")), ini);
     if (c.pasted_is_a_file) DeleteFileW(Wide(dir_.File("Pasted")).c_str());
     EXPECT_TRUE(Pasted().empty());
+  }
+}
+
+// A packed DIB of 8 bits: a BITMAPINFOHEADER, a table of `colours`
+// (0x00RRGGBB), then the indexes of `width` x `height` pixels, bottom-up,
+// pixel (x, y) being index (x + y) % colours.
+std::string PaletteDib(int width, int height, const std::vector<std::uint32_t>& colours) {
+  const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+  const std::size_t table = 4 * colours.size();
+  std::string b(40 + table + stride * height, '\0');
+  Put32(b, 0, 40);
+  Put32(b, 4, static_cast<std::uint32_t>(width));
+  Put32(b, 8, static_cast<std::uint32_t>(height));
+  b[12] = 1;
+  b[14] = 8;
+  Put32(b, 32, static_cast<std::uint32_t>(colours.size()));
+  for (std::size_t i = 0; i < colours.size(); ++i) Put32(b, 40 + 4 * i, colours[i]);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      b[40 + table + stride * (height - 1 - y) + x] = static_cast<char>((x + y) % colours.size());
+    }
+  }
+  return b;
+}
+
+// Each format the clipboard holds is tried in turn (CF_DIBV5, CF_DIB,
+// CF_BITMAP): a picture pastes when any of them reads, and the error comes
+// only when none does. A Pasted folder the failed paste made goes with it;
+// one that was there stays.
+TEST_F(ClipboardTest, AFormatThatDoesNotReadGivesWayToTheNext) {
+  const std::vector<std::uint32_t> colours = {0x102030, 0xC04020, 0x20A040};
+  const test::Pixels opaque = test::MakePixels(6, 4, Opaque);
+  std::string broken_v5 = PackedDib(opaque, true);
+  broken_v5.resize(broken_v5.size() / 2);  // its rows cut off
+  const std::string no_dib(64, '\x07');  // no header of any kind
+  const struct {
+    const char* name;
+    std::vector<std::pair<UINT, std::string>> formats;
+    int width;  // of the photo pasted; 0: the paste fails
+    bool palette;
+    bool pasted_folder_before;
+  } cases[] = {
+      // Wine offers such a DIB as a CF_DIBV5 without its colour table.
+      {"an 8-bit CF_DIB", {{CF_DIB, PaletteDib(5, 3, colours)}}, 5, true, false},
+      {"a CF_DIBV5 cut off, a sound CF_DIB", {{CF_DIBV5, broken_v5}, {CF_DIB, PackedDib(opaque, false)}}, 6, false,
+       false},
+      {"neither reads", {{CF_DIBV5, no_dib}, {CF_DIB, no_dib}}, 0, false, false},
+      {"neither reads, Pasted there before", {{CF_DIBV5, no_dib}, {CF_DIB, no_dib}}, 0, false, true},
+  };
+  std::size_t photos = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::CollectedErrors().clear();
+    if (c.pasted_folder_before) ASSERT_TRUE(test::MakeFolder(dir_.File("Pasted")));
+    FillClipboard(c.formats);
+    PostMessageW(first_->Handle(), WM_CHAR, L'\x16', 0);  // Ctrl+V: an error reaches the box from the window
+    test::PumpMessages();
+    const DWORD folder = GetFileAttributesW(Wide(dir_.File("Pasted")).c_str());
+    if (c.width == 0) {
+      EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ビットマップイメージが不正です"});
+      EXPECT_EQ(program_->PhotoCount(), photos);
+      EXPECT_TRUE(Pasted().empty());
+      EXPECT_EQ(folder != INVALID_FILE_ATTRIBUTES, c.pasted_folder_before);
+      continue;
+    }
+    ASSERT_TRUE(test::CollectedErrors().empty()) << test::CollectedErrors()[0];
+    ASSERT_EQ(program_->PhotoCount(), ++photos);
+    const TMainForm& photo = Last();
+    ASSERT_EQ(photo.Photo.Width(), c.width);
+    for (int y = 0; y < photo.Photo.Height(); ++y) {
+      for (int x = 0; x < photo.Photo.Width(); ++x) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const std::uint32_t want = c.palette ? colours[(x + y) % colours.size()] : opaque.At(x, y) & 0xFFFFFF;
+        EXPECT_EQ(DibPixel(photo.Photo.Handle(), x, y), 0xFF000000u | want);
+      }
+    }
+    // Its file is the same picture.
+    Bitmap saved;
+    saved.LoadFromFile(dir_.File(photo.PhotoFileName));
+    EXPECT_EQ(saved.Width(), c.width);
+    EXPECT_EQ(DibPixel(saved.Handle(), 1, 1), DibPixel(photo.Photo.Handle(), 1, 1));
+    DeleteFileW(Wide(dir_.File(photo.PhotoFileName)).c_str());
+    RemoveDirectoryW(Wide(dir_.File("Pasted")).c_str());
   }
 }
 
