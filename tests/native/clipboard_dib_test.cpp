@@ -335,7 +335,7 @@ TEST(ClipboardDib, ASinkThatStopsEndsTheDecoding) {
 // status, and the same colours, whatever the band's height (the DIB is read
 // a band of its stored rows at a time, bottom-up ones from the end).
 TEST(ClipboardDib, TheBmpSuiteDecodesAsTheReaderDecodesItsFiles) {
-  SKIP_WITHOUT_SUITE();
+  ASSERT_SUITE_PRESENT();
   namespace files = bmp::test_files;
   int compared = 0;
   for (const char* folder : {"g", "b"}) {
