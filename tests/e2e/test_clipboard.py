@@ -61,6 +61,40 @@ class ClipboardTest(PhotoTestCase):
         self.assertEqual((int(again[1]["client_width"]), int(again[1]["client_height"])), (70, 50))
         self.assertEqual(self.app.ini()["PHOTO2"]["FILENAME"], name)
 
+    def test_an_eight_bit_bitmap_another_program_copied_pastes(self):
+        """An 8-bit CF_DIB with its colour table: Wine also offers it as a
+        CF_DIBV5 without the table, which does not read; the paste reads the
+        CF_DIB instead, with its colours, and no box comes."""
+        self.start()
+        first = wait_photos(1, visible=True)[0]
+        width, height = 40, 30
+        stride = (width + 3) // 4 * 4
+        palette = [(0, 0, 0), (40, 60, 230), (200, 30, 40)] + [(0, 0, 0)] * 253
+        # The left half blue, the right half red, the top-left pixel black
+        # (the corner colour, see-through).
+        rows = b""
+        for y in range(height):  # bottom-up
+            top = height - 1 - y
+            row = bytes(0 if (x, top) == (0, 0) else 1 if x < width // 2 else 2 for x in range(width))
+            rows += row + b"\0" * (stride - width)
+        table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+        offset = 14 + 40 + len(table)
+        eight = self.app.path("eight.bmp")
+        with open(eight, "wb") as f:
+            f.write(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset))
+            f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(rows), 0, 0, 256, 0))
+            f.write(table + rows)
+        self.assertEqual(probe("clip-put", "dib", to_windows_path(eight)), {"done": "1"})
+        self.choose(first, "e")  # 貼り付け(&E)
+        first, second = wait_photos(2, visible=True)
+        self.assertEqual((int(second["client_width"]), int(second["client_height"])), (width, height))
+        self.assertIsNone(probe("box", exe=self.app.exe))
+        left, top = int(second["left"]), int(second["top"])
+        wait_for(lambda: self.screen.pixel(left + 10, top + 15) == (40, 60, 230), 10, what="the blue half drawn")
+        self.assertEqual(self.screen.pixel(left + 30, top + 15), (200, 30, 40))
+        probe("sync")
+        self.assertRegex(self.app.ini()["PHOTO2"]["FILENAME"], r"^Pasted\\\d{8}-\d{6}\.png$")
+
     def test_a_bitmap_of_twelve_thousand_by_nine_thousand_pastes_as_a_photo(self):
         """A 24-bit CF_DIB of 324 MB: its pixels and the photo fit in a
         32-bit process, so it becomes a photo, with no box."""
