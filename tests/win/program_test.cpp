@@ -335,7 +335,7 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   SendMessageW(c.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
   EXPECT_EQ(program_->CurrentPhoto(), &c);
   test::ReadNextMenu();
-  SendMessageW(a.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+  SendMessageW(program_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   EXPECT_EQ(visible(), all);
   ASSERT_TRUE(test::g_seen.opened);
   const RECT r{c.Left(), c.Top(), c.Left() + c.ClientWidth(), c.Top() + c.ClientHeight()};
@@ -413,7 +413,7 @@ TEST_F(ProgramTest, PathsGivenToALaterStartBecomePhotosOfTheRunningCopy) {
   const std::string junk("C:\\\xFF.bmp\0", 9);
   for (const ULONG_PTR tag : {kHandedPathsTag, ULONG_PTR{1}}) {
     COPYDATASTRUCT data{tag, static_cast<DWORD>(junk.size()), const_cast<char*>(junk.data())};
-    EXPECT_FALSE(SendMessageW(PhotoAt(0).Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    EXPECT_FALSE(SendMessageW(program_->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
   }
   test::PumpMessages();
   EXPECT_EQ(program_->PhotoCount(), 3u);
