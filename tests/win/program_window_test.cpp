@@ -101,7 +101,7 @@ TEST_F(ProgramWindowTest, TheSessionsEndSavesEveryPhotoFromTheProgramsWindowOnly
   EXPECT_EQ(Ini(), edited);
 
   SendMessageW(program_->Handle(), WM_ENDSESSION, TRUE, 0);
-  EXPECT_EQ(IniValue("PHOTO", "FILENAME"), File("Fenwisp.bmp"));
+  EXPECT_EQ(IniValue("PHOTO", "FILENAME"), "Fenwisp.bmp");
   EXPECT_EQ(IniValue("PHOTO2", "FILENAME"), "b.bmp");
   EXPECT_EQ(IniValue("WINDOW", "LEFT"), std::to_string(PhotoAt(0).Left()));
 }
@@ -120,7 +120,7 @@ TEST_F(ProgramWindowTest, ItsEndIsTheProgramsEndAndEveryPhotoIsSaved) {
   // The photos the program made are gone with it; the one its caller made
   // is the caller's to destroy.
   EXPECT_FALSE(IsWindow(photo_windows_.at(1)));
-  EXPECT_EQ(IniValue("PHOTO", "FILENAME"), File("Fenwisp.bmp"));
+  EXPECT_EQ(IniValue("PHOTO", "FILENAME"), "Fenwisp.bmp");
   EXPECT_EQ(IniValue("PHOTO2", "FILENAME"), "b.bmp");
 }
 
