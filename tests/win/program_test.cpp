@@ -30,9 +30,7 @@ class ProgramTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(30, 20, [](int, int) { return 0x102030u; }));
-    WriteFile(dir_.File("b.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
-    WriteFile(dir_.File("c.bmp"), test::MakeBmp24(50, 40, [](int, int) { return 0x708090u; }));
+    WritePictures();
   }
 };
 
