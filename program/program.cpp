@@ -97,7 +97,10 @@ void TProgram::Start(const std::vector<std::string>& opened) {
     // nothing of it to save.
     first->Destroy();
     photos_.clear();
+    current_ = nullptr;
     ended_ = true;
+    // Nor does anything reach it any more: no hot key, no later start.
+    window_.DestroyUnlessGoing();
     throw;
   }
   photos_.front().owned = std::move(first);
