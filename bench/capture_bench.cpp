@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
 #include "win/application.h"
@@ -30,6 +29,12 @@ int main() {
 
   auto form = std::make_unique<TMainForm>(folder + "\\Fenwisp.exe");
   form->Create(App().Handle());
+  // The hot keys are the program's own window's, this process's one.
+  HWND program_window = nullptr;
+  DWORD owner = 0;
+  while ((program_window = FindWindowExW(nullptr, program_window, kProgramWindowClass, nullptr)) != nullptr &&
+         (GetWindowThreadProcessId(program_window, &owner), owner != GetCurrentProcessId())) {
+  }
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   const double screen_mib = static_cast<double>(width) * height * 4 / (1024.0 * 1024.0);
   std::vector<double> times;
@@ -39,7 +44,7 @@ int main() {
     const double start = bench::Now();
     // The hot key as the system delivers it: the frozen screen is painted
     // when the message returns.
-    SendMessageW(form->Handle(), WM_HOTKEY, kCaptureHotKeyId, 0);
+    SendMessageW(program_window, WM_HOTKEY, kCaptureHotKeyId, 0);
     GdiFlush();
     times.push_back(bench::Now() - start);
     const HWND frozen = FindWindowW(L"FenwispForm", L"画面の切り取り");

@@ -77,11 +77,12 @@ void TProgram::SetCaptureHotKey(const CaptureKey& key) {
 // Another program may hold the key: then the item shows none, and nothing
 // else complains.
 void TProgram::RegisterCaptureKey() {
-  if (!anchor_ || !anchor_->Handle()) return;
-  UnregisterHotKey(anchor_->Handle(), kCaptureHotKeyId);
+  const HWND window = window_.Handle();
+  if (!window) return;
+  UnregisterHotKey(window, kCaptureHotKeyId);
   capture_key_registered_ =
       !capture_key_.Off() &&
-      RegisterHotKey(anchor_->Handle(), kCaptureHotKeyId, capture_key_.modifiers | MOD_NOREPEAT, capture_key_.key);
+      RegisterHotKey(window, kCaptureHotKeyId, capture_key_.modifiers | MOD_NOREPEAT, capture_key_.key);
   CaptionCaptureItem();
 }
 

@@ -30,13 +30,8 @@ inline constexpr UINT_PTR kNudgeRestTimer = 3;
 inline constexpr UINT kNudgeRestMs = 1000;
 // Posted to a photo window that shows a part of its photo when something
 // else moved the window: the photo moved with it, and the part it now
-// shows is drawn once that move is over.
+// shows is drawn once that move is over. Clear of the numbers of the
+// program's and the icon's messages (program/program_window.h,
+// win/tray_icon.h).
 inline constexpr UINT kMsgShowMovedPart = WM_APP + 20;
-// The hot keys, registered for the first photo window shown under these
-// identifiers (they move to the next one shown when that photo closes):
-// Ctrl+Alt+Enter for the menu, and the capture's (Ctrl+Alt+PrintScreen
-// unless CAPTUREKEY says otherwise).
-inline constexpr int kHotKeyId = 0;
-inline constexpr int kCaptureHotKeyId = 1;
-
 }  // namespace fenwisp

@@ -164,47 +164,13 @@ void TMainForm::FormDestroy() { program_.PhotoDestroyed(*this); }
 void TMainForm::FormClose() { program_.MnuExitClick(); }
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  // A registered message has no fixed number for the switch.
-  if (message == BringForwardMessage() && message != 0) {
-    program_.BringForward();
-    return 0;
-  }
   switch (message) {
-    case kMsgOpenHandedPaths:
-      program_.OpenHandedPaths();
-      return 0;
-    case kMsgFreeClosedPhotos:
-      program_.FreeClosedPhotos();
-      return 0;
     case kMsgShowMovedPart:
       RefreshView();
-      return 0;
-    case kMsgCheckFullScreen:
-      program_.CheckFullScreen();
-      return 0;
-    default:
-      break;
-  }
-  switch (message) {
-    case WM_ENDSESSION:
-      // Once this returns, Windows may end the process at any moment.
-      if (wparam) program_.SaveSettings();
-      return 0;
-    case WM_HOTKEY:
-      // The hot key reaches the window even while it is disabled (the About
-      // box is up): then it does nothing, as the window takes no input.
-      if (!IsWindowEnabled(Handle())) return 0;
-      if (wparam == kCaptureHotKeyId) {
-        program_.CaptureKeyPressed();
-      } else {
-        program_.HotKey();
-      }
       return 0;
     case WM_DROPFILES:
       program_.DropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
-    case WM_COPYDATA:
-      return program_.ReceiveHandedPaths(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
     case WM_DISPLAYCHANGE:
       WMDisplayChange();
       return Form::Dispatch(message, wparam, lparam);

@@ -143,8 +143,8 @@ void TProgram::FullScreenEvent(DWORD event, HWND window, LONG object) {
   }
   // The window goes: the look may come before it is quite gone.
   if (event == EVENT_OBJECT_DESTROY && front_changed) front_gone_ = window;
-  if (check_posted_ || !anchor_ || !anchor_->Handle()) return;
-  check_posted_ = PostMessageW(anchor_->Handle(), kMsgCheckFullScreen, 0, 0) != FALSE;
+  if (check_posted_ || !window_.Handle()) return;
+  check_posted_ = PostMessageW(window_.Handle(), kMsgCheckFullScreen, 0, 0) != FALSE;
 }
 
 // Another window in front: what was shown by hand is no longer. While

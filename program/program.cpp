@@ -1,6 +1,6 @@
 // The program object: its start and end, its photos (made, added, opened
-// from outside, closed), the current photo, the hot key and the window that
-// later starts talk to, and the menu every photo shares.
+// from outside, closed), the current photo, its own window with the hot
+// keys and what later starts hand over, and the menu every photo shares.
 #include "program/program.h"
 
 #include <algorithm>
@@ -97,7 +97,10 @@ void TProgram::Start(const std::vector<std::string>& opened) {
     // nothing of it to save.
     first->Destroy();
     photos_.clear();
+    current_ = nullptr;
     ended_ = true;
+    // Nor does anything reach it any more: no hot key, no later start.
+    window_.DestroyUnlessGoing();
     throw;
   }
   photos_.front().owned = std::move(first);
@@ -123,10 +126,10 @@ void TProgram::End() {
   foreground_window_hook_.Reset();
   TrayIcon.Remove();
   RunStep([this] { SaveSettings(); });
-  SetAnchor(nullptr);
   for (PhotoEntry& photo : photos_) {
     if (photo.owned) photo.owned->Destroy();
   }
+  window_.DestroyUnlessGoing();
 }
 
 std::size_t TProgram::ShownPhotoCount() const {
@@ -141,28 +144,22 @@ std::size_t TProgram::IndexOf(const TMainForm& photo) const {
   return photos_.size();
 }
 
-TMainForm* TProgram::Anchor() const {
+TMainForm* TProgram::FirstPhotoShown() const {
   for (const PhotoEntry& photo : photos_) {
     if (photo.window && photo.window->Handle()) return photo.window;
   }
   return nullptr;
 }
 
-// The hot key belongs to one window, and later starts find one window: the
-// first photo shown, for as long as there is one.
-void TProgram::SetAnchor(TMainForm* anchor) {
-  if (anchor == anchor_) return;
-  if (anchor_ && anchor_->Handle()) {
-    UnregisterHotKey(anchor_->Handle(), kHotKeyId);
-    UnregisterHotKey(anchor_->Handle(), kCaptureHotKeyId);
-  }
-  anchor_ = anchor;
-  capture_key_registered_ = false;
-  if (!anchor_) return;
+// The hot keys and later starts reach the program's own window, which is
+// there for the program's whole life, whichever photos come and go.
+void TProgram::MakeWindow() {
+  window_.Create(kProgramWindowClass, App().Handle());
   // Another program may hold the hot key: then it simply does nothing.
-  RegisterHotKey(anchor_->Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
+  RegisterHotKey(window_.Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
+  capture_key_registered_ = false;
   RegisterCaptureKey();
-  if (instance_) instance_->Publish(anchor_->Handle());
+  if (instance_) instance_->Publish(window_.Handle());
 }
 
 void TProgram::SetCurrentPhoto(TMainForm& photo) {
@@ -178,7 +175,7 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   PhotoEntry first;
   first.window = &photo;
   photos_.push_back(std::move(first));
-  SetAnchor(&photo);
+  MakeWindow();
   SetCurrentPhoto(photo);
   TrayIcon.Create(photo.Handle(), ProgramIcon(), kApplicationTitle);
 }
@@ -311,12 +308,11 @@ void TProgram::ClosePhoto(TMainForm& photo) {
   if (index == photos_.size() || ShownPhotoCount() < 2) return;
   std::unique_ptr<TMainForm> owned = std::move(photos_[index].owned);
   photos_.erase(photos_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (current_ == &photo) SetCurrentPhoto(*Anchor());
-  if (anchor_ == &photo) SetAnchor(Anchor());
+  if (current_ == &photo) SetCurrentPhoto(*FirstPhotoShown());
   photo.Destroy();
   if (owned) {
     closed_.push_back(std::move(owned));
-    PostMessageW(anchor_->Handle(), kMsgFreeClosedPhotos, 0, 0);
+    PostMessageW(window_.Handle(), kMsgFreeClosedPhotos, 0, 0);
   }
   ClickThroughChanged();
   WatchForeground();
@@ -330,7 +326,7 @@ bool TProgram::ReceiveHandedPaths(const COPYDATASTRUCT& data) {
   const auto paths = ReadHandedPaths(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
   if (!paths) return false;
   handed_paths_.insert(handed_paths_.end(), paths->begin(), paths->end());
-  if (anchor_) PostMessageW(anchor_->Handle(), kMsgOpenHandedPaths, 0, 0);
+  PostMessageW(window_.Handle(), kMsgOpenHandedPaths, 0, 0);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // TProgram: what the program has once, and its photos.
 //
-// Once per process: the settings file, the one-copy guard, the
-// notification-area icon, the hot key, the temp menu list with its menu
+// Once per process: its own hidden window (program/program_window.h), the
+// settings file, the one-copy guard, the notification-area icon, the hot
+// keys, the temp menu list with its menu
 // entries and icons, the About box, starting with Windows, and the items of
 // every photo's menu that act on the program (hide/show, start-up, About,
 // exit). Each photo is a TMainForm, which owns what each photo has: its
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "photo_window/placement_rules.h"
+#include "program/program_window.h"
 #include "capture/capture_rules.h"
 #include "settings/setting_rules.h"
 #include "temp_menu/list_rules.h"
@@ -45,15 +47,6 @@ class ScreenCapture;
 class SingleInstance;
 class TMainForm;
 
-// Messages the program posts to a photo window of its own: open the paths a
-// later start handed over, and free the photos closed meanwhile. Each comes
-// once the message being handled is over.
-inline constexpr UINT kMsgOpenHandedPaths = WM_APP + 2;
-inline constexpr UINT kMsgFreeClosedPhotos = WM_APP + 3;
-// And: look again whether a full-screen program is in front; posted once
-// for any number of events that come meanwhile.
-inline constexpr UINT kMsgCheckFullScreen = WM_APP + 4;
-
 // The paths given on the command line, each made full from the current
 // folder ("Open with", "Send to", a shortcut or a script).
 std::vector<std::string> OpenedOnCommandLine();
@@ -62,7 +55,8 @@ class TProgram {
  public:
   // `program_path` is the running program's full path; the settings file
   // and the default photo are found from it. `instance`, when given, is
-  // told the window that later starts of the program talk to.
+  // told the window that later starts of the program talk to: the
+  // program's own, made with its first photo.
   explicit TProgram(std::string program_path, SingleInstance* instance = nullptr);
   ~TProgram();
   TProgram(const TProgram&) = delete;
@@ -73,9 +67,15 @@ class TProgram {
   // pictures named on the command line as new photos.
   void Start(const std::vector<std::string>& opened);
   // The program's end: every photo is saved, the icon goes, and so do the
-  // photo windows. Runs once; a photo window destroyed from outside (the
-  // first one, made on its own) ends the program the same way.
+  // photo windows and then the program's own. Runs once; the program's
+  // window or a photo window destroyed from outside (the first photo, made
+  // on its own; the owner window gone) ends the program the same way.
   void End();
+
+  // The program's own window (program/program_window.h): the hot keys,
+  // later starts, the private messages, the end of the session. Null
+  // before the first photo's window is made and after the end.
+  HWND Handle() const { return window_.Handle(); }
 
   const std::string& ProgramPath() const { return program_path_; }
 
@@ -196,8 +196,8 @@ class TProgram {
   void MnuCaptureClick();
   void CaptureKeyPressed();
   bool Capturing() const;
-  // The capture's hot key (CAPTUREKEY), registered on the window that
-  // holds the menu's hot key; whether the system gave it to the program.
+  // The capture's hot key (CAPTUREKEY), registered on the program's window
+  // beside the menu's; whether the system gave it to the program.
   CaptureKey CaptureHotKey() const { return capture_key_; }
   void SetCaptureHotKey(const CaptureKey& key);
   bool CaptureKeyRegistered() const { return capture_key_registered_; }
@@ -226,8 +226,8 @@ class TProgram {
   void FreeClosedPhotos();
 
   // What the photo windows tell the program.
-  // The photo's window is made: the first one is the one later starts talk
-  // to, and the icon's.
+  // The photo's window is made: with the first one come the program's own
+  // window, its hot keys, and the icon.
   void PhotoWindowMade(TMainForm& photo);
   // The first photo's creation: the program's start-up steps.
   void StartWith(TMainForm& first);
@@ -276,9 +276,11 @@ class TProgram {
   // naming them, when there are any.
   std::string ShowReadablePhotos();
   void TellUnreadable(const std::string& unreadable);
-  // The first photo shown: the window the hot key and later starts reach.
-  TMainForm* Anchor() const;
-  void SetAnchor(TMainForm* anchor);
+  // The first photo with a window, or null.
+  TMainForm* FirstPhotoShown() const;
+  // The program's window made, its hot keys registered, and published to
+  // later starts.
+  void MakeWindow();
   std::vector<ScreenPoint> PhotoCorners() const;
   // Parts of a save (settings/settings.cpp).
   static void KeepSection(IniFile& ini, const std::string& section,
@@ -288,7 +290,7 @@ class TProgram {
   void StartCapture(bool after_menu);
   // The part chosen becomes a PNG in "Pasted" and a new photo in its place.
   void CapturedPart(FrozenPart& part);
-  // The capture's hot key on the anchor, in place of any before.
+  // The capture's hot key on the program's window, in place of any before.
   void RegisterCaptureKey();
   void CaptionCaptureItem();
   // A photo made and loaded becomes one of the program's, the current one.
@@ -311,7 +313,6 @@ class TProgram {
   SingleInstance* instance_;
   std::vector<PhotoEntry> photos_;
   TMainForm* current_ = nullptr;
-  TMainForm* anchor_ = nullptr;  // holds the hot key
   bool ended_ = false;
   bool starting_ = false;  // Start has not finished
   std::vector<std::string> handed_paths_;
@@ -347,6 +348,9 @@ class TProgram {
   CaptureKey capture_key_ = kDefaultCaptureKey;
   bool capture_key_registered_ = false;
   std::unique_ptr<ScreenCapture> capture_;
+  // Last, so that it goes first: its end ends the program while every
+  // part of it is there.
+  ProgramWindow window_{*this};
 };
 
 }  // namespace fenwisp

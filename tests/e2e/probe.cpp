@@ -56,6 +56,7 @@
 //                          (WM_CHAR), one UTF-16 unit given in hex, and
 //                          returns once the window has handled it
 //   fwprobe endsession N   sends the end-of-session message with wParam N
+//                          to the program's own window
 //   fwprobe displaychange  sends the photo window the message Windows sends
 //                          every window when the displays change
 //   fwprobe frozen         the frozen screen of a capture, while it is up
@@ -137,6 +138,21 @@ HWND FindMainWindow() {
   HWND w = nullptr;
   while ((w = FindWindowExW(nullptr, w, L"FenwispForm", L"MainForm")) != nullptr) {
     if (g_exe.empty() || lstrcmpiW(ProgramOf(w).c_str(), g_exe.c_str()) == 0) return w;
+  }
+  return nullptr;
+}
+// The program's own hidden window (the hot keys, later starts, the end of
+// the session), of the process whose photo window the commands address.
+HWND FindProgramWindow() {
+  HWND main = FindMainWindow();
+  if (!main) return nullptr;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(main, &pid);
+  HWND w = nullptr;
+  while ((w = FindWindowExW(nullptr, w, L"FenwispProgram", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid) return w;
   }
   return nullptr;
 }
@@ -699,8 +715,9 @@ int Run(const std::vector<std::string>& args, const std::vector<std::wstring>& w
     }
     std::printf("done=1\n");
   } else if (command == "endsession" && argc > 2) {
-    HWND w = FindMainWindow();
-    if (!w) return Fail("no main window");
+    // Windows tells every top-level window; the program's own answers it.
+    HWND w = FindProgramWindow();
+    if (!w) return Fail("no program window");
     SendMessageA(w, WM_ENDSESSION, static_cast<WPARAM>(std::atoi(args[2].c_str())), 0);
     std::printf("done=1\n");
   } else if (command == "clip-put" && argc > 3) {

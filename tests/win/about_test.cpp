@@ -295,7 +295,7 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   MenuWatch::seen = false;
   {
     MenuWatch watch(&box);
-    PostMessageW(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    PostMessageW(test::OnlyProgramWindow(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
     PostMessageW(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
     PostMessageW(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);  // would hide the photo
     photo.V1Click();
@@ -308,7 +308,7 @@ TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   // Closed, they work again: the hot key opens the menu.
   {
     MenuWatch watch;
-    SendMessageW(photo.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    SendMessageW(test::OnlyProgramWindow(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   }
   EXPECT_TRUE(MenuWatch::seen);
   box.Destroy();

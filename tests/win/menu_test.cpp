@@ -143,7 +143,7 @@ TEST_F(MenuTest, HotKeyShowsAHiddenPhotoAndOpensTheMenuAtItsCentre) {
     SCOPED_TRACE(hidden ? "hidden" : "visible");
     if (hidden) form_->Hide();
     test::ReadNextMenu();
-    SendMessageW(form_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+    SendMessageW(test::OnlyProgramWindow(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
     ASSERT_TRUE(test::g_seen.opened);
     EXPECT_TRUE(form_->Visible());
     EXPECT_EQ(form_->Left(), 101);  // not moved

@@ -29,6 +29,13 @@ class ProgramFixture : public ::testing::Test {
     first_->Create(App().Handle());
     program_->ShowSavedPhotos();
   }
+  // The program's default photo and two more pictures to add, each of its
+  // own size and colour.
+  void WritePictures() {
+    WriteFile(dir_.File("Fenwisp.bmp"), MakeBmp24(30, 20, [](int, int) { return 0x102030u; }));
+    WriteFile(dir_.File("b.bmp"), MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
+    WriteFile(dir_.File("c.bmp"), MakeBmp24(50, 40, [](int, int) { return 0x708090u; }));
+  }
   void Stop() {
     if (first_) first_->Destroy();
     first_.reset();

@@ -30,9 +30,7 @@ class ProgramTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(30, 20, [](int, int) { return 0x102030u; }));
-    WriteFile(dir_.File("b.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
-    WriteFile(dir_.File("c.bmp"), test::MakeBmp24(50, 40, [](int, int) { return 0x708090u; }));
+    WritePictures();
   }
 };
 
@@ -335,7 +333,7 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   SendMessageW(c.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
   EXPECT_EQ(program_->CurrentPhoto(), &c);
   test::ReadNextMenu();
-  SendMessageW(a.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
+  SendMessageW(program_->Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
   EXPECT_EQ(visible(), all);
   ASSERT_TRUE(test::g_seen.opened);
   const RECT r{c.Left(), c.Top(), c.Left() + c.ClientWidth(), c.Top() + c.ClientHeight()};
@@ -413,7 +411,7 @@ TEST_F(ProgramTest, PathsGivenToALaterStartBecomePhotosOfTheRunningCopy) {
   const std::string junk("C:\\\xFF.bmp\0", 9);
   for (const ULONG_PTR tag : {kHandedPathsTag, ULONG_PTR{1}}) {
     COPYDATASTRUCT data{tag, static_cast<DWORD>(junk.size()), const_cast<char*>(junk.data())};
-    EXPECT_FALSE(SendMessageW(PhotoAt(0).Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    EXPECT_FALSE(SendMessageW(program_->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
   }
   test::PumpMessages();
   EXPECT_EQ(program_->PhotoCount(), 3u);

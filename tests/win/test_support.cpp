@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/path_text.h"
+#include "program/program_window.h"
 #include "win/application.h"
 #include "win/handles.h"
 #include "win/wide.h"
@@ -200,6 +201,32 @@ std::string ClassNameOf(HWND window) {
   wchar_t name[256] = L"";
   GetClassNameW(window, name, ARRAYSIZE(name));
   return Utf8(name);
+}
+
+namespace {
+
+struct WindowsOfClass {
+  const std::string& name;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK TakeIfOfClass(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<WindowsOfClass*>(param);
+  if (ClassNameOf(window) == found->name) found->windows.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ThreadWindowsOfClass(const std::string& class_name) {
+  WindowsOfClass found{class_name, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &TakeIfOfClass, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+HWND OnlyProgramWindow() {
+  const std::vector<HWND> windows = ThreadWindowsOfClass(Utf8(kProgramWindowClass));
+  return windows.size() == 1 ? windows.front() : nullptr;
 }
 
 LOGFONTW FontOf(HWND control) {

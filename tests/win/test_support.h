@@ -93,6 +93,12 @@ RECT PlaceInParent(HWND control);
 // A window's text and its class's name, in UTF-8.
 std::string WindowText(HWND window);
 std::string ClassNameOf(HWND window);
+// This thread's top-level windows of the window class `class_name`, in the
+// order the system lists them.
+std::vector<HWND> ThreadWindowsOfClass(const std::string& class_name);
+// The program's own window (program/program_window.h) on this thread, for
+// a test whose photo brings its program; null unless there is exactly one.
+HWND OnlyProgramWindow();
 // The font a control draws with.
 LOGFONTW FontOf(HWND control);
 // The extent of a control's text in the font it draws with.
