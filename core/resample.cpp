@@ -7,7 +7,7 @@
 // The vector path wherever the compiler may use SSE2; with
 // FENWISP_PLAIN_RESAMPLE the plain path alone, as a compiler without SSE2
 // builds it (its tests run it on any machine).
-#if defined(FENWISP_RESAMPLE_SSE2) && !defined(FENWISP_PLAIN_RESAMPLE)
+#if defined(__SSE2__) && !defined(FENWISP_PLAIN_RESAMPLE)
 #define FENWISP_RESAMPLE_SSE2 1
 #include <emmintrin.h>
 #endif
