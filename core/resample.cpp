@@ -448,4 +448,12 @@ void OpaqueRow(const std::uint32_t* in, std::uint32_t* out, int count, bool keye
   }
 }
 
+bool VectorPath() {
+#if defined(FENWISP_RESAMPLE_SSE2)
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace fenwisp::resample

@@ -70,4 +70,8 @@ Columns SourceColumns(int src_width, int src_height, int dst_width, int dst_heig
 void OpaqueRow(const std::uint32_t* in, std::uint32_t* out, int count, bool keyed,
                std::uint32_t key);
 
+// Whether this build resamples with SSE2 (the vector path); the plain path
+// gives the same pixels.
+bool VectorPath();
+
 }  // namespace fenwisp::resample

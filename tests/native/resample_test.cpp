@@ -256,5 +256,16 @@ TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
   }
 }
 
+// The same tests run twice, on the path this build resamples with and, in
+// resample_plain_tests, on the plain one: a build that left the vector path
+// out everywhere would pass both unseen, and be several times slower.
+TEST(Resample, TheVectorPathIsBuiltWhereverTheCompilerMayUseSse2) {
+#if defined(__SSE2__) && !defined(FENWISP_PLAIN_RESAMPLE)
+  EXPECT_TRUE(VectorPath());
+#else
+  EXPECT_FALSE(VectorPath());
+#endif
+}
+
 }  // namespace
 }  // namespace fenwisp::resample
