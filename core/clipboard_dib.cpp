@@ -146,6 +146,151 @@ class DibFile {
 
 }  // namespace
 
+namespace {
+
+// The picture's size and rows as the information header gives them.
+struct DibGeometry {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  bool top_down = false;
+  bool run_length = false;
+  std::uint64_t stride = 0;     // bytes from one stored row to the next
+  std::uint64_t row_bytes = 0;  // bytes a row's pixels take
+  std::size_t available = 0;    // bytes from the pixels to the end
+};
+
+bmp::Status ReadGeometry(const std::uint8_t* data, std::size_t size, const DibLayout& layout, DibGeometry& g) {
+  const std::uint32_t compression = U32(data + 16);
+  g.width = bmp::detail::S32(data + 4);
+  const std::int64_t stored_height = bmp::detail::S32(data + 8);
+  g.top_down = stored_height < 0;
+  g.height = g.top_down ? -stored_height : stored_height;
+  if (g.width < 1 || g.height < 1 || g.width > bmp::detail::kAbsurdSide || g.height > bmp::detail::kAbsurdSide) {
+    return bmp::Status::kInvalid;
+  }
+  g.run_length = compression == kRle8 || compression == kRle4;
+  const std::uint64_t row_bits =
+      static_cast<std::uint64_t>(g.width) * static_cast<std::uint64_t>(layout.bits_per_pixel);
+  g.stride = (row_bits + 31) / 32 * 4;
+  g.row_bytes = (row_bits + 7) / 8;
+  g.available = size - std::min(size, layout.pixel_offset);
+  return bmp::Status::kOk;
+}
+
+// The headers, with the first stored row as a picture of one row, read by
+// the reader; then the checks it makes of the whole picture, in its order.
+bmp::Status ReadBandedInfo(const std::uint8_t* data, const DibLayout& layout, const DibGeometry& g, int band_rows,
+                           DibFile& file, bmp::Info& info) {
+  const std::size_t band_capacity = static_cast<std::size_t>(
+      std::min<std::uint64_t>(g.stride * static_cast<std::uint64_t>(band_rows), std::uint64_t{g.available}));
+  if (!file.Allocate(layout.pixel_offset + band_capacity)) return bmp::Status::kOutOfMemory;
+  file.Fill(data, layout.pixel_offset + std::min<std::size_t>(g.available, static_cast<std::size_t>(g.row_bytes)),
+            layout.pixel_offset);
+  file.Put32(kFileHeaderSize + 8, g.top_down ? static_cast<std::uint32_t>(-1) : 1u);
+  const bmp::Status s = bmp::ReadInfo(file.data(), file.size(), info);
+  if (s == bmp::Status::kInvalid || s == bmp::Status::kEmpty) return bmp::Status::kInvalid;
+  if (g.stride * static_cast<std::uint64_t>(g.height - 1) + g.row_bytes > g.available) return bmp::Status::kInvalid;
+  if (g.width > bmp::kMaxSide || g.height > bmp::kMaxSide ||
+      static_cast<std::uint64_t>(g.width) * static_cast<std::uint64_t>(g.height) > bmp::kMaxPixels) {
+    return bmp::Status::kTooLarge;
+  }
+  info.height = static_cast<int>(g.height);
+  return bmp::Status::kOk;
+}
+
+// Decoded rows to 32-bit pixels with the stored alpha (when it counts),
+// handed on a band at a time.
+class BandPasser {
+ public:
+  BandPasser(const std::uint8_t* pixels, const DibGeometry& g, std::uint32_t mask, int band_rows,
+             const DibRows& rows)
+      : pixels_(pixels), g_(g), row_pixels_(static_cast<std::size_t>(g.width)), mask_(mask),
+        shift_(mask != 0 ? LowestBit(mask) : 0), top_value_(mask >> shift_), band_rows_(band_rows), rows_(rows) {}
+
+  // The alpha counts once it is not zero at 8 bits, as it is shown.
+  bool FindAlpha() {
+    if (mask_ != 0) {
+      const std::size_t count = row_pixels_ * static_cast<std::size_t>(g_.height);
+      for (std::size_t i = 0; i < count && !alpha_; ++i) {
+        alpha_ = AlphaOf(U32(pixels_ + 4 * i), mask_, shift_, top_value_) != 0;
+      }
+    }
+    return alpha_;
+  }
+  bool AllocateBand() {
+    band_.reset(new (std::nothrow) std::uint32_t[row_pixels_ * static_cast<std::size_t>(band_rows_)]);
+    return band_ != nullptr;
+  }
+  // Decoded rows top .. top + count - 1 of the picture to the band and on,
+  // a band at a time (the reader hands a run-length coded picture on whole).
+  bool operator()(const void* decoded, int top, int count, bool bottom_up) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(decoded);
+    for (int first = 0; first < count; first += band_rows_) {
+      const int part = std::min(band_rows_, count - first);
+      for (int i = 0; i < part; ++i) {
+        const int row = first + i;
+        const std::uint8_t* in =
+            bytes + static_cast<std::size_t>(bottom_up ? count - 1 - row : row) * row_pixels_ * 4;
+        ConvertRow(in, top + row, band_.get() + static_cast<std::size_t>(i) * row_pixels_);
+      }
+      if (!rows_(band_.get(), top + first, part)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // Row y of the picture, decoded at `in`, into `out`.
+  void ConvertRow(const std::uint8_t* in, int y, std::uint32_t* out) const {
+    const std::uint8_t* source =
+        alpha_ ? pixels_ + static_cast<std::size_t>(g_.top_down ? y : g_.height - 1 - y) * row_pixels_ * 4 : nullptr;
+    for (std::size_t x = 0; x < row_pixels_; ++x) {
+      const std::uint32_t colour = U32(in + 4 * x) & 0x00FFFFFFu;
+      const std::uint32_t a = alpha_ ? AlphaOf(U32(source + 4 * x), mask_, shift_, top_value_) : 255;
+      out[x] = colour | a << 24;
+    }
+  }
+
+  const std::uint8_t* pixels_;
+  const DibGeometry& g_;
+  const std::size_t row_pixels_;
+  const std::uint32_t mask_;
+  const int shift_;
+  const std::uint32_t top_value_;
+  const int band_rows_;
+  const DibRows& rows_;
+  bool alpha_ = false;
+  std::unique_ptr<std::uint32_t[]> band_;
+};
+
+// Each band's stored rows behind a copy of the headers and colour table
+// that says the picture is that band, decoded and passed on.
+bmp::Status DecodeStoredBands(const std::uint8_t* data, const DibLayout& layout, const DibGeometry& g,
+                              int band_rows, DibFile& file, const BandPasser& pass_on) {
+  const std::uint8_t* pixels = data + layout.pixel_offset;
+  for (std::int64_t top = 0; top < g.height; top += band_rows) {
+    const int count = static_cast<int>(std::min<std::int64_t>(band_rows, g.height - top));
+    // The band's rows as stored: a bottom-up DIB stores the picture's
+    // lowest rows first.
+    const std::uint64_t first_stored = static_cast<std::uint64_t>(g.top_down ? top : g.height - top - count);
+    const std::uint64_t from = first_stored * g.stride;
+    const std::size_t length = static_cast<std::size_t>(
+        std::min<std::uint64_t>(g.stride * static_cast<std::uint64_t>(count), g.available - from));
+    std::uint8_t* copy = file.Fill(data, layout.pixel_offset, layout.pixel_offset);
+    std::memcpy(copy + layout.pixel_offset, pixels + from, length);
+    file.Put32(2, file.size() + length);
+    file.Put32(kFileHeaderSize + 8, static_cast<std::uint32_t>(g.top_down ? -count : count));
+    const bmp::Status s = bmp::DecodeBands(
+        file.data(), file.size() + length, band_rows,
+        [&](const void* decoded, int band_top, int decoded_count, bool bottom_up) {
+          return pass_on(decoded, static_cast<int>(top) + band_top, decoded_count, bottom_up);
+        });
+    if (s != bmp::Status::kOk) return s;
+  }
+  return bmp::Status::kOk;
+}
+
+}  // namespace
+
 // A run-length coded DIB is copied whole behind a file header (the reader
 // decodes it whole anyway). Any other is read a band at a time: each band's
 // stored rows go behind a copy of the headers and colour table that says
@@ -158,104 +303,25 @@ bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band
   if (band_rows < 1 || !ReadDibLayout(data, size, layout)) return bmp::Status::kInvalid;
   // The offsets of a file header are 32 bits.
   if (size > std::numeric_limits<std::uint32_t>::max() - kFileHeaderSize) return bmp::Status::kInvalid;
-  const std::uint32_t compression = U32(data + 16);
-  const std::int64_t width = bmp::detail::S32(data + 4);
-  const std::int64_t stored_height = bmp::detail::S32(data + 8);
-  const bool top_down = stored_height < 0;
-  const std::int64_t height = top_down ? -stored_height : stored_height;
-  if (width < 1 || height < 1 || width > bmp::detail::kAbsurdSide || height > bmp::detail::kAbsurdSide) {
-    return bmp::Status::kInvalid;
-  }
-  const bool run_length = compression == kRle8 || compression == kRle4;
-  const std::uint64_t row_bits = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(layout.bits_per_pixel);
-  const std::uint64_t stride = (row_bits + 31) / 32 * 4;
-  const std::uint64_t row_bytes = (row_bits + 7) / 8;
-  const std::size_t available = size - std::min(size, layout.pixel_offset);
+  DibGeometry g;
+  if (const bmp::Status s = ReadGeometry(data, size, layout, g); s != bmp::Status::kOk) return s;
 
   DibFile file;
   bmp::Info info;
-  if (run_length) {
+  if (g.run_length) {
     if (!file.Allocate(size)) return bmp::Status::kOutOfMemory;
     file.Fill(data, size, layout.pixel_offset);
     if (const bmp::Status s = bmp::ReadInfo(file.data(), file.size(), info); s != bmp::Status::kOk) return s;
-  } else {
-    // The headers, with the first stored row as a picture of one row.
-    const std::size_t band_capacity = static_cast<std::size_t>(
-        std::min<std::uint64_t>(stride * static_cast<std::uint64_t>(band_rows), std::uint64_t{available}));
-    if (!file.Allocate(layout.pixel_offset + band_capacity)) return bmp::Status::kOutOfMemory;
-    file.Fill(data, layout.pixel_offset + std::min<std::size_t>(available, static_cast<std::size_t>(row_bytes)),
-              layout.pixel_offset);
-    file.Put32(kFileHeaderSize + 8, top_down ? static_cast<std::uint32_t>(-1) : 1u);
-    const bmp::Status s = bmp::ReadInfo(file.data(), file.size(), info);
-    if (s == bmp::Status::kInvalid || s == bmp::Status::kEmpty) return bmp::Status::kInvalid;
-    if (stride * static_cast<std::uint64_t>(height - 1) + row_bytes > available) return bmp::Status::kInvalid;
-    if (width > bmp::kMaxSide || height > bmp::kMaxSide ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > bmp::kMaxPixels) {
-      return bmp::Status::kTooLarge;
-    }
-    info.height = static_cast<int>(height);
+  } else if (const bmp::Status s = ReadBandedInfo(data, layout, g, band_rows, file, info); s != bmp::Status::kOk) {
+    return s;
   }
-  const std::uint8_t* pixels = data + layout.pixel_offset;
-  const std::size_t row_pixels = static_cast<std::size_t>(width);
-  // The alpha counts once it is not zero at 8 bits, as it is shown.
-  bool alpha = false;
-  const std::uint32_t mask = layout.alpha_mask;
-  const int shift = mask != 0 ? LowestBit(mask) : 0;
-  const std::uint32_t top_value = mask >> shift;
-  if (mask != 0) {
-    const std::size_t count = row_pixels * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; i < count && !alpha; ++i) alpha = AlphaOf(U32(pixels + 4 * i), mask, shift, top_value) != 0;
-  }
+  BandPasser pass_on(data + layout.pixel_offset, g, layout.alpha_mask, band_rows, rows);
   picture.width = info.width;
   picture.height = info.height;
-  picture.alpha = alpha;
-
-  std::unique_ptr<std::uint32_t[]> band(new (std::nothrow) std::uint32_t[row_pixels * static_cast<std::size_t>(band_rows)]);
-  if (!band) return bmp::Status::kOutOfMemory;
-  // Decoded rows top .. top + count - 1 of the picture to the band and on,
-  // a band at a time (the reader hands a run-length coded picture on whole).
-  const auto pass_on = [&](const void* decoded, int top, int count, bool bottom_up) {
-    const auto* bytes = static_cast<const std::uint8_t*>(decoded);
-    for (int first = 0; first < count; first += band_rows) {
-      const int part = std::min(band_rows, count - first);
-      for (int i = 0; i < part; ++i) {
-        const int row = first + i;
-        const int y = top + row;
-        const std::uint8_t* in = bytes + static_cast<std::size_t>(bottom_up ? count - 1 - row : row) * row_pixels * 4;
-        std::uint32_t* out = band.get() + static_cast<std::size_t>(i) * row_pixels;
-        const std::uint8_t* source =
-            alpha ? pixels + static_cast<std::size_t>(top_down ? y : height - 1 - y) * row_pixels * 4 : nullptr;
-        for (std::size_t x = 0; x < row_pixels; ++x) {
-          const std::uint32_t colour = U32(in + 4 * x) & 0x00FFFFFFu;
-          const std::uint32_t a = alpha ? AlphaOf(U32(source + 4 * x), mask, shift, top_value) : 255;
-          out[x] = colour | a << 24;
-        }
-      }
-      if (!rows(band.get(), top + first, part)) return false;
-    }
-    return true;
-  };
-  if (run_length) return bmp::DecodeBands(file.data(), file.size(), band_rows, pass_on);
-  for (std::int64_t top = 0; top < height; top += band_rows) {
-    const int count = static_cast<int>(std::min<std::int64_t>(band_rows, height - top));
-    // The band's rows as stored: a bottom-up DIB stores the picture's
-    // lowest rows first.
-    const std::uint64_t first_stored = static_cast<std::uint64_t>(top_down ? top : height - top - count);
-    const std::uint64_t from = first_stored * stride;
-    const std::size_t length =
-        static_cast<std::size_t>(std::min<std::uint64_t>(stride * static_cast<std::uint64_t>(count), available - from));
-    std::uint8_t* copy = file.Fill(data, layout.pixel_offset, layout.pixel_offset);
-    std::memcpy(copy + layout.pixel_offset, pixels + from, length);
-    file.Put32(2, file.size() + length);
-    file.Put32(kFileHeaderSize + 8, static_cast<std::uint32_t>(top_down ? -count : count));
-    const bmp::Status s = bmp::DecodeBands(
-        file.data(), file.size() + length, band_rows,
-        [&](const void* decoded, int band_top, int decoded_count, bool bottom_up) {
-          return pass_on(decoded, static_cast<int>(top) + band_top, decoded_count, bottom_up);
-        });
-    if (s != bmp::Status::kOk) return s;
-  }
-  return bmp::Status::kOk;
+  picture.alpha = pass_on.FindAlpha();
+  if (!pass_on.AllocateBand()) return bmp::Status::kOutOfMemory;
+  if (g.run_length) return bmp::DecodeBands(file.data(), file.size(), band_rows, std::cref(pass_on));
+  return DecodeStoredBands(data, layout, g, band_rows, file, pass_on);
 }
 
 }  // namespace fenwisp::clip

@@ -50,6 +50,20 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
       TempMenuFiles(program_.TempMenuFiles),
       AboutBox(program_.AboutBox),
       first_(first) {
+  MakeMenuItems();
+  MakeOpacityChoices();
+  MakeScaleChoices();
+  MakeTurnItems();
+  PumPopupMenu.SetImages(&ImlIcons);
+  PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
+  SetPopupMenu(&PumPopupMenu);
+  program_.ArrangeMenu(*this);
+
+  MakePhotoDialog();
+}
+
+// The photo menu's items that are one command each.
+void TMainForm::MakeMenuItems() {
   MnuChangePhoto.caption = "画像の変更(&C)";
   MnuChangePhoto.on_click = [this](MenuItem&) { MnuChangePhotoClick(); };
   MnuAddPhoto.caption = "写真を追加(&N)...";
@@ -68,46 +82,6 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuTransparent.auto_check = true;
   MnuTransparent.checked = true;
   MnuTransparent.on_click = [this](MenuItem&) { MnuTransparentClick(); };
-  MnuOpacity.caption = "不透明度(&O)";
-  // One radio item per choice the settings accept, captioned "75%(&7)": the
-  // percent, its first digit the access key.
-  for (std::size_t i = 0; i < std::size(kOpacityChoices); ++i) {
-    const int percent = kOpacityChoices[i];
-    const std::string digits = std::to_string(percent);
-    MenuItem& item = MnuOpacityChoice[i];
-    item.caption = digits + "%(&" + digits.front() + ")";
-    item.radio = true;
-    item.checked = percent == opacity_percent_;
-    item.tag = percent;
-    item.on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
-    MnuOpacity.items.push_back(&item);
-  }
-  MnuScale.caption = "表示倍率(&Z)";
-  for (std::size_t i = 0; i < MnuScales.size(); ++i) {
-    MenuItem& choice = MnuScales[i];
-    choice.caption = std::to_string(kScaleChoices[i]) + "%";
-    choice.radio = true;
-    choice.checked = kScaleChoices[i] == scale_percent_;
-    choice.tag = kScaleChoices[i];
-    choice.on_click = [this](MenuItem& sender) { MnuScaleClick(sender); };
-    MnuScale.items.push_back(&choice);
-  }
-  MnuTurn.caption = "回転と反転(&G)";
-  const struct {
-    MenuItem& item;
-    const char* caption;
-    TurnCommand command;
-  } turns[] = {
-      {MnuTurnRight, "右に90度回転(&R)", TurnCommand::kRight},
-      {MnuTurnLeft, "左に90度回転(&L)", TurnCommand::kLeft},
-      {MnuMirrorLeftRight, "左右反転(&H)", TurnCommand::kMirrorLeftRight},
-      {MnuMirrorTopBottom, "上下反転(&V)", TurnCommand::kMirrorTopBottom},
-  };
-  for (const auto& turn : turns) {
-    turn.item.caption = turn.caption;
-    turn.item.on_click = [this, command = turn.command](MenuItem&) { TurnPhoto(command); };
-    MnuTurn.items.push_back(&turn.item);
-  }
   MnuClickThrough.caption = "マウスを透過(&M)";
   MnuClickThrough.auto_check = true;
   MnuClickThrough.on_click = [this](MenuItem&) { MnuClickThroughClick(); };
@@ -124,11 +98,58 @@ TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool firs
   MnuStopAnimation.caption = "アニメーションを止める(&P)";
   MnuStopAnimation.auto_check = true;
   MnuStopAnimation.on_click = [this](MenuItem&) { MnuStopAnimationClick(); };
-  PumPopupMenu.SetImages(&ImlIcons);
-  PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
-  SetPopupMenu(&PumPopupMenu);
-  program_.ArrangeMenu(*this);
+}
 
+void TMainForm::MakeOpacityChoices() {
+  MnuOpacity.caption = "不透明度(&O)";
+  // One radio item per choice the settings accept, captioned "75%(&7)": the
+  // percent, its first digit the access key.
+  for (std::size_t i = 0; i < std::size(kOpacityChoices); ++i) {
+    const int percent = kOpacityChoices[i];
+    const std::string digits = std::to_string(percent);
+    MenuItem& item = MnuOpacityChoice[i];
+    item.caption = digits + "%(&" + digits.front() + ")";
+    item.radio = true;
+    item.checked = percent == opacity_percent_;
+    item.tag = percent;
+    item.on_click = [this](MenuItem& sender) { MnuOpacityClick(sender); };
+    MnuOpacity.items.push_back(&item);
+  }
+}
+
+void TMainForm::MakeScaleChoices() {
+  MnuScale.caption = "表示倍率(&Z)";
+  for (std::size_t i = 0; i < MnuScales.size(); ++i) {
+    MenuItem& choice = MnuScales[i];
+    choice.caption = std::to_string(kScaleChoices[i]) + "%";
+    choice.radio = true;
+    choice.checked = kScaleChoices[i] == scale_percent_;
+    choice.tag = kScaleChoices[i];
+    choice.on_click = [this](MenuItem& sender) { MnuScaleClick(sender); };
+    MnuScale.items.push_back(&choice);
+  }
+}
+
+void TMainForm::MakeTurnItems() {
+  MnuTurn.caption = "回転と反転(&G)";
+  const struct {
+    MenuItem& item;
+    const char* caption;
+    TurnCommand command;
+  } turns[] = {
+      {MnuTurnRight, "右に90度回転(&R)", TurnCommand::kRight},
+      {MnuTurnLeft, "左に90度回転(&L)", TurnCommand::kLeft},
+      {MnuMirrorLeftRight, "左右反転(&H)", TurnCommand::kMirrorLeftRight},
+      {MnuMirrorTopBottom, "上下反転(&V)", TurnCommand::kMirrorTopBottom},
+  };
+  for (const auto& turn : turns) {
+    turn.item.caption = turn.caption;
+    turn.item.on_click = [this, command = turn.command](MenuItem&) { TurnPhoto(command); };
+    MnuTurn.items.push_back(&turn.item);
+  }
+}
+
+void TMainForm::MakePhotoDialog() {
   // The first two choices as they always were, bitmaps the default; the
   // third lists every kind of picture the photo can be.
   OpdPhoto.filter = std::string("ビットマップ|*.bmp|すべてのファイル|*.*|画像ファイル|") + PicturePatterns();

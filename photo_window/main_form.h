@@ -250,6 +250,13 @@ class TMainForm : public Form {
 
  private:
   TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
+  // The constructor's steps: the menu's items, its radio choices and turns,
+  // and the open dialog's filter.
+  void MakeMenuItems();
+  void MakeOpacityChoices();
+  void MakeScaleChoices();
+  void MakeTurnItems();
+  void MakePhotoDialog();
   void LoadPhoto(const std::string& path, const std::optional<ScreenRect>& lands_near, Bitmap* picture = nullptr);
   // The mouse capture went elsewhere (photo_window/pointer.cpp).
   void WMCaptureChanged();
@@ -274,6 +281,14 @@ class TMainForm : public Form {
   // Shows `picture` at `size` through a window that covers only `part`
   // of it (screen pixels), the photo's top-left corner at `origin`.
   void ShowPart(const Bitmap& picture, ScreenPoint origin, ShownSize size, const ScreenRect& part);
+  // The ways ShowPicture shows a whole picture: none, an animation through
+  // the colour key in whole blocks, the picture itself, or resampled.
+  void ShowNoPicture(const Bitmap& picture);
+  void ShowKeyedAnimation(const Bitmap& picture, ShownSize size, int block);
+  void ShowNaturalSize(const Bitmap& picture);
+  void ShowResampled(const Bitmap& picture, ShownSize size);
+  // Leaves a part shown for the whole window again, at `origin`.
+  void EndPartView(const ScreenPoint& origin);
   // The displays changed or a system move ended: the part shown follows.
   void RefreshView();
   // The window moved: by something else than the photo's own drawing, it

@@ -36,16 +36,9 @@ void TMainForm::SetScalePercent(int percent) {
 // showed it, so an animation goes on playing there.
 void TMainForm::ShowPicture(const Bitmap& picture) {
   const ScreenPoint origin{Left(), Top()};
-  if (view_ && picture.Empty()) {
-    view_.reset();
-    PlacePhoto(origin, SWP_NOREDRAW);
-  }
   if (picture.Empty()) {
-    SetOutlinePicture(nullptr);
-    shown_.reset();
-    frame_block_ = 0;
-    SetClientSize(picture.Width(), picture.Height());
-    Invalidate();
+    EndPartView(origin);
+    ShowNoPicture(picture);
     return;
   }
   SetScalePercent(FittingScale(scale_percent_, picture.Width(), picture.Height()));
@@ -56,53 +49,73 @@ void TMainForm::ShowPicture(const Bitmap& picture) {
     ShowPart(picture, origin, size, *part);
     return;
   }
-  if (view_) {
-    view_.reset();
-    PlacePhoto(origin, SWP_NOREDRAW);
-  }
+  EndPartView(origin);
   const int block = BlockSide(scale_percent_);
   if (picture.Animation() && TransparentColor() && block > 0) {
-    // An animation's pixels are opaque or transparent, nothing between, and
-    // so are they enlarged by a whole factor, every pixel an exact block:
-    // the colour key shows its outline exactly, and a frame is then drawn
-    // into the window, the part it changed alone: far cheaper than handing
-    // the system a new picture with alpha at every frame.
-    std::uint32_t* pixels = nullptr;
-    UniqueBitmap keyed = MakeDib32Section(size.width, size.height, pixels);
-    if (!keyed || !pixels) throw Error(kNoMemoryToShow);
-    SetOutlinePicture(nullptr);
-    shown_ = std::move(keyed);
-    shown_pixels_ = pixels;
-    shown_alpha_ = false;
-    frame_block_ = block;
-    // One without transparency of its own shows its corner colour's pixels
-    // see-through, as a still picture does.
-    if (!picture.Transparent()) frame_key_ = PixelOfColor(picture.KeyColour());
-    SetClientSize(size.width, size.height);
-    PaintKeyedFrame(true);
-    SetTransparentColorValue(ColorOfPixel(frame_key_));
-    return;
+    ShowKeyedAnimation(picture, size, block);
+  } else if (scale_percent_ == kNaturalScale) {
+    ShowNaturalSize(picture);
+  } else {
+    ShowResampled(picture, size);
   }
-  if (scale_percent_ == kNaturalScale) {
-    // The picture itself, as it always was. A picture with transparency of
-    // its own shows that outline while the key is on. Any other (every
-    // bitmap, a JPEG, a PNG that is opaque all over) takes its corner
-    // colour as the key: the corner as the display holds it, so on a
-    // display with fewer colours every colour mapped to the same value is
-    // see-through too.
-    SetOutlinePicture(picture.Transparent() ? picture.Handle() : nullptr);
-    shown_.reset();
-    frame_block_ = 0;
-    SetClientSize(picture.Width(), picture.Height());
-    if (!picture.Transparent()) SetTransparentColorValue(picture.KeyColour());
-    Invalidate();
-    return;
-  }
-  // The key colour becomes transparency before resampling, so the edges
-  // of the outline blend instead of keeping a fringe of it, and the window
-  // shows the result pixel by pixel, as it shows a cut-out. An animation's
-  // canvas is resampled so too, and again at every frame (ShowPhotoFrame):
-  // shrunk or smoothed, its edges are soft, which a key cannot show.
+}
+
+void TMainForm::EndPartView(const ScreenPoint& origin) {
+  if (!view_) return;
+  view_.reset();
+  PlacePhoto(origin, SWP_NOREDRAW);
+}
+
+void TMainForm::ShowNoPicture(const Bitmap& picture) {
+  SetOutlinePicture(nullptr);
+  shown_.reset();
+  frame_block_ = 0;
+  SetClientSize(picture.Width(), picture.Height());
+  Invalidate();
+}
+
+// An animation's pixels are opaque or transparent, nothing between, and so
+// are they enlarged by a whole factor, every pixel an exact block: the
+// colour key shows its outline exactly, and a frame is then drawn into the
+// window, the part it changed alone: far cheaper than handing the system a
+// new picture with alpha at every frame.
+void TMainForm::ShowKeyedAnimation(const Bitmap& picture, ShownSize size, int block) {
+  std::uint32_t* pixels = nullptr;
+  UniqueBitmap keyed = MakeDib32Section(size.width, size.height, pixels);
+  if (!keyed || !pixels) throw Error(kNoMemoryToShow);
+  SetOutlinePicture(nullptr);
+  shown_ = std::move(keyed);
+  shown_pixels_ = pixels;
+  shown_alpha_ = false;
+  frame_block_ = block;
+  // One without transparency of its own shows its corner colour's pixels
+  // see-through, as a still picture does.
+  if (!picture.Transparent()) frame_key_ = PixelOfColor(picture.KeyColour());
+  SetClientSize(size.width, size.height);
+  PaintKeyedFrame(true);
+  SetTransparentColorValue(ColorOfPixel(frame_key_));
+}
+
+// The picture itself, as it always was. A picture with transparency of its
+// own shows that outline while the key is on. Any other (every bitmap, a
+// JPEG, a PNG that is opaque all over) takes its corner colour as the key:
+// the corner as the display holds it, so on a display with fewer colours
+// every colour mapped to the same value is see-through too.
+void TMainForm::ShowNaturalSize(const Bitmap& picture) {
+  SetOutlinePicture(picture.Transparent() ? picture.Handle() : nullptr);
+  shown_.reset();
+  frame_block_ = 0;
+  SetClientSize(picture.Width(), picture.Height());
+  if (!picture.Transparent()) SetTransparentColorValue(picture.KeyColour());
+  Invalidate();
+}
+
+// The key colour becomes transparency before resampling, so the edges of
+// the outline blend instead of keeping a fringe of it, and the window shows
+// the result pixel by pixel, as it shows a cut-out. An animation's canvas
+// is resampled so too, and again at every frame (ShowPhotoFrame): shrunk or
+// smoothed, its edges are soft, which a key cannot show.
+void TMainForm::ShowResampled(const Bitmap& picture, ShownSize size) {
   UniqueBitmap scaled = picture.Resampled(size.width, size.height, TransparentColor(),
                                           picture.KeyColour());
   if (!scaled) throw Error(kNoMemoryToShow);

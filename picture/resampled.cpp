@@ -62,14 +62,99 @@ const Bitmap::ShrunkCopy* Bitmap::NearestShrunkCopy(int width, int height, bool 
   return nearest;
 }
 
+namespace {
+
+bool PartFits(int width, int height, const resample::Part& part) {
+  return part.left >= 0 && part.top >= 0 && part.right <= width && part.bottom <= height &&
+         part.left < part.right && part.top < part.bottom;
+}
+
+// The source's rows a band at a time as 32-bit pixels. Only a cut-out read
+// in place is used as it is; anything else is copied into the band and made
+// opaque (and keyed) on the way. Only the columns the part reads are
+// fetched and converted: the part of a photo many screens wide costs what
+// the part does.
+class BandSource {
+ public:
+  BandSource(HBITMAP source, int width, bool transparent, bool keyed, COLORREF key,
+             const resample::Columns& columns)
+      : source_(source), width_(width), transparent_(transparent), key_out_(keyed && !transparent),
+        key_pixel_(PixelOfColor(key)), left_(columns.left), across_(columns.right - columns.left) {
+    DIBSECTION section{};
+    in_place_ = GetObjectW(source, sizeof section, &section) == sizeof section &&
+                section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
+    bits_ = in_place_ ? static_cast<const std::uint32_t*>(section.dsBm.bmBits) : nullptr;
+  }
+
+  // The band and, for a source not read in place, the DCs it is copied
+  // through; false when the system has none to give.
+  bool Open() {
+    if (!in_place_) {
+      band_ = MakeDib32Section(width_, resample::kBandRows, band_bits_);
+      if (!band_ || !band_bits_) return false;
+      band_dc_.reset(CreateCompatibleDC(nullptr));
+      source_dc_.reset(CreateCompatibleDC(nullptr));
+      if (!band_dc_ || !source_dc_) return false;
+      band_select_ = std::make_unique<SelectGuard>(band_dc_.get(), band_.get());
+      source_select_ = std::make_unique<SelectGuard>(source_dc_.get(), source_);
+      return band_select_->Selected() && source_select_->Selected();
+    }
+    if (!transparent_) {
+      band_ = MakeDib32Section(width_, resample::kBandRows, band_bits_);
+      if (!band_ || !band_bits_) return false;
+    }
+    return true;
+  }
+
+  // Rows top .. top + count - 1 of the source.
+  const std::uint32_t* Rows(int top, int count) {
+    if (in_place_) {
+      const std::uint32_t* rows = bits_ + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
+      if (transparent_) return rows;
+      Opaque(rows, count);
+      return band_bits_;
+    }
+    copied_ = copied_ && BitBlt(band_dc_.get(), left_, 0, across_, count, source_dc_.get(), left_, top, SRCCOPY);
+    GdiFlush();
+    Opaque(band_bits_, count);
+    return band_bits_;
+  }
+
+  // A band the system did not copy was resampled as whatever the band held
+  // before.
+  bool Copied() const { return copied_; }
+
+ private:
+  void Opaque(const std::uint32_t* rows, int count) {
+    for (int row = 0; row < count; ++row) {
+      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(left_);
+      resample::OpaqueRow(rows + at, band_bits_ + at, across_, key_out_, key_pixel_);
+    }
+  }
+
+  const HBITMAP source_;
+  const int width_;
+  const bool transparent_;
+  const bool key_out_;
+  const std::uint32_t key_pixel_;
+  const int left_;
+  const int across_;
+  bool in_place_ = false;
+  const std::uint32_t* bits_ = nullptr;
+  std::uint32_t* band_bits_ = nullptr;
+  UniqueBitmap band_;
+  UniqueMemoryDc band_dc_, source_dc_;
+  std::unique_ptr<SelectGuard> band_select_, source_select_;
+  bool copied_ = true;
+};
+
+}  // namespace
+
 bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
                               COLORREF key, bool shrunk_copies) const {
   const HBITMAP source = Handle();
-  if (!source || !out || width <= 0 || height <= 0) return false;
-  if (part.left < 0 || part.top < 0 || part.right > width || part.bottom > height || part.left >= part.right ||
-      part.top >= part.bottom) {
-    return false;
-  }
+  if (!source || !out || width <= 0 || height <= 0 || !PartFits(width, height, part)) return false;
   if (const ShrunkCopy* copy = shrunk_copies ? NearestShrunkCopy(width, height, keyed, key) : nullptr) {
     try {
       resample::ResizePart(
@@ -81,69 +166,20 @@ bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const r
       return false;
     }
   }
-  const std::uint32_t key_pixel = PixelOfColor(key);
-  DIBSECTION section{};
-  const bool in_place = GetObjectW(source, sizeof section, &section) == sizeof section &&
-                        section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
-  const auto* bits = in_place ? static_cast<const std::uint32_t*>(section.dsBm.bmBits) : nullptr;
-
-  // A band of the source as 32-bit pixels. Only a cut-out read in place is
-  // used as it is; anything else is copied into the band and made opaque
-  // (and keyed) on the way.
-  std::uint32_t* band_bits = nullptr;
-  UniqueBitmap band;
-  UniqueMemoryDc band_dc, source_dc;
-  std::unique_ptr<SelectGuard> band_select, source_select;
-  bool copied = true;
   try {
-    if (!in_place) {
-      band = MakeDib32Section(width_, resample::kBandRows, band_bits);
-      if (!band || !band_bits) return false;
-      band_dc.reset(CreateCompatibleDC(nullptr));
-      source_dc.reset(CreateCompatibleDC(nullptr));
-      if (!band_dc || !source_dc) return false;
-      band_select = std::make_unique<SelectGuard>(band_dc.get(), band.get());
-      source_select = std::make_unique<SelectGuard>(source_dc.get(), source);
-      if (!band_select->Selected() || !source_select->Selected()) return false;
-    } else if (!transparent_) {
-      band = MakeDib32Section(width_, resample::kBandRows, band_bits);
-      if (!band || !band_bits) return false;
-    }
-    const bool key_out = keyed && !transparent_;
-    // Only the columns the part reads are fetched and converted: the part
-    // of a photo many screens wide costs what the part does.
-    const resample::Columns columns = resample::SourceColumns(width_, height_, width, height, part);
-    const int across = columns.right - columns.left;
-    const auto opaque = [&](const std::uint32_t* rows, int count) {
-      for (int row = 0; row < count; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                               static_cast<std::size_t>(columns.left);
-        resample::OpaqueRow(rows + at, band_bits + at, across, key_out, key_pixel);
-      }
-    };
+    BandSource band(source, width_, transparent_, keyed, key,
+                    resample::SourceColumns(width_, height_, width, height, part));
+    if (!band.Open()) return false;
     // A band the system does not copy would be resampled as whatever the
     // band held before: the whole result is given up instead.
     resample::ResizePart(
-        width_, height_,
-        [&](int top, int count) -> const std::uint32_t* {
-          if (in_place) {
-            const std::uint32_t* rows = bits + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
-            if (transparent_) return rows;
-            opaque(rows, count);
-            return band_bits;
-          }
-          copied = copied && BitBlt(band_dc.get(), columns.left, 0, across, count, source_dc.get(), columns.left,
-                                    top, SRCCOPY);
-          GdiFlush();
-          opaque(band_bits, count);
-          return band_bits;
-        },
-        out, width, height, part, part.right - part.left);
+        width_, height_, [&band](int top, int count) { return band.Rows(top, count); }, out, width, height,
+        part, part.right - part.left);
+    GdiFlush();
+    return band.Copied();
   } catch (const std::bad_alloc&) {
     return false;
   }
-  GdiFlush();
-  return copied;
 }
 
 }  // namespace fenwisp

@@ -45,15 +45,10 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
   return 1;
 }
 
-}  // namespace
-
-// The file is read through the component's own stream, not mapped here:
-// that way its bytes are the decoder's business, read as it needs them.
-// The decoder's rows go through a converter to premultiplied BGRA and from
-// there straight into the DIB section, a band at a time; only a turned
-// picture passes through a band buffer on its way. So beyond what the
-// decoder holds itself, the load takes the picture once, and one band.
-Status Read(const std::string& path, Picture& out) {
+// The decoder's first frame of the file behind a converter to premultiplied
+// BGRA.
+Status OpenConverted(const std::string& path, ComPtr<IWICFormatConverter>& converter,
+                     ComPtr<IWICBitmapFrameDecode>& frame) {
   ComPtr<IWICImagingFactory> factory;
   if (!EnsureCom() ||
       FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.put()))) {
@@ -61,8 +56,6 @@ Status Read(const std::string& path, Picture& out) {
   }
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory->CreateStream(stream.out())) ||
       FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
@@ -73,15 +66,61 @@ Status Read(const std::string& path, Picture& out) {
                                    nullptr, 0.0, WICBitmapPaletteTypeMedianCut))) {
     return Status::kUnreadable;
   }
+  return Status::kOk;
+}
+
+// The converted frame's size, within the same limits as for bitmaps: what
+// a 32-bit process can still hold.
+Status ReadSize(IWICFormatConverter* converter, int& width, int& height) {
   UINT frame_width = 0, frame_height = 0;
   if (FAILED(converter->GetSize(&frame_width, &frame_height))) return Status::kUnreadable;
   if (frame_width == 0 || frame_height == 0) return Status::kUnreadable;
-  // The same limits as for bitmaps: what a 32-bit process can still hold.
   if (frame_width > bmp::kMaxSide || frame_height > bmp::kMaxSide ||
       std::uint64_t{frame_width} * frame_height > bmp::kMaxPixels) {
     return Status::kOutOfResources;
   }
-  const int width = static_cast<int>(frame_width), height = static_cast<int>(frame_height);
+  width = static_cast<int>(frame_width);
+  height = static_cast<int>(frame_height);
+  return Status::kOk;
+}
+
+// The converter's rows into `pixels` (the picture turned by `orientation`),
+// a band at a time, through `band` when the picture is turned; `transparent`
+// is whether any pixel is.
+Status CopyRows(IWICFormatConverter* converter, int width, int height, int orientation, std::uint32_t* band,
+                std::uint32_t* pixels, bool& transparent) {
+  transparent = false;
+  const UINT stride = static_cast<UINT>(width) * 4;
+  for (int top = 0; top < height; top += kBandRows) {
+    const int count = std::min(kBandRows, height - top);
+    std::uint32_t* rows = band ? band : pixels + static_cast<std::size_t>(top) * width;
+    const WICRect rect{0, top, width, count};
+    if (FAILED(converter->CopyPixels(&rect, stride, stride * static_cast<UINT>(count),
+                                     reinterpret_cast<BYTE*>(rows)))) {
+      return Status::kUnreadable;
+    }
+    if (!transparent) {
+      transparent = rows::AnyTransparent(rows, static_cast<std::size_t>(width) * count);
+    }
+    if (band) rows::PlaceRows(orientation, rows, width, height, top, count, pixels);
+  }
+  return Status::kOk;
+}
+
+}  // namespace
+
+// The file is read through the component's own stream, not mapped here:
+// that way its bytes are the decoder's business, read as it needs them.
+// The decoder's rows go through a converter to premultiplied BGRA and from
+// there straight into the DIB section, a band at a time; only a turned
+// picture passes through a band buffer on its way. So beyond what the
+// decoder holds itself, the load takes the picture once, and one band.
+Status Read(const std::string& path, Picture& out) {
+  ComPtr<IWICFormatConverter> converter;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  if (const Status s = OpenConverted(path, converter, frame); s != Status::kOk) return s;
+  int width = 0, height = 0;
+  if (const Status s = ReadSize(converter.get(), width, height); s != Status::kOk) return s;
   const int orientation = ReadOrientation(frame.get());
   const bool swapped = rows::SwapsSides(orientation);
 
@@ -93,23 +132,11 @@ Status Read(const std::string& path, Picture& out) {
     band.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * kBandRows]);
     if (!band) return Status::kOutOfResources;
   }
-
   bool transparent = false;
-  const UINT stride = frame_width * 4;
-  for (int top = 0; top < height; top += kBandRows) {
-    const int count = std::min(kBandRows, height - top);
-    std::uint32_t* rows = band ? band.get() : pixels + static_cast<std::size_t>(top) * width;
-    const WICRect rect{0, top, width, count};
-    if (FAILED(converter->CopyPixels(&rect, stride, stride * static_cast<UINT>(count),
-                                     reinterpret_cast<BYTE*>(rows)))) {
-      return Status::kUnreadable;
-    }
-    if (!transparent) {
-      transparent = rows::AnyTransparent(rows, static_cast<std::size_t>(width) * count);
-    }
-    if (band) rows::PlaceRows(orientation, rows, width, height, top, count, pixels);
+  if (const Status s = CopyRows(converter.get(), width, height, orientation, band.get(), pixels, transparent);
+      s != Status::kOk) {
+    return s;
   }
-
   out.dib = std::move(dib);
   out.width = swapped ? height : width;
   out.height = swapped ? width : height;

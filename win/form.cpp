@@ -323,130 +323,151 @@ LRESULT Form::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+void Form::EraseBackground(HDC dc) {
+  RECT r;
+  GetClientRect(window_, &r);
+  FillRect(dc, &r, GetSysColorBrush(design_.background));
+}
+
+// Controls ask their parent first (`under` is the window under the
+// pointer): each shows its own pointer, or the form's.
+bool Form::SetControlCursor(HWND under, UINT hit) {
+  if (hit != HTCLIENT) return false;
+  const Control* control = ControlWithHandle(under);
+  const LPCWSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
+  SetCursor(LoadCursorW(nullptr, cursor));
+  return true;
+}
+
+bool Form::ControlCommand(int id, UINT code) {
+  Control* control = ControlWithId(id);
+  if (!control) return false;
+  control->Command(code);
+  return true;
+}
+
+bool Form::ControlColors(HWND control_window, HDC dc, LRESULT& brush) const {
+  const Control* control = ControlWithHandle(control_window);
+  if (!control) return false;
+  brush = reinterpret_cast<LRESULT>(control->Colors(dc));
+  return true;
+}
+
+bool Form::DefaultControlId(LRESULT& result) const {
+  for (const Control* control : controls_) {
+    if (control->IsDefault()) {
+      result = MAKELRESULT(control->Id(), DC_HASDEFID);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The focus goes on to the first control that takes it (as the dialog
+// manager does), also when the form is activated again.
+bool Form::FocusFirstControl() {
+  Control* first = FirstFocusControl();
+  if (!first) return false;
+  SetFocus(first->Handle());
+  return true;
+}
+
+// A double click's second press raises no click of its own.
+void Form::LeftButtonDown(bool double_click, ShiftState shift, int x, int y) {
+  SetCapture(window_);
+  click_armed_ = !double_click;
+  FormMouseDown(MouseButton::kLeft, shift, x, y);
+}
+
+void Form::LeftButtonUp(ShiftState shift, int x, int y) {
+  RECT client;
+  GetClientRect(window_, &client);
+  const bool click = click_armed_ && PtInRect(&client, POINT{x, y});
+  click_armed_ = false;
+  if (GetCapture() == window_) ReleaseCapture();
+  if (click) FormClick();
+  FormMouseUp(MouseButton::kLeft, shift, x, y);
+}
+
+void Form::KeyDown(UINT key) {
+  const ShiftState held = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0u) |
+                          (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0u);
+  FormKeyDown(key, held);
+}
+
+// The mouse's messages, unpacked; false for one that goes on to default
+// handling (or is no mouse message).
+bool Form::DispatchMouse(UINT message, WPARAM wparam, LPARAM lparam) {
   const int x = GET_X_LPARAM(lparam);
   const int y = GET_Y_LPARAM(lparam);
   const auto shift = static_cast<ShiftState>(wparam);
   switch (message) {
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(window_, &r);
-      FillRect(reinterpret_cast<HDC>(wparam), &r, GetSysColorBrush(design_.background));
-      return 1;
-    }
-    case WM_PAINT: {
-      PaintScope paint(window_);
-      FormPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      FormPaint(reinterpret_cast<HDC>(wparam));
-      return 0;
+    case WM_LBUTTONDOWN: LeftButtonDown(false, shift, x, y); return true;
+    case WM_LBUTTONDBLCLK: LeftButtonDown(true, shift, x, y); return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: FormMouseDown(MouseButton::kRight, shift, x, y); return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: FormMouseDown(MouseButton::kMiddle, shift, x, y); return true;
+    case WM_MOUSEMOVE: FormMouseMove(shift, x, y); return true;
+    case WM_MOUSEWHEEL:
+      FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y);
+      return true;
+    case WM_LBUTTONUP: LeftButtonUp(shift, x, y); return true;
+    case WM_CAPTURECHANGED:  // a system move, a menu: no click follows
+      click_armed_ = false;
+      return true;
+    case WM_RBUTTONUP:
+      FormMouseUp(MouseButton::kRight, shift, x, y);
+      return false;  // DefWindowProc turns it into WM_CONTEXTMENU
+    case WM_MBUTTONUP: FormMouseUp(MouseButton::kMiddle, shift, x, y); return true;
+    case WM_CONTEXTMENU: OnContextMenu(window_, POINT{x, y}); return true;
+    default: return false;
+  }
+}
+
+LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto dc = reinterpret_cast<HDC>(wparam);
+  LRESULT result = 0;
+  switch (message) {
+    // Painting.
+    case WM_ERASEBKGND: EraseBackground(dc); return 1;
+    case WM_PAINT: FormPaint(PaintScope(window_).dc()); return 0;  // painting ends after FormPaint
+    case WM_PRINTCLIENT: FormPaint(dc); return 0;
     case WM_SETCURSOR:
-      // Controls ask their parent first (wparam is the window under the
-      // pointer): each shows its own pointer, or the form's.
-      if (LOWORD(lparam) == HTCLIENT) {
-        const Control* control = ControlWithHandle(reinterpret_cast<HWND>(wparam));
-        const LPCWSTR cursor = control && control->cursor ? control->cursor : design_.cursor;
-        SetCursor(LoadCursorW(nullptr, cursor));
-        return TRUE;
-      }
+      if (SetControlCursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
       break;
+    // DPI: unscaled forms (the photo) keep their size in device pixels on
+    // a monitor of another scale; scaled ones take the system's linear size.
     case WM_GETDPISCALEDSIZE:
-      // Unscaled forms (the photo) keep their size in device pixels on a
-      // monitor of another scale; scaled ones take the system's linear size.
       if (!design_.scaled) return TRUE;
       break;
     case WM_DPICHANGED:
-      if (design_.scaled) {
-        DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-      }
+      if (design_.scaled) DpiChanged(LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
+    // Controls.
     case WM_COMMAND:
-      if (Control* control = ControlWithId(LOWORD(wparam))) {
-        control->Command(HIWORD(wparam));
-        return 0;
-      }
+      if (ControlCommand(LOWORD(wparam), HIWORD(wparam))) return 0;
       break;
     case WM_CTLCOLORSTATIC:
-      if (const Control* control = ControlWithHandle(reinterpret_cast<HWND>(lparam))) {
-        return reinterpret_cast<LRESULT>(control->Colors(reinterpret_cast<HDC>(wparam)));
-      }
+      if (ControlColors(reinterpret_cast<HWND>(lparam), dc, result)) return result;
       break;
     case DM_GETDEFID:
-      for (const Control* control : controls_) {
-        if (control->IsDefault()) return MAKELRESULT(control->Id(), DC_HASDEFID);
-      }
+      if (DefaultControlId(result)) return result;
       break;
     case WM_SETFOCUS:
-      // The focus goes on to the first control that takes it (as the
-      // dialog manager does), also when the form is activated again.
-      if (Control* first = FirstFocusControl()) {
-        SetFocus(first->Handle());
-        return 0;
-      }
+      if (FocusFirstControl()) return 0;
       break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      // A double click's second press raises no click of its own.
-      SetCapture(window_);
-      click_armed_ = message == WM_LBUTTONDOWN;
-      FormMouseDown(MouseButton::kLeft, shift, x, y);
-      return 0;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      FormMouseDown(MouseButton::kRight, shift, x, y);
-      return 0;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-      FormMouseDown(MouseButton::kMiddle, shift, x, y);
-      return 0;
-    case WM_MOUSEMOVE:
-      FormMouseMove(shift, x, y);
-      return 0;
-    case WM_MOUSEWHEEL:
-      FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y);
-      return 0;
-    case WM_LBUTTONUP: {
-      RECT client;
-      GetClientRect(window_, &client);
-      const bool click = click_armed_ && PtInRect(&client, POINT{x, y});
-      click_armed_ = false;
-      if (GetCapture() == window_) ReleaseCapture();
-      if (click) FormClick();
-      FormMouseUp(MouseButton::kLeft, shift, x, y);
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-      // Capture went elsewhere (a system move, a menu): no click follows.
-      click_armed_ = false;
-      return 0;
-    case WM_RBUTTONUP:
-      FormMouseUp(MouseButton::kRight, shift, x, y);
-      break;  // DefWindowProc turns it into WM_CONTEXTMENU
-    case WM_MBUTTONUP:
-      FormMouseUp(MouseButton::kMiddle, shift, x, y);
-      return 0;
-    case WM_CONTEXTMENU:
-      OnContextMenu(window_, POINT{x, y});
-      return 0;
-    case WM_CHAR:
-      FormKeyPress(static_cast<wchar_t>(wparam));
-      return 0;
-    case WM_KEYDOWN: {
-      const ShiftState held = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0u) |
-                              (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0u);
-      FormKeyDown(static_cast<UINT>(wparam), held);
-      break;
-    }
-    case WM_CLOSE:
-      FormClose();
-      return 0;
+    // The keyboard.
+    case WM_CHAR: FormKeyPress(static_cast<wchar_t>(wparam)); return 0;
+    case WM_KEYDOWN: KeyDown(static_cast<UINT>(wparam)); break;
+    // The end of the window; a form whose creation failed has nothing of
+    // its own to save.
+    case WM_CLOSE: FormClose(); return 0;
     case WM_DESTROY:
-      // A form whose creation failed has nothing of its own to save.
       if (created_) FormDestroy();
       return 0;
     default:
+      if (DispatchMouse(message, wparam, lparam)) return 0;
       break;
   }
   return DefaultHandler(message, wparam, lparam);
