@@ -49,10 +49,10 @@ FrozenPicture TakeScreen() {
 // desktop).
 std::optional<RECT> SeenRect(HWND window) {
   RECT r{};
-  if (!IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r)) return std::nullopt;
+  if (!IsWindowVisible(window) || IsIconic(window) || !GetWindowRect(window, &r) || dwmapi::Cloaked(window)) {
+    return std::nullopt;
+  }
   if (auto* attribute = dwmapi::DwmGetWindowAttribute.Find()) {
-    DWORD cloaked = 0;
-    if (SUCCEEDED(attribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked) return std::nullopt;
     RECT frame{};
     if (SUCCEEDED(attribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) && frame.right > frame.left &&
         frame.bottom > frame.top) {

@@ -29,8 +29,6 @@ namespace fenwisp {
 
 namespace {
 
-constexpr char kInvalidPicture[] = "ビットマップイメージが不正です";
-constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 constexpr char kNoMemoryToCopy[] = "メモリが不足しているため画像をコピーできません";
 
 // The formats a paste takes that the clipboard holds, in the order it

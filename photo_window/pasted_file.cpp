@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/error_text.h"
 #include "core/path_text.h"
+#include "core/picture_limits.h"
 #include "program/program.h"
 #include "win/wide.h"
 
@@ -11,7 +12,6 @@ namespace fenwisp {
 namespace {
 
 constexpr char kWriteError[] = "%s に書き込めません";
-constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 
 // Names past this many pictures in one second are not tried.
 constexpr int kMaxPastedNumber = 1000;

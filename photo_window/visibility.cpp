@@ -18,13 +18,6 @@ void TMainForm::ShowOnTop(bool bring_to_front) {
 
 void TMainForm::PumPopupMenuPopup() { program_.MenuOpening(*this); }
 
-bool TProgram::AnyPhotoVisible() const {
-  for (const PhotoEntry& photo : photos_) {
-    if (photo.window && photo.window->Visible()) return true;
-  }
-  return false;
-}
-
 std::vector<bool> TProgram::PhotosShown() const {
   std::vector<bool> shown;
   for (const PhotoEntry& photo : photos_) {

@@ -14,11 +14,7 @@ namespace fenwisp {
 
 namespace {
 
-constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
 constexpr const char* kOutOfMemory = kPictureOutOfMemory;
-// The system's imaging component cannot be used: a fault of the system, as
-// a system DLL that cannot be loaded is, and not of the picture.
-constexpr char kNoImagingComponent[] = "システムの画像読み込み機能 (WIC) を使えません";
 
 bool IsOutOfMemory(DWORD error) {
   return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
@@ -28,7 +24,7 @@ bool IsOutOfMemory(DWORD error) {
 // The message for a status of the reader that is not a picture.
 const char* ReaderError(bmp::Status status) {
   return status == bmp::Status::kTooLarge || status == bmp::Status::kOutOfMemory ? kOutOfMemory
-                                                                                 : kInvalidBitmap;
+                                                                                 : kInvalidPicture;
 }
 
 // A read-only view of a whole file. Writers are shut out while it is
@@ -150,7 +146,7 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_
   wic::Picture picture;
   switch (wic::Read(path, picture)) {
     case wic::Status::kOk: break;
-    case wic::Status::kUnreadable: throw Error(kInvalidBitmap);
+    case wic::Status::kUnreadable: throw Error(kInvalidPicture);
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);
     case wic::Status::kNoImagingComponent: throw Error(kNoImagingComponent);
   }

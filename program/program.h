@@ -140,7 +140,6 @@ class TProgram {
   std::vector<ScreenRect> OtherPhotoWindows(const TMainForm& photo) const;
 
   // Visibility: every photo at once (photo_window/visibility.cpp).
-  bool AnyPhotoVisible() const;
   // Whether each photo with a window is shown now, in order.
   std::vector<bool> PhotosShown() const;
   // Every photo shown by hand, the current one last.

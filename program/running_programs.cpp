@@ -13,14 +13,6 @@ namespace fenwisp {
 
 namespace {
 
-// A window the system keeps off the screen though it says it is visible
-// (a suspended store app's, one on another virtual desktop).
-bool Cloaked(HWND window) {
-  auto* get = dwmapi::DwmGetWindowAttribute.Find();
-  DWORD cloaked = 0;
-  return get && SUCCEEDED(get(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
-}
-
 struct Listing {
   DWORD excluded;
   std::vector<std::pair<DWORD, std::string>> paths;  // each process looked up once
@@ -32,7 +24,7 @@ BOOL CALLBACK ListWindow(HWND window, LPARAM param) {
   DWORD process = 0;
   if (!IsWindowVisible(window) || GetWindowTextLengthW(window) == 0 ||
       !GetWindowThreadProcessId(window, &process) || process == listing.excluded || IsShellWindow(window) ||
-      Cloaked(window)) {
+      dwmapi::Cloaked(window)) {
     return TRUE;
   }
   const auto known = std::find_if(listing.paths.begin(), listing.paths.end(),

@@ -133,6 +133,15 @@ inline SystemFunction<decltype(::VerQueryValueW)> VerQueryValueW{Library, "VerQu
 namespace dwmapi {
 inline SystemLibrary Library{"dwmapi.dll"};
 inline SystemFunction<decltype(::DwmGetWindowAttribute)> DwmGetWindowAttribute{Library, "DwmGetWindowAttribute"};
+
+// A window the system keeps off the screen though it says it is visible
+// (a suspended store app's, one on another virtual desktop); never where
+// the system has no window manager to ask.
+inline bool Cloaked(HWND window) {
+  auto* get = DwmGetWindowAttribute.Find();
+  DWORD cloaked = 0;
+  return get && SUCCEEDED(get(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0;
+}
 }  // namespace dwmapi
 
 // Functions of Windows 10 1607 and later: the program still runs without
