@@ -1,7 +1,7 @@
 // TAboutDialog: the About box. The product name, the version in its short
 // and full forms, a line about the program and a link to the maker's
 // version-check page. Made once at start-up, hidden, and shown modally by
-// the photo menu's "バージョン情報(&V)" (TProgram::V1Click). The version is
+// the photo menu's "バージョン情報(&V)" (AboutMenu::ShowBox). The version is
 // read when the box is first shown, so a start that never shows it never
 // loads the version library.
 #pragma once

@@ -3,7 +3,7 @@
 // to open as new photos.
 #include <windows.h>
 
-#include "photo_window/constants.h"
+#include "tray/tray_presence.h"
 #include "program/program.h"
 #include "settings/setting_rules.h"
 #include "win/application.h"

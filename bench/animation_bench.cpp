@@ -23,6 +23,7 @@
 
 #include "bench/bench_support.h"
 #include "photo_window/main_form.h"
+#include "program/program.h"
 #include "picture/bitmap.h"
 #include "picture/gif_animation.h"
 #include "tests/win/gif_files.h"
@@ -107,7 +108,8 @@ double Resampling(const std::string& path, int percent) {
 std::vector<double> PlayedFrames(const std::string& dir, int percent) {
   const std::string ini = "[WINDOW]\r\nLEFT=0\r\nTOP=0\r\nSCALE=" + std::to_string(percent) + "\r\n";
   Write(dir + "\\Fenwisp.ini", ini);
-  auto form = std::make_unique<TMainForm>(dir + "\\Fenwisp.exe");
+  TProgram program(dir + "\\Fenwisp.exe");
+  auto form = std::make_unique<TMainForm>(program);
   form->Create(App().Handle());
   std::vector<double> times;
   const GifAnimation* animation = form->Photo.Animation();

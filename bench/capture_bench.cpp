@@ -27,7 +27,8 @@ int main() {
   const std::string folder = bench::ProgramFolder("fenwisp-capture-bench");
   DeleteFileA((folder + "\\Fenwisp.ini").c_str());
 
-  auto form = std::make_unique<TMainForm>(folder + "\\Fenwisp.exe");
+  TProgram program(folder + "\\Fenwisp.exe");
+  auto form = std::make_unique<TMainForm>(program);
   form->Create(App().Handle());
   // The hot keys are the program's own window's, this process's one.
   HWND program_window = nullptr;

@@ -91,7 +91,8 @@ std::string RunPaste(const std::string& folder) {
 int Paste(const std::string& folder) {
   App().SetTitle("Fenwisp");
   App().Initialize();
-  auto form = std::make_unique<TMainForm>(folder + "\\Fenwisp.exe");
+  TProgram program(folder + "\\Fenwisp.exe");
+  auto form = std::make_unique<TMainForm>(program);
   form->Create(App().Handle());
   const double base = bench::ResidentKiB(false);
   const double start = bench::Now();

@@ -27,6 +27,7 @@
 
 #include "bench/bench_support.h"
 #include "photo_window/main_form.h"
+#include "program/program.h"
 #include "win/application.h"
 #include "win/dib.h"
 
@@ -97,7 +98,8 @@ void Bench(const char* path) {
   WritePrivateProfileStringA("WINDOW", "SCALE", "10", ini.c_str());
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
 
-  auto form = std::make_unique<TMainForm>(dir + "\\Fenwisp.exe");
+  TProgram program(dir + "\\Fenwisp.exe");
+  auto form = std::make_unique<TMainForm>(program);
   form->Create(App().Handle());
   Pump();
   const int screen_w = GetSystemMetrics(SM_CXVIRTUALSCREEN), screen_h = GetSystemMetrics(SM_CYVIRTUALSCREEN);

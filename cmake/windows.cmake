@@ -15,10 +15,13 @@ file(GLOB FENWISP_WIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/picture/*.cpp
   ${CMAKE_SOURCE_DIR}/about/*.cpp
   ${CMAKE_SOURCE_DIR}/capture/*.cpp
+  ${CMAKE_SOURCE_DIR}/foreground/*.cpp
+  ${CMAKE_SOURCE_DIR}/startup/*.cpp
   ${CMAKE_SOURCE_DIR}/photo_window/*.cpp
   ${CMAKE_SOURCE_DIR}/program/*.cpp
   ${CMAKE_SOURCE_DIR}/settings/*.cpp
-  ${CMAKE_SOURCE_DIR}/temp_menu/*.cpp)
+  ${CMAKE_SOURCE_DIR}/temp_menu/*.cpp
+  ${CMAKE_SOURCE_DIR}/tray/*.cpp)
 list(FILTER FENWISP_WIN_SOURCES EXCLUDE REGEX "_rules\\.cpp$")
 add_library(fenwisp_win STATIC ${FENWISP_WIN_SOURCES})
 # comdlg32, ole32 and version are not linked: they are loaded at first use

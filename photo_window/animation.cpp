@@ -124,21 +124,7 @@ void TMainForm::WMShowWindow(bool shown) { PlayAnimation(shown); }
 void TMainForm::MnuStopAnimationClick() {
   animation_stopped_ = MnuStopAnimation.checked;
   PlayAnimation(Visible());
-  SaveSettings();
-}
-
-// The stop item is in the menu only while the photo is animated, below
-// the other commands of the photo's own (after 画面内に戻す).
-void TMainForm::ShowAnimationItem() {
-  auto& items = PumPopupMenu.Items();
-  const auto at = std::find(items.begin(), items.end(), &MnuStopAnimation);
-  const bool listed = at != items.end();
-  if (Photo.Animation() && !listed) {
-    const auto after = std::find(items.begin(), items.end(), &MnuShowWith);
-    PumPopupMenu.Insert(static_cast<int>(after - items.begin()) + 1, &MnuStopAnimation);
-  } else if (!Photo.Animation() && listed) {
-    PumPopupMenu.Remove(static_cast<int>(at - items.begin()));
-  }
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 }  // namespace fenwisp

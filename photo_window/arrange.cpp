@@ -6,7 +6,6 @@
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 #include "photo_window/snap_rules.h"
-#include "program/program.h"
 #include "win/font.h"
 
 namespace fenwisp {
@@ -25,7 +24,7 @@ void TMainForm::SetLocked(bool on) {
 // The item has already toggled its own mark.
 void TMainForm::MnuLockClick() {
   SetLocked(MnuLock.checked);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 ScreenPoint TMainForm::Snapped(const ScreenRect& rect, bool off) const {
@@ -34,7 +33,7 @@ ScreenPoint TMainForm::Snapped(const ScreenRect& rect, bool off) const {
   SnapQuery query;
   query.window = rect;
   query.work = NearestMonitor(rect, monitors).work;
-  query.others = program_.OtherPhotoWindows(*this);
+  query.others = host_.OtherPhotoWindows(*this);
   query.dpi = DpiOfWindow(Handle());
   query.off = off;
   return SnappedPlace(query);
@@ -82,14 +81,14 @@ void TMainForm::FormKeyDown(UINT key, ShiftState shift) {
   }
   if (locked_) return;
   const int step = (shift & MK_SHIFT) ? 10 : 1;
-  program_.SetCurrentPhoto(*this);
+  host_.Happened(*this, PhotoEvent::kTouched);
   MoveTo({Left() + dx * step, Top() + dy * step});
   SetTimer(Handle(), kNudgeRestTimer, kNudgeRestMs, nullptr);
 }
 
 void TMainForm::NudgeRested() {
   KillTimer(Handle(), kNudgeRestTimer);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 }  // namespace fenwisp

@@ -13,12 +13,11 @@
 #include "core/error.h"
 #include "core/path_text.h"
 #include "core/picture_limits.h"
-#include "photo_window/clipboard_rules.h"
+#include "core/pasted_name.h"
 #include "photo_window/main_form.h"
-#include "photo_window/pasted_file.h"
+#include "picture/pasted_file.h"
 #include "picture/png_writer.h"
 #include "picture/wic_reader.h"
-#include "program/program.h"
 #include "win/application.h"
 #include "win/clipboard.h"
 #include "win/dib.h"
@@ -282,19 +281,17 @@ void TMainForm::MnuPasteClick() {
         if (const HANDLE data = GetClipboardData(format)) files = DropPaths(static_cast<HDROP>(data));
         break;
       }
-      if (!pasted) pasted.emplace(program_.ProgramPath());
+      if (!pasted) pasted.emplace(host_.ProgramPath());
       picture = ReadPasted(format, *pasted);
       if (picture) break;
     }
     if (!picture && !files) throw Error(kInvalidPicture);
   }
   if (picture) {
-    program_.AddPastedPhoto(*pasted, [&](const std::string& name) {
-      program_.AddPhoto(name, this, picture->Empty() ? nullptr : &*picture);
-    });
+    host_.AddPastedPhoto(*this, *pasted, picture->Empty() ? nullptr : &*picture);
     return;
   }
-  if (!files->empty()) program_.OpenPhotos(*files, this);
+  if (!files->empty()) host_.OpenPhotos(*this, *files);
 }
 
 // The photo at its own size, as it stands on the desktop: its own alpha, or
@@ -314,7 +311,7 @@ void TMainForm::MnuCopyClick() {
   UniqueGlobal png = png::InMemory(pixels, width, height, alpha);
   UniqueGlobal v5 = DibV5(pixels, width, height);
   UniqueGlobal dib = Dib24OverWhite(pixels, width, height);
-  UniqueGlobal drop = DropFilesData({program_.BesideProgram(PhotoFileName)});
+  UniqueGlobal drop = DropFilesData({host_.FullPath(PhotoFileName)});
   if (!png || !v5 || !dib || !drop) throw Error(kNoMemoryToCopy);
   copy.reset();
   OpenedClipboard clipboard(Handle());

@@ -1,5 +1,6 @@
 #include "photo_window/main_form.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "photo_window/constants.h"
@@ -31,33 +32,20 @@ FormDesign MainFormDesign(bool visible) {
 
 }  // namespace
 
-TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
-    : TMainForm(std::make_unique<TProgram>(std::move(program_path), instance), nullptr, true) {}
+TMainForm::TMainForm(PhotoHost& host) : TMainForm(host, true) {}
 
-TMainForm::TMainForm(TProgram& program) : TMainForm(nullptr, &program, true) {}
-
-TMainForm::TMainForm(TProgram& program, const PhotoSettings& settings)
-    : TMainForm(nullptr, &program, false) {
+TMainForm::TMainForm(PhotoHost& host, const PhotoSettings& settings) : TMainForm(host, false) {
   initial_ = settings;
 }
 
-TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first)
-    : Form(MainFormDesign(first)),
-      own_program_(std::move(own)),
-      program_(program ? *program : *own_program_),
-      ImlIcons(program_.ImlIcons),
-      TrayIcon(program_.TrayIcon),
-      TempMenuFiles(program_.TempMenuFiles),
-      AboutBox(program_.AboutBox),
-      first_(first) {
+TMainForm::TMainForm(PhotoHost& host, bool first) : Form(MainFormDesign(first)), host_(host) {
   MakeMenuItems();
   MakeOpacityChoices();
   MakeScaleChoices();
   MakeTurnItems();
-  PumPopupMenu.SetImages(&ImlIcons);
   PumPopupMenu.on_popup = [this] { PumPopupMenuPopup(); };
   SetPopupMenu(&PumPopupMenu);
-  program_.ArrangeMenu(*this);
+  ArrangeMenu(host_.MenuItems());
 
   MakePhotoDialog();
 }
@@ -93,7 +81,7 @@ void TMainForm::MakeMenuItems() {
   MnuShowWith.caption = "表示するプログラム(&D)";
   MnuShowAlways.caption = "いつでも(&A)";
   MnuShowAlways.radio = true;
-  MnuShowAlways.on_click = [this](MenuItem&) { program_.TiePhoto(*this, ""); };
+  MnuShowAlways.on_click = [this](MenuItem&) { host_.TieChosen(*this, ""); };
   MnuShowWith.items = {&MnuShowAlways};
   MnuStopAnimation.caption = "アニメーションを止める(&P)";
   MnuStopAnimation.auto_check = true;
@@ -157,32 +145,42 @@ void TMainForm::MakePhotoDialog() {
   OpdPhoto.options = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 }
 
-// The window goes while the whole photo is there; a photo with a program of
-// its own ends that program before the program goes.
+// The window goes while the whole photo is there.
 TMainForm::~TMainForm() { Destroy(); }
 
 void TMainForm::CreateComponents() {
   PumPopupMenu.SetOwner(Handle());
-  program_.PhotoWindowMade(*this);
+  host_.Happened(*this, PhotoEvent::kWindowMade);
 }
 
-// The first photo runs the program's start-up steps; every photo takes
-// dropped files.
+// Another photo takes its values; every photo takes dropped files. The
+// first photo's creation is where the program's start-up steps run.
 void TMainForm::FormCreate() {
   AcceptDroppedFiles(Handle());
-  if (first_) {
-    program_.StartWith(*this);
-  } else {
-    ApplySettings(initial_);
-  }
+  if (initial_) ApplySettings(*initial_);
+  host_.Happened(*this, PhotoEvent::kCreated);
 }
 
-void TMainForm::FormDestroy() { program_.PhotoDestroyed(*this); }
+void TMainForm::FormDestroy() { host_.Happened(*this, PhotoEvent::kDestroyed); }
 
-// Closed from outside (taskkill without /F, a session tool, Alt+F4) or by
-// the Exit command: the program ends, every photo kept. Only
-// "この写真を閉じる" takes a photo away.
-void TMainForm::FormClose() { program_.MnuExitClick(); }
+// Closed from outside (taskkill without /F, a session tool, Alt+F4): the
+// program ends, every photo kept. Only "この写真を閉じる" takes a photo away.
+void TMainForm::FormClose() { host_.Happened(*this, PhotoEvent::kClosedFromOutside); }
+
+void TMainForm::ArrangeMenu(const ProgramMenuItems& program) {
+  PumPopupMenu.SetImages(program.images);
+  std::vector<MenuItem*>& items = PumPopupMenu.Items();
+  items = program.top;
+  items.insert(items.end(), {&MnuChangePhoto, &MnuAddPhoto, &MnuPaste, &MnuCopy, program.capture, &MnuClosePhoto,
+                             &MnuPhotoList, &MnuHideOthers, &MnuTransparent, program.hide, &MnuOpacity, &MnuScale,
+                             &MnuTurn, &MnuClickThrough, program.startup, program.hide_full_screen,
+                             &MnuBackOnScreen, &MnuLock, &MnuShowWith});
+  // The stop item only while the photo is animated, below the photo's
+  // other commands.
+  if (Photo.Animation()) items.push_back(&MnuStopAnimation);
+  items.insert(items.end(), {&MnuBar03, program.about, &MnuBar01, program.exit});
+  items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+}
 
 LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -190,7 +188,7 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       RefreshView();
       return 0;
     case WM_DROPFILES:
-      program_.DropFiles(reinterpret_cast<HDROP>(wparam));
+      host_.FilesDropped(*this, DroppedFiles(reinterpret_cast<HDROP>(wparam)));
       return 0;
     case WM_DISPLAYCHANGE:
       WMDisplayChange();
@@ -232,13 +230,5 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return Form::Dispatch(message, wparam, lparam);
   }
 }
-
-// The program's, for callers that hold a photo.
-void TMainForm::SaveSettings() { program_.SaveSettings(); }
-void TMainForm::BuildTempMenu() { program_.BuildTempMenu(); }
-void TMainForm::ClearTempMenu() { program_.ClearTempMenu(); }
-void TMainForm::MnuHideClick() { program_.MnuHideClick(); }
-void TMainForm::V1Click() { program_.V1Click(); }
-std::string TMainForm::StartupCommand() const { return program_.StartupCommand(); }
 
 }  // namespace fenwisp

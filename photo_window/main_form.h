@@ -1,8 +1,9 @@
-// TMainForm: a photo window. Borderless, always on top, exactly the size
-// of the photo, with the photo's top-left colour see-through. It owns what
-// each photo has; what the program has once is its TProgram's
-// (program/program.h). Its designed components and its own fields are
-// public, as a form's are.
+// TMainForm: one photo, in a window of its own. Borderless, always on
+// top, exactly the size of the photo, with the photo's top-left colour
+// see-through. It owns what each photo has and nothing else; what the
+// program has once is the program's, which it reaches only through its
+// PhotoHost (photo_window/photo_host.h). Its designed components and its
+// own fields are public, as a form's are.
 #pragma once
 
 #include <windows.h>
@@ -16,20 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "photo_window/placement_rules.h"
-#include "photo_window/viewport_rules.h"
 #include "photo_window/animation_rules.h"
+#include "photo_window/photo_host.h"
+#include "photo_window/placement_rules.h"
+#include "photo_window/turn_rules.h"
+#include "photo_window/viewport_rules.h"
+#include "photo_window/zoom_rules.h"
 #include "picture/bitmap.h"
 #include "settings/setting_rules.h"
 #include "win/form.h"
-#include "win/image_list.h"
 #include "win/open_dialog.h"
 #include "win/popup_menu.h"
-#include "win/single_instance.h"
-#include "win/tray_icon.h"
-#include "photo_window/zoom_rules.h"
-#include "program/program.h"
-#include "temp_menu/list_rules.h"
 
 namespace fenwisp {
 
@@ -37,21 +35,13 @@ namespace fenwisp {
 std::vector<MonitorArea> DisplayMonitors();
 
 class TMainForm : public Form {
-  // First, as the references to the program's parts below are bound to it.
-  std::unique_ptr<TProgram> own_program_;
-  TProgram& program_;
-
  public:
-  // A photo with a program of its own, made with it: the program's first
-  // photo, whose creation runs the program's start-up steps. `program_path`
-  // is the running program's full path; `instance`, when given, is told the
-  // window that later starts of the program talk to.
-  explicit TMainForm(std::string program_path, SingleInstance* instance = nullptr);
-  // The first photo of `program`, whose creation runs its start-up steps.
-  explicit TMainForm(TProgram& program);
-  // Another photo of `program`, made hidden with these values; the program
-  // loads its picture and shows it.
-  TMainForm(TProgram& program, const PhotoSettings& settings);
+  // The first photo of the program `host`, shown once its creation is
+  // over (the program's start-up steps run then).
+  explicit TMainForm(PhotoHost& host);
+  // Another photo, made hidden with these values; the program loads its
+  // picture and shows it.
+  TMainForm(PhotoHost& host, const PhotoSettings& settings);
   ~TMainForm() override;
 
   // The photo's place and size on the screen. While the photo is larger
@@ -179,16 +169,10 @@ class TMainForm : public Form {
   // (photo_window/visibility.cpp).
   void ShowOnTop(bool bring_to_front);
   void PumPopupMenuPopup();
-  // The stop item is in the menu only while the photo is animated.
-  void ShowAnimationItem();
-
-  // The program's, reached through its photo.
-  void SaveSettings();
-  void BuildTempMenu();
-  void ClearTempMenu();
-  void MnuHideClick();
-  void V1Click();
-  std::string StartupCommand() const;
+  // Lays out the menu: the program's items (the temp menu entries on top,
+  // its commands among the photo's own) and the photo's; the stop item is
+  // in it only while the photo is animated.
+  void ArrangeMenu(const ProgramMenuItems& program);
 
   // Designed components of the photo's own.
   PopupMenu PumPopupMenu;
@@ -220,12 +204,6 @@ class TMainForm : public Form {
   MenuItem MnuBar01{"-"};
   OpenDialog OpdPhoto;
 
-  // The program's components, reached through its photo.
-  ImageList& ImlIcons;
-  class TrayIcon& TrayIcon;
-  TempMenuList& TempMenuFiles;
-  Form*& AboutBox;
-
   // Own fields.
   Bitmap Photo;
   std::string PhotoFileName;
@@ -249,7 +227,7 @@ class TMainForm : public Form {
   void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
-  TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
+  TMainForm(PhotoHost& host, bool first);
   // The constructor's steps: the menu's items, its radio choices and turns,
   // and the open dialog's filter.
   void MakeMenuItems();
@@ -307,10 +285,9 @@ class TMainForm : public Form {
   bool ShowPhotoFrame();
   void PaintKeyedFrame(bool whole);
 
-  // The program's first photo: its creation runs the start-up steps.
-  bool first_;
+  PhotoHost& host_;
   // Another photo's values, applied when its window is made.
-  PhotoSettings initial_;
+  std::optional<PhotoSettings> initial_;
   POINT press_point_{};
   // While the window shows a part of the photo: the photo's place and size.
   struct PhotoView {

@@ -2,7 +2,6 @@
 // the two commands that change the photo and switch the key.
 #include "photo_window/main_form.h"
 #include "photo_window/photo_rules.h"
-#include "program/program.h"
 
 namespace fenwisp {
 
@@ -28,7 +27,7 @@ void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRec
   if (picture) {
     loaded = std::move(*picture);
   } else {
-    loaded.LoadFromFile(program_.BesideProgram(path));
+    loaded.LoadFromFile(host_.FullPath(path));
   }
   loaded.SetOrientation(orientation_);
   if (lands_near) {
@@ -48,11 +47,11 @@ void TMainForm::LoadPhoto(const std::string& path, const std::optional<ScreenRec
 
 // The dialog opens in the photo's folder, on the choice that lists it.
 void TMainForm::MnuChangePhotoClick() {
-  OpdPhoto.file_name = program_.BesideProgram(PhotoFileName);
+  OpdPhoto.file_name = host_.FullPath(PhotoFileName);
   OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
   if (!OpdPhoto.Execute(Handle())) return;
   LoadNewPhoto(OpdPhoto.file_name, PhotoRect());
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 // The item has already toggled its own mark.
@@ -62,18 +61,18 @@ void TMainForm::MnuTransparentClick() {
   // At another scale the key is part of the resampled picture; an
   // animation is shown through the key only while the key is on.
   if (scale_percent_ != kNaturalScale || Photo.Animation()) ShowPicture(Photo);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 // The same dialog as for a change; the picture chosen becomes a new photo
 // beside this one. Cancel, or a file that does not load, changes nothing.
 void TMainForm::MnuAddPhotoClick() {
-  OpdPhoto.file_name = program_.BesideProgram(PhotoFileName);
+  OpdPhoto.file_name = host_.FullPath(PhotoFileName);
   OpdPhoto.filter_index = PhotoFilterIndex(OpdPhoto.file_name);
   if (!OpdPhoto.Execute(Handle())) return;
-  program_.AddPhoto(OpdPhoto.file_name, this);
+  host_.OpenPhotos(*this, {OpdPhoto.file_name});
 }
 
-void TMainForm::MnuClosePhotoClick() { program_.ClosePhoto(*this); }
+void TMainForm::MnuClosePhotoClick() { host_.Happened(*this, PhotoEvent::kCloseAsked); }
 
 }  // namespace fenwisp

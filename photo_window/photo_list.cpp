@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "photo_window/main_form.h"
-#include "program/program.h"
 #include "temp_menu/caption_rules.h"
 #include "win/dib.h"
 
@@ -87,60 +86,6 @@ void TMainForm::OpenMenuWhereSeen() {
   PumPopupMenu.Popup(at.x, at.y);
 }
 
-void TMainForm::MnuHideOthersClick() { program_.ShowAlone(*this); }
-
-// The list as the photos are now, made afresh each time a menu opens; the
-// items of the last one may still be running (a photo chosen in it opens
-// this menu), so they are retired, not freed.
-void TProgram::BuildPhotoList(TMainForm& photo) {
-  for (auto& item : photo_list_items_) retired_items_.push_back(std::move(item));
-  photo_list_items_.clear();
-  photo.MnuPhotoList.items.clear();
-  for (std::size_t i = 0; i < photos_.size(); ++i) {
-    const PhotoEntry& entry = photos_[i];
-    auto item = std::make_unique<MenuItem>(
-        PhotoListCaption(entry.window ? entry.window->PhotoFileName : entry.settings.file_name));
-    item->checked = entry.window == &photo;
-    item->enabled = entry.window != nullptr;  // its file could not be read
-    if (entry.window) item->image = entry.window->ListPicture();
-    item->tag = static_cast<int>(i);
-    item->on_click = [this](MenuItem& sender) { ChoosePhoto(static_cast<std::size_t>(sender.tag)); };
-    photo.MnuPhotoList.items.push_back(item.get());
-    photo_list_items_.push_back(std::move(item));
-  }
-}
-
-// The tag is the photo's index when the list was made; a photo closed since
-// (from another menu) leaves nothing to choose.
-void TProgram::ChoosePhoto(std::size_t index) {
-  if (index >= photos_.size() || !photos_[index].window) return;
-  TMainForm& photo = *photos_[index].window;
-  SetCurrentPhoto(photo);
-  ShowPhotoByHand(photo, true);
-  photo.OpenMenuWhereSeen();
-}
-
-// The others are hidden by hand, as ウインドウを隠す hides them: no rule
-// shows them again, only the user does.
-void TProgram::ShowAlone(TMainForm& photo) {
-  SetCurrentPhoto(photo);
-  for (PhotoEntry& entry : photos_) {
-    if (!entry.window || entry.window == &photo) continue;
-    entry.held_back = false;
-    entry.shown_by_hand = false;
-    if (entry.window->Visible()) entry.window->Hide();
-  }
-  ShowPhotoByHand(photo, true);
-}
-
-std::vector<ScreenRect> TProgram::OtherPhotoWindows(const TMainForm& photo) const {
-  std::vector<ScreenRect> others;
-  for (const PhotoEntry& entry : photos_) {
-    if (!entry.window || entry.window == &photo || !entry.window->Visible()) continue;
-    RECT r{};
-    if (GetWindowRect(entry.window->Handle(), &r)) others.push_back({r.left, r.top, r.right, r.bottom});
-  }
-  return others;
-}
+void TMainForm::MnuHideOthersClick() { host_.Happened(*this, PhotoEvent::kHideOthersAsked); }
 
 }  // namespace fenwisp

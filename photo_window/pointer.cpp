@@ -7,7 +7,6 @@
 // edges near it (photo_window/arrange.cpp); a photo locked in place is not
 // dragged at all.
 #include "photo_window/main_form.h"
-#include "program/program.h"
 
 namespace fenwisp {
 
@@ -19,7 +18,7 @@ constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 
 // Any press makes this the photo the hot key and the icon's menu are about.
 void TMainForm::FormMouseDown(MouseButton button, ShiftState, int x, int y) {
-  program_.SetCurrentPhoto(*this);
+  host_.Happened(*this, PhotoEvent::kTouched);
   if (button != MouseButton::kLeft) return;
   MovePending = true;
   press_point_ = {x, y};
@@ -81,7 +80,7 @@ void TMainForm::DragTo(POINT screen) {
   drag_->snapping_off = drag_->snapping_off || GetKeyState(VK_MENU) < 0;
   const ScreenPoint place = Snapped(RectAt(raw, ClientWidth(), ClientHeight()), drag_->snapping_off);
   if (place.x == Left() && place.y == Top()) return;
-  program_.SetCurrentPhoto(*this);
+  host_.Happened(*this, PhotoEvent::kTouched);
   if (view_) {
     PlacePhoto(place, 0);
     ShowPicture(Photo);
@@ -91,6 +90,6 @@ void TMainForm::DragTo(POINT screen) {
   RefreshView();
 }
 
-void TMainForm::FormClick() { program_.OpenNewestEntry(); }
+void TMainForm::FormClick() { host_.Happened(*this, PhotoEvent::kClicked); }
 
 }  // namespace fenwisp

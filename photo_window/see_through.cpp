@@ -24,18 +24,18 @@ void TMainForm::SetOpacityPercent(int percent) {
 void TMainForm::SetPhotoClickThrough(bool on) {
   SetClickThrough(on);
   MnuClickThrough.checked = on;
-  program_.ClickThroughChanged();
+  host_.Happened(*this, PhotoEvent::kClickThroughChanged);
 }
 
 void TMainForm::MnuOpacityClick(const MenuItem& sender) {
   SetOpacityPercent(sender.tag);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 // The item has already toggled its own mark.
 void TMainForm::MnuClickThroughClick() {
   SetPhotoClickThrough(MnuClickThrough.checked);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 }  // namespace fenwisp

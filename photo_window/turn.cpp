@@ -27,7 +27,7 @@ void TMainForm::TurnPhoto(TurnCommand command) {
   }
   orientation_ = Photo.GetOrientation();
   list_picture_.reset();
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 }  // namespace fenwisp

@@ -8,7 +8,6 @@
 #include "photo_window/constants.h"
 #include "win/dib.h"
 #include "photo_window/main_form.h"
-#include "program/program.h"
 
 namespace fenwisp {
 
@@ -181,7 +180,7 @@ void TMainForm::FormPaint(HDC dc) {
 
 void TMainForm::Zoom(int percent, POINT anchor) {
   ShowAtScale(percent, anchor);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 void TMainForm::ShowAtScale(int percent, POINT anchor) {
@@ -193,7 +192,7 @@ void TMainForm::ShowAtScale(int percent, POINT anchor) {
   const int top = centre ? CentredEdge(Top(), old_height, size.height)
                          : AnchoredEdge(Top(), anchor.y, old_height, size.height);
   SetScalePercent(percent);
-  program_.SetCurrentPhoto(*this);
+  host_.Happened(*this, PhotoEvent::kTouched);
   // Moved first, without drawing: the picture then arrives in its place. A
   // photo that comes to show a part of itself is not moved at all: the
   // part's picture moves the window with it.
@@ -257,7 +256,7 @@ void TMainForm::FormMouseWheel(int delta, ShiftState shift, int screen_x, int sc
 // (a step taken since by another command has been written with it).
 void TMainForm::WheelRested() {
   KillTimer(Handle(), kWheelRestTimer);
-  SaveSettings();
+  host_.Happened(*this, PhotoEvent::kSettingsChanged);
 }
 
 }  // namespace fenwisp

@@ -1,19 +1,20 @@
 // The program object: its start and end, its photos (made, added, opened
-// from outside, closed), the current photo, its own window with the hot
-// keys and what later starts hand over, and the menu every photo shares.
+// from outside, closed), the current photo, what the photos tell it, its
+// own window with the hot keys and what later starts hand over, the
+// settings file's load and save, and its items in every photo's menu.
 #include "program/program.h"
 
 #include <algorithm>
 
-#include "about/about_dialog.h"
-#include "capture/capture.h"
 #include "core/error.h"
 #include "core/handed_paths.h"
 #include "core/path_text.h"
-#include "photo_window/constants.h"
 #include "photo_window/main_form.h"
+#include "photo_window/visibility_rules.h"
 #include "picture/bitmap.h"
+#include "picture/pasted_file.h"
 #include "win/application.h"
+#include "win/shell.h"
 #include "win/single_instance.h"
 #include "win/wide.h"
 
@@ -57,27 +58,31 @@ std::vector<std::string> OpenedOnCommandLine() {
 }
 
 TProgram::TProgram(std::string program_path, SingleInstance* instance)
-    : program_path_(std::move(program_path)), instance_(instance), capture_(std::make_unique<ScreenCapture>()) {
-  MnuCapture.on_click = [this](MenuItem&) { MnuCaptureClick(); };
-  CaptionCaptureItem();
-  MnuHide.caption = kCaptionHide;
-  MnuHide.on_click = [this](MenuItem&) { MnuHideClick(); };
-  MnuStartup.caption = "スタートアップに登録(&S)";
-  MnuStartup.auto_check = true;
-  MnuStartup.on_click = [this](MenuItem&) { MnuStartupClick(); };
-  MnuHideFullScreen.caption = "全画面では隠す(&F)";
-  MnuHideFullScreen.auto_check = true;
-  MnuHideFullScreen.on_click = [this](MenuItem&) { MnuHideFullScreenClick(); };
-  MnuAbout.caption = "Fenwispについて(&A)";
-  MnuHomePage.caption = "ホームページ(&H)";
-  MnuHomePage.on_click = [this](MenuItem&) { MnuHomePageClick(); };
-  V1.caption = "バージョン情報(&V)";
-  V1.on_click = [this](MenuItem&) { V1Click(); };
-  MnuAbout.items = {&MnuHomePage, &V1};
-  MnuExit.caption = "終了(&X)";
-  MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
-  TrayIcon.on_click = [this](int clicks) { TrayIconClicks(clicks); };
-  TrayIcon.on_close = [this] { MnuExitClick(); };
+    : program_path_(std::move(program_path)),
+      instance_(instance),
+      settings_(program_path_),
+      startup_(program_path_),
+      about_(program_path_),
+      foreground_([this] { return WatchedPhotos(); },
+                  [this] { return window_.Handle() && PostMessageW(window_.Handle(), kMsgCheckFullScreen, 0, 0); }),
+      capture_(program_path_, [this](PastedFile& pasted, const CaptureRect& place) { Captured(pasted, place); }) {
+  tray_.on_toggle = [this] { ToggleAllPhotos(); };
+  tray_.on_close = [this] { Exit(); };
+  temp_menu_.on_changed = [this] { ArrangeMenus(); };
+  foreground_.on_option_changed = [this] {
+    WatchForeground();
+    CheckFullScreen();
+    SaveSettings();
+  };
+  exit_.caption = "終了(&X)";
+  exit_.on_click = [this](MenuItem&) { Exit(); };
+  menu_items_.images = &temp_menu_.Icons();
+  menu_items_.capture = &capture_.item;
+  menu_items_.hide = &tray_.MnuHide;
+  menu_items_.startup = &startup_.item;
+  menu_items_.hide_full_screen = &foreground_.item;
+  menu_items_.about = &about_.MnuAbout;
+  menu_items_.exit = &exit_;
 }
 
 // Photos are freed before the items and the icon their menus point at.
@@ -107,7 +112,7 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   // The About box, hidden until it is asked for, is made once the saved
   // photos are on screen, before any box about them.
   const std::string unreadable = ShowReadablePhotos();
-  AboutBox = App().CreateForm<TAboutDialog>(program_path_);
+  about_.MakeBox();
   TellUnreadable(unreadable);
   OpenPhotos(opened);
   starting_ = false;
@@ -121,10 +126,9 @@ void TProgram::Start(const std::vector<std::string>& opened) {
 void TProgram::End() {
   if (ended_) return;
   ended_ = true;
-  capture_->Cancel();
-  foreground_hook_.Reset();
-  foreground_window_hook_.Reset();
-  TrayIcon.Remove();
+  capture_.Cancel();
+  foreground_.Stop();
+  tray_.Remove();
   RunStep([this] { SaveSettings(); });
   for (PhotoEntry& photo : photos_) {
     if (photo.owned) photo.owned->Destroy();
@@ -157,15 +161,13 @@ void TProgram::MakeWindow() {
   window_.Create(kProgramWindowClass, App().Handle());
   // Another program may hold the hot key: then it simply does nothing.
   RegisterHotKey(window_.Handle(), kHotKeyId, MOD_CONTROL | MOD_ALT, VK_RETURN);
-  capture_key_registered_ = false;
-  RegisterCaptureKey();
+  capture_.SetWindow(window_.Handle());
   if (instance_) instance_->Publish(window_.Handle());
 }
 
 void TProgram::SetCurrentPhoto(TMainForm& photo) {
   current_ = &photo;
-  TrayIcon.menu = &photo.PumPopupMenu;
-  TrayIcon.SetForm(photo.Handle());
+  tray_.SetPhoto(photo.PumPopupMenu, photo.Handle());
 }
 
 // Before the first photo's start-up steps, whose error boxes may wait for
@@ -177,16 +179,17 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   photos_.push_back(std::move(first));
   MakeWindow();
   SetCurrentPhoto(photo);
-  TrayIcon.Create(photo.Handle(), ProgramIcon(), kApplicationTitle);
+  tray_.Show(photo.Handle());
 }
 
 // A settings file that cannot be written must not keep a readable photo
 // from showing.
 void TProgram::StartWith(TMainForm& first) {
+  started_with_ = true;
   RunStep([this] { LoadSettings(); });
-  RunStep([this] { FollowMovedStartupEntry(); });
+  RunStep([this] { startup_.FollowMove(); });
   RunStep([&first] { first.LoadPhoto(first.PhotoFileName); });
-  RunStep([this] { BuildTempMenu(); });
+  RunStep([this] { temp_menu_.Build(); });
 }
 
 // A shown photo's window going while the program runs (the first photo,
@@ -208,20 +211,21 @@ std::string TProgram::ShowReadablePhotos() {
   std::string unreadable;
   for (std::size_t index = 1; index < photos_.size(); ++index) {
     if (photos_[index].window) continue;
-    std::unique_ptr<TMainForm> photo = MakePhoto(photos_[index].settings);
+    std::unique_ptr<TMainForm> photo = MakePhoto(photos_[index].saved.values);
     try {
       photo->LoadPhoto(photo->PhotoFileName);
     } catch (...) {
-      unreadable += "\n" + BesideProgram(photos_[index].settings.file_name);
+      unreadable += "\n" + FullPath(photos_[index].saved.values.file_name);
       continue;  // its window goes with it; its section stays
     }
     photos_[index].window = photo.get();
     photos_[index].owned = std::move(photo);
+    photos_[index].saved.kept.reset();
     // A tied photo waits for the first look at the window in front.
     if (photos_[index].window->ShowWith().empty()) {
       photos_[index].window->ShowOnTop(false);
     } else {
-      photos_[index].held_back = true;
+      photos_[index].give_way.held_back = true;
     }
   }
   return unreadable;
@@ -244,7 +248,7 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, 
   if (placed_beside) photo->SetMonitorSource(beside->MonitorSource());
   photo->LoadNewPhoto(path, placed_beside ? beside->PhotoRect() : photo->PhotoRect(), picture);
   // A window of no size could never be reached to be closed again.
-  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, BesideProgram(path)));
+  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, FullPath(path)));
   if (placed_beside) {
     const ScreenRect now = photo->PhotoRect();
     photo->MoveTo(AddedPhotoPlace(beside->PhotoRect(), now.right - now.left, now.bottom - now.top,
@@ -257,7 +261,7 @@ TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, 
 TMainForm& TProgram::AddPhotoInPlace(const PhotoSettings& settings) {
   std::unique_ptr<TMainForm> photo = MakePhoto(settings);
   photo->LoadPhoto(settings.file_name);
-  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, BesideProgram(settings.file_name)));
+  if (photo->Photo.Empty()) throw Error(FormatMessageText(kOpenError, FullPath(settings.file_name)));
   return TakeNewPhoto(std::move(photo));
 }
 
@@ -340,29 +344,148 @@ void TProgram::OpenHandedPaths() {
 }
 
 void TProgram::ClickThroughChanged() {
-  const bool any = std::any_of(photos_.begin(), photos_.end(), [](const PhotoEntry& p) {
+  tray_.SetClickThrough(std::any_of(photos_.begin(), photos_.end(), [](const PhotoEntry& p) {
     return p.window && p.window->ClickThrough();
-  });
-  TrayIcon.SetHint(any ? kHintClickThrough : kApplicationTitle);
+  }));
 }
 
-// The temp menu entries on top, then the photo's own items with the
-// program's among them.
-void TProgram::ArrangeMenu(TMainForm& photo) {
-  std::vector<MenuItem*>& items = photo.PumPopupMenu.Items();
-  items.clear();
-  for (const auto& item : temp_menu_items_) items.push_back(item.get());
-  items.insert(items.end(), {&photo.MnuChangePhoto, &photo.MnuAddPhoto, &photo.MnuPaste, &photo.MnuCopy,
-                             &MnuCapture, &photo.MnuClosePhoto, &photo.MnuPhotoList, &photo.MnuHideOthers,
-                             &photo.MnuTransparent, &MnuHide, &photo.MnuOpacity, &photo.MnuScale,
-                             &photo.MnuTurn, &photo.MnuClickThrough, &MnuStartup, &MnuHideFullScreen,
-                             &photo.MnuBackOnScreen, &photo.MnuLock, &photo.MnuShowWith, &photo.MnuBar03,
-                             &MnuAbout, &photo.MnuBar01, &MnuExit});
-  photo.ShowAnimationItem();
+void TProgram::ArrangeMenus() {
+  menu_items_.top = temp_menu_.Items();
+  for (const PhotoEntry& photo : photos_) {
+    if (photo.window) photo.window->ArrangeMenu(menu_items_);
+  }
+}
+
+// The start-up check shows the registry as it is now; the photo then sets
+// its own items and lays out its menu with these.
+void TProgram::MenuOpening(TMainForm& photo) {
+  FreeRetiredItems();
+  tray_.SetAllShown(fenwisp::ToggleAllPhotos(PhotosShown()) == ToggleAction::kHideAll);
+  startup_.MenuOpening();
+  foreground_.item.checked = foreground_.HidesForFullScreen();
+  capture_.MenuOpening();
+  // The programs running now, unless a menu is still open: its items stay
+  // as they are until it closes.
+  if (!PopupMenu::AnyOpen()) {
+    std::vector<std::string> names;
+    std::vector<std::shared_ptr<const UniqueBitmap>> icons;
+    foreground_.ListPrograms(photo.ShowWith(), names, icons);
+    photo.BuildShowWithMenu(names, icons);
+  }
 }
 
 void TProgram::FreeRetiredItems() {
-  if (!PopupMenu::AnyOpen()) retired_items_.clear();
+  temp_menu_.MenuOpening();
+  if (!PopupMenu::AnyOpen()) retired_list_items_.clear();
+}
+
+void TProgram::Happened(TMainForm& photo, PhotoEvent event) {
+  switch (event) {
+    case PhotoEvent::kWindowMade:
+      PhotoWindowMade(photo);
+      break;
+    case PhotoEvent::kCreated:
+      if (!started_with_ && !photos_.empty() && photos_.front().window == &photo) StartWith(photo);
+      break;
+    case PhotoEvent::kDestroyed:
+      PhotoDestroyed(photo);
+      break;
+    case PhotoEvent::kClosedFromOutside:
+      Exit();
+      break;
+    case PhotoEvent::kTouched:
+      SetCurrentPhoto(photo);
+      break;
+    case PhotoEvent::kMenuOpening:
+      MenuOpening(photo);
+      break;
+    case PhotoEvent::kSettingsChanged:
+      SaveSettings();
+      break;
+    case PhotoEvent::kClickThroughChanged:
+      ClickThroughChanged();
+      break;
+    case PhotoEvent::kClicked:
+      OpenNewestEntry();
+      break;
+    case PhotoEvent::kHideAsked:
+      HidePhotos();
+      break;
+    case PhotoEvent::kHideOthersAsked:
+      ShowAlone(photo);
+      break;
+    case PhotoEvent::kCloseAsked:
+      ClosePhoto(photo);
+      break;
+  }
+}
+
+// Dropped on any photo, the files join the one list, which is saved at
+// once: a program killed after a drop must not lose what the user just
+// dropped.
+void TProgram::FilesDropped(TMainForm&, std::vector<std::string> paths) {
+  temp_menu_.Drop(std::move(paths));
+  SaveSettings();
+}
+
+void TProgram::OpenNewestEntry() {
+  if (!temp_menu_.OpenNewest()) about_.OpenVersionPage();
+}
+
+void TProgram::AddPastedPhoto(TMainForm& beside, PastedFile& pasted, Bitmap* picture) {
+  AddPastedFile(pasted, [&](const std::string& name) { AddPhoto(name, &beside, picture); });
+}
+
+// A picture that does not show leaves nothing behind.
+void TProgram::AddPastedFile(PastedFile& pasted, const std::function<void(const std::string& name)>& add) {
+  const std::string path = pasted.Keep();
+  const std::size_t photos = PhotoCount();
+  try {
+    add(RelativeToProgram(program_path_, path));
+  } catch (...) {
+    if (PhotoCount() == photos) pasted.Unkeep();
+    throw;
+  }
+}
+
+
+// A screen has no background colour to key: the photo starts with the
+// see-through option off, at 100 %, exactly where the part stood.
+void TProgram::Captured(PastedFile& pasted, const CaptureRect& place) {
+  AddPastedFile(pasted, [&](const std::string& name) {
+    PhotoSettings settings;
+    settings.file_name = name;
+    settings.left = place.left;
+    settings.top = place.top;
+    settings.transparent = false;
+    AddPhotoInPlace(settings);
+  });
+}
+
+// The first photo takes photo 0's values; the others are shown by
+// ShowSavedPhotos, each kept as its section has it until then. Entries
+// found of the temp menu list are numbered from 0 again.
+void TProgram::LoadSettings() {
+  SettingsContents contents = settings_.Read();
+  photos_.front().window->ApplySettings(contents.photos.front().values);
+  photos_.resize(1);
+  for (std::size_t index = 1; index < contents.photos.size(); ++index) {
+    PhotoEntry photo;
+    photo.saved = std::move(contents.photos[index]);
+    photos_.push_back(std::move(photo));
+  }
+  for (std::string& path : contents.temp_menu) temp_menu_.Files().Append(std::move(path));
+  SetHideForFullScreen(contents.options.hide_full_screen);
+  capture_.SetKey(contents.options.capture_key);
+  SaveSettings();
+}
+
+void TProgram::SaveSettings() {
+  std::vector<SavedPhoto> photos;
+  for (const PhotoEntry& photo : photos_) {
+    photos.push_back(photo.window ? SavedPhoto{photo.window->Settings(), std::nullopt} : photo.saved);
+  }
+  settings_.Write(photos, temp_menu_.Files(), {foreground_.HidesForFullScreen(), capture_.Key()});
 }
 
 }  // namespace fenwisp

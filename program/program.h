@@ -1,13 +1,17 @@
 // TProgram: what the program has once, and its photos.
 //
-// Once per process: its own hidden window (program/program_window.h), the
-// settings file, the one-copy guard, the notification-area icon, the hot
-// keys, the temp menu list with its menu
-// entries and icons, the About box, starting with Windows, and the items of
-// every photo's menu that act on the program (hide/show, start-up, About,
-// exit). Each photo is a TMainForm, which owns what each photo has: its
-// picture and file, colour key, place, scale, opacity, click-through,
-// animation and its own menu items.
+// The program owns its parts, each an object of its feature's folder: its
+// own hidden window (program/program_window.h), the settings file
+// (settings/settings_file.h), the notification-area icon and the hide/show
+// item (tray/tray_presence.h), the temp menu (temp_menu/temp_menu.h),
+// starting with Windows (startup/startup_entry.h), the window in front
+// followed for full-screen programs and tied photos
+// (foreground/foreground_watch.h), the About submenu and box
+// (about/about_menu.h) and the capture (capture/capture_command.h). Each
+// photo is a TMainForm, which owns what each photo has and tells the
+// program what happened through PhotoHost (photo_window/photo_host.h),
+// which the program implements; the program puts its items into each
+// photo's menu.
 //
 // The photos are numbered from 0 in the order of the settings file; the
 // first keeps [PHOTO]/[WINDOW], photo n + 1 the section [PHOTOn+1]. A
@@ -16,7 +20,6 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstddef>
 #include <functional>
@@ -25,25 +28,20 @@
 #include <utility>
 #include <vector>
 
-#include "photo_window/placement_rules.h"
+#include "about/about_menu.h"
+#include "capture/capture_command.h"
+#include "foreground/foreground_watch.h"
+#include "photo_window/photo_host.h"
 #include "program/program_window.h"
-#include "capture/capture_rules.h"
-#include "settings/setting_rules.h"
-#include "temp_menu/list_rules.h"
-#include "win/image_list.h"
-#include "win/popup_menu.h"
-#include "win/tray_icon.h"
-#include "win/win_event_hook.h"
+#include "settings/settings_file.h"
+#include "startup/startup_entry.h"
+#include "temp_menu/temp_menu.h"
+#include "tray/tray_presence.h"
 
 namespace fenwisp {
 
 class Bitmap;
-class IniFile;
-
-class Form;
-class FrozenPart;
 class PastedFile;
-class ScreenCapture;
 class SingleInstance;
 class TMainForm;
 
@@ -51,7 +49,7 @@ class TMainForm;
 // folder ("Open with", "Send to", a shortcut or a script).
 std::vector<std::string> OpenedOnCommandLine();
 
-class TProgram {
+class TProgram : public PhotoHost {
  public:
   // `program_path` is the running program's full path; the settings file
   // and the default photo are found from it. `instance`, when given, is
@@ -72,30 +70,25 @@ class TProgram {
   // on its own; the owner window gone) ends the program the same way.
   void End();
 
-  // The program's own window (program/program_window.h): the hot keys,
-  // later starts, the private messages, the end of the session. Null
-  // before the first photo's window is made and after the end.
+  // The program's own window: the hot keys, later starts, the private
+  // messages, the end of the session. Null before the first photo's window
+  // is made and after the end.
   HWND Handle() const { return window_.Handle(); }
+  const std::string& ProgramPath() const override { return program_path_; }
 
-  const std::string& ProgramPath() const { return program_path_; }
-
-  // The settings file (settings/settings.cpp).
-  std::string SettingsPath() const;
-  // A path from the settings file as it names a file: a relative one is
-  // taken from the program's folder, not the current folder.
-  std::string BesideProgram(const std::string& path) const;
-  // Applies the first photo's values to it, keeps the others' for
-  // ShowSavedPhotos, reads the temp menu list, and writes the file back.
+  // The settings file: the first photo's values applied to it, the others'
+  // kept for ShowSavedPhotos, the temp menu list and the options read, and
+  // the file written back. A save writes every photo, shown or not, and the
+  // list; only what changed is written.
   void LoadSettings();
-  // Writes every photo, shown or not, and the list; sections past the last
-  // photo go. Only what changed is written.
   void SaveSettings();
+  std::string FullPath(const std::string& path) const override { return settings_.FullPath(path); }
 
   // The photos, shown or not.
   std::size_t PhotoCount() const { return photos_.size(); }
   // Photo `index`'s window; null for a photo that is not shown.
   TMainForm* Photo(std::size_t index) const { return photos_.at(index).window; }
-  std::size_t ShownPhotoCount() const;
+  std::size_t ShownPhotoCount() const override;
   // The photo the hot key and the icon's menu are about: the one last
   // clicked, dragged, zoomed or added (the first at start).
   TMainForm* CurrentPhoto() const { return current_; }
@@ -115,11 +108,6 @@ class TProgram {
   // that does not load, or holds nothing to show, raises its error and
   // nothing changes.
   TMainForm& AddPhotoInPlace(const PhotoSettings& settings);
-  // The file of a picture made a photo (pasted, captured): kept under its
-  // name in "Pasted" and handed to `add` as the settings file names it,
-  // relative to the program's folder. When no photo comes of it, the file
-  // goes too.
-  void AddPastedPhoto(PastedFile& pasted, const std::function<void(const std::string& name)>& add);
   // Each path that loads becomes a new photo, each beside the one before
   // (the first beside `beside`, the current photo when null). One path
   // that does not load gets its own error box; of several, those that do
@@ -129,18 +117,8 @@ class TProgram {
   // The last photo shown is never closed.
   void ClosePhoto(TMainForm& photo);
 
-  // Every photo within reach (photo_window/photo_list.cpp): the list of
-  // photos in `photo`'s menu, one item per photo in the order of the
-  // settings file; the photo chosen in it made current, shown, brought to
-  // the front and its menu opened; one photo shown alone; and the windows
-  // of the shown photos but one, which a dragged photo snaps to.
-  void BuildPhotoList(TMainForm& photo);
-  void ChoosePhoto(std::size_t index);
-  void ShowAlone(TMainForm& photo);
-  std::vector<ScreenRect> OtherPhotoWindows(const TMainForm& photo) const;
-
-  // Visibility: every photo at once (photo_window/visibility.cpp).
-  // Whether each photo with a window is shown now, in order.
+  // Visibility, every photo at once. Whether each photo with a window is
+  // shown now, in order.
   std::vector<bool> PhotosShown() const;
   // Every photo shown by hand, the current one last.
   void ShowPhotos(bool bring_to_front);
@@ -149,74 +127,24 @@ class TProgram {
   // program) hides it again until another window comes to the front.
   void ShowPhotoByHand(TMainForm& photo, bool bring_to_front);
   void HidePhotos();
-  void MnuHideClick();
-  void TrayIconClicks(int clicks);
+  // Every photo shown: all hide; any one hidden: all show.
+  void ToggleAllPhotos();
   void HotKey();
   void BringForward();
-  void MnuExitClick();
+  void Exit();
 
-  // Starting with Windows (photo_window/startup.cpp). On when the Run key's
-  // value names this program and Windows has not switched it off.
-  bool StartsWithWindows() const;
-  void SetStartsWithWindows(bool on);
-  // The Run value for this program: its path in double quotes.
-  std::string StartupCommand() const;
-  void MnuStartupClick();
-  // At start: takes over a value that names a program no longer there.
-  void FollowMovedStartupEntry();
-
-  // Giving way to full-screen programs (program/full_screen.cpp). While
-  // on, the photos on a monitor that the foreground window covers as a
-  // full-screen program are hidden, and come back when it goes; the system
-  // tells of every change of foreground and of that window's place, so
-  // nothing runs while nothing changes. Which photos gave way is kept in
-  // memory only, never in the settings file.
-  bool HidesForFullScreen() const { return hide_full_screen_; }
+  // Giving way to full-screen programs (全画面では隠す) and photos tied to
+  // a program (表示するプログラム): the option, saved in the settings file,
+  // and which photos a rule hides now, kept in memory only.
+  bool HidesForFullScreen() const { return foreground_.HidesForFullScreen(); }
   void SetHideForFullScreen(bool on);
-  void MnuHideFullScreenClick();
   void CheckFullScreen();
-  // Photos hidden now by a rule: a full-screen program, or another
-  // program than the one a photo is tied to, in front.
-  std::size_t GivenWayCount() const;
-
-  // Photos tied to a program (program/tied_photos.cpp): a tied photo is
-  // shown while a window of that program (by its file's name, without
-  // regard to case) is in front and hidden while another program's is; a
-  // window of Fenwisp's own in front changes nothing. `program` empty
-  // unties it. Saved at once.
+  std::size_t GivenWayCount() const { return foreground_.GivenWayCount(); }
+  // `program` empty unties the photo. Saved at once.
   void TiePhoto(TMainForm& photo, const std::string& program);
   // Whether the system's foreground changes are followed now: while a
   // photo is tied or photos give way to full-screen programs.
-  bool WatchesForeground() const { return foreground_hook_.Active(); }
-
-  // Capturing a part of the screen as a new photo, where it stood
-  // (capture/capture_photo.cpp): from the menu, once the menu is gone, or
-  // by its hot key at once; while a capture is up, neither does more.
-  void MnuCaptureClick();
-  void CaptureKeyPressed();
-  bool Capturing() const;
-  // The capture's hot key (CAPTUREKEY), registered on the program's window
-  // beside the menu's; whether the system gave it to the program.
-  CaptureKey CaptureHotKey() const { return capture_key_; }
-  void SetCaptureHotKey(const CaptureKey& key);
-  bool CaptureKeyRegistered() const { return capture_key_registered_; }
-  // The frozen screen's window while a capture is up, else null.
-  HWND CaptureWindow() const;
-
-  // The temp menu (temp_menu/temp_menu.cpp, temp_menu/file_drop.cpp).
-  void BuildTempMenu();
-  void ClearTempMenu();
-  void TempMenuItemClick(const MenuItem& sender);
-  void DropFiles(HDROP drop);
-  // A plain click on a photo: the newest entry, or the version-check page.
-  void OpenNewestEntry();
-  // Temp menu items alive now, those on show and those an open menu may
-  // still use.
-  std::size_t TempMenuItemCount() const { return temp_menu_items_.size() + retired_items_.size(); }
-
-  // The About submenu (about/about_commands.cpp).
-  void MnuHomePageClick();
-  void V1Click();
+  bool WatchesForeground() const { return foreground_.Active(); }
 
   // A later start of the program hands over the paths it was given
   // (WM_COPYDATA): taken here, opened once the sender has its answer.
@@ -224,7 +152,38 @@ class TProgram {
   void OpenHandedPaths();
   void FreeClosedPhotos();
 
-  // What the photo windows tell the program.
+  // The program's parts.
+  TrayPresence& Tray() { return tray_; }
+  TempMenu& TemporaryMenu() { return temp_menu_; }
+  StartupEntry& Startup() { return startup_; }
+  AboutMenu& About() { return about_; }
+  CaptureCommand& Capture() { return capture_; }
+  ForegroundWatch& Foreground() { return foreground_; }
+  // The items of the list of photos alive now, in the menu that opened
+  // last and those an open menu may still use.
+  std::size_t PhotoListItemCount() const { return photo_list_items_.size() + retired_list_items_.size(); }
+
+ private:
+  struct PhotoEntry {
+    TMainForm* window = nullptr;       // null: not shown
+    std::unique_ptr<TMainForm> owned;  // null for a photo made by the caller
+    // Of a photo not shown: its values and its section as the file has it.
+    SavedPhoto saved;
+    GiveWayState give_way;
+  };
+
+  // PhotoHost: what the photos tell the program and ask of it.
+  void Happened(TMainForm& photo, PhotoEvent event) override;
+  const ProgramMenuItems& MenuItems() const override { return menu_items_; }
+  std::vector<MenuItem*> PhotoListItems(TMainForm& photo) override;
+  void TieChosen(TMainForm& photo, const std::string& program) override { TiePhoto(photo, program); }
+  void FilesDropped(TMainForm& photo, std::vector<std::string> paths) override;
+  std::vector<ScreenRect> OtherPhotoWindows(const TMainForm& photo) const override;
+  void OpenPhotos(TMainForm& beside, const std::vector<std::string>& paths) override {
+    OpenPhotos(paths, &beside);
+  }
+  void AddPastedPhoto(TMainForm& beside, PastedFile& pasted, Bitmap* picture) override;
+
   // The photo's window is made: with the first one come the program's own
   // window, its hot keys, and the icon.
   void PhotoWindowMade(TMainForm& photo);
@@ -233,43 +192,18 @@ class TProgram {
   void PhotoDestroyed(TMainForm& photo);
   // The photo's menu is about to open: the program's items as they are now.
   void MenuOpening(TMainForm& photo);
-  // Lays out the photo's menu: the temp menu entries, then the fixed items.
-  void ArrangeMenu(TMainForm& photo);
-  // A photo's click-through changed: the icon's hint says whether any
-  // photo lets the mouse through.
+  // Every photo's menu laid out again with the program's items as they are.
+  void ArrangeMenus();
   void ClickThroughChanged();
-
-  // Designed components, shared by every photo's menu.
-  ImageList ImlIcons{16, 16};
-  MenuItem MnuCapture;
-  MenuItem MnuHide;
-  MenuItem MnuStartup;
-  MenuItem MnuHideFullScreen;
-  MenuItem MnuAbout;
-  MenuItem MnuHomePage;
-  MenuItem V1;
-  MenuItem MnuExit;
-  TrayIcon TrayIcon;
-
-  TempMenuList TempMenuFiles;
-  // The About box that "バージョン情報(&V)" shows, made by Start (or given
-  // by the caller); not owned.
-  Form* AboutBox = nullptr;
-
- private:
-  struct PhotoEntry {
-    TMainForm* window = nullptr;              // null: not shown
-    std::unique_ptr<TMainForm> owned;         // null for a photo made by the caller
-    PhotoSettings settings;                   // of a photo not shown: as read
-    std::vector<std::pair<std::string, std::string>> kept;  // its section as the file has it
-    // In memory only, never in the settings file. A tied photo starts
-    // hidden by its tie, unless its program is in front at the first look.
-    bool tie_hides = true;       // what its tie said at the last look
-    bool held_back = false;      // hidden by a rule: shown again once none hides it
-    bool shown_by_hand = false;  // since the window in front came there
-  };
+  // A plain click on a photo: the newest entry, or the version-check page.
+  void OpenNewestEntry();
+  // The photo chosen in the list made current, shown, brought to the front
+  // and its menu opened; one photo shown alone.
+  void ChoosePhoto(std::size_t index);
+  void ShowAlone(TMainForm& photo);
 
   std::size_t IndexOf(const TMainForm& photo) const;
+  PhotoEntry* EntryOf(const TMainForm& photo);
   // ShowSavedPhotos in two steps: the photos that read shown, the paths of
   // those that do not returned (each after a line break); then the box
   // naming them, when there are any.
@@ -281,72 +215,47 @@ class TProgram {
   // later starts.
   void MakeWindow();
   std::vector<ScreenPoint> PhotoCorners() const;
-  // Parts of a save (settings/settings.cpp).
-  static void KeepSection(IniFile& ini, const std::string& section,
-                          const std::vector<std::pair<std::string, std::string>>& kept);
-  void WriteOptions(IniFile& ini) const;
   std::unique_ptr<TMainForm> MakePhoto(const PhotoSettings& settings);
-  void StartCapture(bool after_menu);
-  // The part chosen becomes a PNG in "Pasted" and a new photo in its place.
-  void CapturedPart(FrozenPart& part);
-  // The capture's hot key on the program's window, in place of any before.
-  void RegisterCaptureKey();
-  void CaptionCaptureItem();
   // A photo made and loaded becomes one of the program's, the current one.
   TMainForm& TakeNewPhoto(std::unique_ptr<TMainForm> photo);
-  void FreeRetiredItems();
-  // Full-screen programs (program/full_screen.cpp).
-  void FullScreenEvent(DWORD event, HWND window, LONG object);
-  void FollowForeground(HWND foreground);
-  // The photos held back by a rule, shown again where they are.
-  void GiveBackPhotos();
-  // The foreground hook is set while a photo is tied or photos give way,
-  // and gone otherwise.
+  // The file of a picture made a photo (pasted, captured): kept under its
+  // name in "Pasted" and handed to `add` as the settings file names it,
+  // relative to the program's folder. When no photo comes of it, the file
+  // goes too.
+  void AddPastedFile(PastedFile& pasted, const std::function<void(const std::string& name)>& add);
+  // The part of the screen captured becomes a new photo in its place.
+  void Captured(PastedFile& pasted, const CaptureRect& place);
+  // The foreground hook set while a photo is tied or photos give way.
   void WatchForeground();
-  bool AnyPhotoTied() const;
-  PhotoEntry* EntryOf(const TMainForm& photo);
-  // The 表示するプログラム submenu of `photo`, from the programs running now.
-  void ArrangeShowWithMenu(TMainForm& photo);
+  std::vector<WatchedPhoto> WatchedPhotos();
+  void FreeRetiredItems();
 
   std::string program_path_;
   SingleInstance* instance_;
+  SettingsFile settings_;
   std::vector<PhotoEntry> photos_;
   TMainForm* current_ = nullptr;
   bool ended_ = false;
   bool starting_ = false;  // Start has not finished
+  bool started_with_ = false;  // the first photo's start-up steps ran
   std::vector<std::string> handed_paths_;
   // Windows of closed photos, destroyed but freed only once the message
   // that closed them is over.
   std::vector<std::unique_ptr<TMainForm>> closed_;
-  // The temp menu's items on show, entries and separator.
-  std::vector<std::unique_ptr<MenuItem>> temp_menu_items_;
-  // The list of photos' items, in the menu that opened last.
+  // The list of photos' items, in the menu that opened last, and those of
+  // earlier ones, which an open menu may still show or choose: freed once
+  // no menu is open.
   std::vector<std::unique_ptr<MenuItem>> photo_list_items_;
-  // Items taken off the menu while a menu was open, which may still show or
-  // choose them: freed once no menu is open.
-  std::vector<std::unique_ptr<MenuItem>> retired_items_;
-  // Giving way to full-screen programs and tied photos: the option, the
-  // hook on every change of foreground, and, for giving way, the one on
-  // the foreground window's process (the window's moves, its hiding, its
-  // end).
-  bool hide_full_screen_ = false;
-  WinEventHook foreground_hook_;
-  WinEventHook foreground_window_hook_;
-  HWND foreground_ = nullptr;       // the foreground window last looked at
-  bool new_foreground_ = false;     // the system said the foreground changed
-  HWND front_gone_ = nullptr;       // the foreground window the system said went
-  bool check_posted_ = false;
-  // The 表示するプログラム submenu's icons, each program's as the menu
-  // last listed it, drawn for the menu by a list that keeps none.
-  struct ListedIcon {
-    std::string path;
-    std::shared_ptr<const UniqueBitmap> bitmap;
-  };
-  std::vector<ListedIcon> program_icons_;
-  ImageList icon_renderer_{16, 16};
-  CaptureKey capture_key_ = kDefaultCaptureKey;
-  bool capture_key_registered_ = false;
-  std::unique_ptr<ScreenCapture> capture_;
+  std::vector<std::unique_ptr<MenuItem>> retired_list_items_;
+
+  TrayPresence tray_;
+  TempMenu temp_menu_;
+  StartupEntry startup_;
+  AboutMenu about_;
+  ForegroundWatch foreground_;
+  CaptureCommand capture_;
+  MenuItem exit_;
+  ProgramMenuItems menu_items_;
   // Last, so that it goes first: its end ends the program while every
   // part of it is there.
   ProgramWindow window_{*this};

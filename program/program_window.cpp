@@ -31,7 +31,7 @@ LRESULT ProgramWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam) program_.SaveSettings();
       return 0;
     case WM_CLOSE:
-      program_.MnuExitClick();
+      program_.Exit();
       return 0;
     case WM_DESTROY:
       going_ = true;
@@ -48,7 +48,7 @@ LRESULT ProgramWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
 void ProgramWindow::HotKey(int id) {
   if (!IsWindowEnabled(Handle())) return;
   if (id == kCaptureHotKeyId) {
-    program_.CaptureKeyPressed();
+    program_.Capture().KeyPressed();
   } else {
     program_.HotKey();
   }

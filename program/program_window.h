@@ -29,11 +29,10 @@ inline constexpr UINT kMsgFreeClosedPhotos = WM_APP + 3;
 inline constexpr UINT kMsgCheckFullScreen = WM_APP + 4;
 inline constexpr UINT kMsgOpenHandedPaths = WM_APP + 5;
 
-// The hot keys, registered on the program's window under these
-// identifiers: Ctrl+Alt+Enter for the menu, and the capture's
-// (Ctrl+Alt+PrintScreen unless CAPTUREKEY says otherwise).
+// The menu's hot key, Ctrl+Alt+Enter, registered on the program's window
+// under this identifier (the capture's has its own,
+// capture/capture_command.h).
 inline constexpr int kHotKeyId = 0;
-inline constexpr int kCaptureHotKeyId = 1;
 
 class ProgramWindow : public HiddenWindow {
  public:

@@ -1,10 +1,5 @@
-// The temp menu entries: one item per path of the list, newest first, at
-// the top of every photo's popup menu, each with the shell's icon for the
-// file (a shortcut shows its final target's icon). Choosing one opens it;
-// a plain click on a photo opens the newest.
-#include "about/version.h"
-#include "photo_window/main_form.h"
-#include "program/program.h"
+#include "temp_menu/temp_menu.h"
+
 #include "temp_menu/caption_rules.h"
 #include "win/shell.h"
 
@@ -20,53 +15,64 @@ std::string EntryCaption(const std::string& path) {
 
 }  // namespace
 
-void TProgram::BuildTempMenu() {
+std::vector<MenuItem*> TempMenu::Items() const {
+  std::vector<MenuItem*> items;
+  for (const auto& item : items_) items.push_back(item.get());
+  return items;
+}
+
+void TempMenu::Build() {
   FreeRetiredItems();
-  const int count = TempMenuFiles.Count();
+  const int count = files_.Count();
   for (int i = 0; i < count; ++i) {
-    const std::string& path = TempMenuFiles.Get(static_cast<std::size_t>(i));
+    const std::string& path = files_.Get(static_cast<std::size_t>(i));
     auto item = std::make_unique<MenuItem>(EntryCaption(path));
     {
       // The list keeps a copy; this handle goes at the end of the block.
       const UniqueIcon icon = GetSmallShellIcon(ResolveShortcut(path));
-      item->image_index = ImlIcons.AddIcon(icon.get());
+      item->image_index = icons_.AddIcon(icon.get());
     }
     item->tag = i;
-    item->on_click = [this](MenuItem& sender) { TempMenuItemClick(sender); };
-    temp_menu_items_.push_back(std::move(item));
+    item->on_click = [this](MenuItem& sender) { ItemClick(sender); };
+    items_.push_back(std::move(item));
   }
-  if (count > 0) temp_menu_items_.push_back(std::make_unique<MenuItem>("-"));
-  for (const PhotoEntry& photo : photos_) {
-    if (photo.window) ArrangeMenu(*photo.window);
-  }
+  if (count > 0) items_.push_back(std::make_unique<MenuItem>("-"));
+  Changed();
 }
 
 // The items leave every menu at once; a menu open meanwhile (a drop while
 // it is up) may still show or choose them, so they are freed only once no
 // menu is open, as the images are.
-void TProgram::ClearTempMenu() {
-  while (ImlIcons.Count() > 0) ImlIcons.Delete(0);
-  for (auto& item : temp_menu_items_) retired_items_.push_back(std::move(item));
-  temp_menu_items_.clear();
+void TempMenu::Clear() {
+  while (icons_.Count() > 0) icons_.Delete(0);
+  for (auto& item : items_) retired_.push_back(std::move(item));
+  items_.clear();
   FreeRetiredItems();
-  for (const PhotoEntry& photo : photos_) {
-    if (photo.window) ArrangeMenu(*photo.window);
-  }
+  Changed();
+}
+
+void TempMenu::Drop(std::vector<std::string> paths) {
+  for (std::string& path : paths) files_.Insert(0, std::move(path));
+  files_.CutTo(kMaxTempMenuEntries);
+  Clear();
+  Build();
 }
 
 // The tag is the entry's index at the build; the list as it stands now
 // says which path that is.
-void TProgram::TempMenuItemClick(const MenuItem& sender) {
-  if (sender.tag < 0 || sender.tag >= TempMenuFiles.Count()) return;
-  OpenItem(TempMenuFiles.Get(static_cast<std::size_t>(sender.tag)));
+void TempMenu::ItemClick(const MenuItem& sender) const {
+  if (sender.tag < 0 || sender.tag >= files_.Count()) return;
+  OpenItem(files_.Get(static_cast<std::size_t>(sender.tag)));
 }
 
-void TProgram::OpenNewestEntry() {
-  if (!TempMenuFiles.Empty()) {
-    OpenItem(TempMenuFiles.Get(0));
-  } else {
-    OpenItem(GetWebPageAddress());
-  }
+bool TempMenu::OpenNewest() const {
+  if (files_.Empty()) return false;
+  OpenItem(files_.Get(0));
+  return true;
+}
+
+void TempMenu::FreeRetiredItems() {
+  if (!PopupMenu::AnyOpen()) retired_.clear();
 }
 
 }  // namespace fenwisp

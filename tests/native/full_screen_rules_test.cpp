@@ -1,7 +1,7 @@
 // When the photos give way: the foreground window against each monitor.
 #include <gtest/gtest.h>
 
-#include "program/full_screen_rules.h"
+#include "foreground/full_screen_rules.h"
 
 namespace fenwisp {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program/tied_photo_rules.h"
+#include "foreground/tied_photo_rules.h"
 
 namespace fenwisp {
 namespace {

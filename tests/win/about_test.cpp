@@ -17,6 +17,7 @@
 #include "win/handles.h"
 #include "core/error.h"
 #include "core/path_text.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -287,23 +288,23 @@ class MenuWatch {
 TEST_F(AboutBoxTest, WhileOpenThePhotosHotKeyAndTrayIconDoNothing) {
   test::TempDir dir;
   test::WriteFile(dir.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
-  test::ScopedForm<TMainForm> photo(dir.File("Fenwisp.exe"));
+  test::ScopedForm<test::SoloPhoto> photo(dir.File("Fenwisp.exe"));
   photo.Create(App().Handle());
   test::ScopedForm<TAboutDialog> box(BesideTests("version_ja.exe"));
   box.Create(App().Handle());
-  photo.AboutBox = &box;
+  photo.Program().About().SetBox(&box);
   MenuWatch::seen = false;
   {
     MenuWatch watch(&box);
     PostMessageW(test::OnlyProgramWindow(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_RETURN));
-    PostMessageW(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
-    PostMessageW(photo.TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);  // would hide the photo
-    photo.V1Click();
+    PostMessageW(photo.Program().Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
+    PostMessageW(photo.Program().Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);  // would hide the photo
+    photo.Program().About().ShowBox();
   }
   EXPECT_FALSE(MenuWatch::seen);
   EXPECT_TRUE(photo.Visible());
   EXPECT_TRUE(IsWindowEnabled(photo.Handle()));
-  EXPECT_TRUE(IsWindowEnabled(photo.TrayIcon.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(photo.Program().Tray().Icon.Handle()));
 
   // Closed, they work again: the hot key opens the menu.
   {

@@ -18,6 +18,7 @@
 #include "photo_window/main_form.h"
 #include "picture/bitmap.h"
 #include "picture_files.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/application.h"
 #include "win/dib.h"
@@ -158,7 +159,7 @@ class AnimatedPhotoTest : public ::testing::Test {
   void Start(const std::string& gif, const std::string& ini = "") {
     test::WriteFile(dir_.File("Fenwisp.bmp"), gif);
     if (!ini.empty()) test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     ASSERT_NE(form_->Photo.Animation(), nullptr);
@@ -320,7 +321,7 @@ class AnimatedPhotoTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(AnimatedPhotoTest, PlaysAsManyLoopsAsTheFileSaysAndEndsOnTheLastFrame) {
@@ -373,12 +374,12 @@ TEST_F(AnimatedPhotoTest, DelaysOfZeroAndOneHundredthPlayAsATenthOfASecond) {
 TEST_F(AnimatedPhotoTest, NothingIsComposedWhileThePhotoIsHidden) {
   Start(ThreeColours(3, 0));
   ASSERT_EQ(PlayUntil(1).size(), 2u);
-  form_->MnuHideClick();
+  form_->Program().ToggleAllPhotos();
   ASSERT_FALSE(form_->Visible());
   const int held = FrameShown();
   EXPECT_EQ(PlayFor(300), std::string(1, static_cast<char>('0' + held)));
   EXPECT_FALSE(TimerWasRunning());
-  form_->MnuHideClick();
+  form_->Program().ToggleAllPhotos();
   ASSERT_TRUE(form_->Visible());
   EXPECT_EQ(PlayUntil(3).size(), 4u);
 }
@@ -415,7 +416,7 @@ TEST_F(AnimatedPhotoTest, AStoppedAnimationStaysStoppedAtTheNextStart) {
 
 TEST_F(AnimatedPhotoTest, AStillPhotoHasNoStopItem) {
   test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(4, 4, [](int, int) { return 0x123456u; }));
-  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
@@ -545,7 +546,7 @@ TEST_F(AnimatedPhotoTest, PlaysOnWhenZoomedByTheWheelOrTheMenu) {
 TEST_F(AnimatedPhotoTest, AGifChosenAtAnotherScalePlaysThere) {
   test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x123456u; }));
   test::WriteFile(dir_.File("Fenwisp.ini"), "[WINDOW]\r\nSCALE=50\r\n");
-  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   ASSERT_EQ(form_->ClientWidth(), 20);
   test::WriteFile(dir_.File("squares.gif"), HalfSeeThrough(6));

@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "win/dib.h"
 #include "win/handles.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -21,7 +22,7 @@ using test::HasTaskbarButton;
 TEST(MainForm, DesignedBorderlessTopmostAndWithoutTaskbarButton) {
   test::CollectedErrors();
   test::TempDir dir;
-  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<test::SoloPhoto> form(dir.File("Fenwisp.exe"));
   form.Create(App().Handle());
   test::PumpMessages();
   const HWND w = form.Handle();
@@ -246,7 +247,7 @@ TEST(FormOutline, APictureTheSystemCannotShowIsAnError) {
 TEST(PhotoDrag, APendingMoveEndsWithTheReleaseOrTheCapture) {
   test::CollectedErrors();
   test::TempDir dir;
-  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<test::SoloPhoto> form(dir.File("Fenwisp.exe"));
   form.Create(App().Handle());
   test::CollectedErrors().clear();
   const LPARAM at = MAKELPARAM(10, 10);

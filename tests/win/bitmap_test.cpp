@@ -7,6 +7,7 @@
 #include "picture/bitmap.h"
 #include "win/dib.h"
 #include "core/error.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 #include <string>
@@ -25,7 +26,7 @@ class PhotoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = new test::ScopedForm<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());  // no photo yet: one error, 449 x 397
     test::CollectedErrors().clear();
   }
@@ -40,7 +41,7 @@ class PhotoTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  TMainForm* form_ = nullptr;
+  test::SoloPhoto* form_ = nullptr;
 };
 
 TEST_F(PhotoTest, WindowTakesThePhotoSizeAndItsCornerColourAsKey) {
@@ -112,12 +113,12 @@ TEST_F(PhotoTest, AFailedChangeIsNotSavedAndTheNextStartShowsTheOldPhoto) {
   const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
   form_->LoadPhoto(good);
   EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
-  form_->SaveSettings();
+  form_->Program().SaveSettings();
   // Beside the program, it is named relative to its folder.
   EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=good.bmp\r\n"), std::string::npos);
   form_->Destroy();
   delete form_;
-  form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = new test::ScopedForm<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   EXPECT_TRUE(test::CollectedErrors().empty());
   EXPECT_EQ(form_->PhotoFileName, "good.bmp");
@@ -131,17 +132,17 @@ TEST_F(PhotoTest, AnUnloadableSavedPathIsKeptUntilAPhotoLoads) {
   form_->Destroy();
   delete form_;
   WriteFile(dir_.File("Fenwisp.ini"), "[PHOTO]\r\nFILENAME=" + gone + "\r\n");
-  form_ = new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = new test::ScopedForm<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ファイル " + gone + " は開けません"});
   EXPECT_EQ(form_->PhotoFileName, gone);
   EXPECT_THROW(form_->LoadPhoto(Photo("notes.txt", "just some text\r\n")), Error);
-  form_->SaveSettings();
+  form_->Program().SaveSettings();
   // Kept, named relative to the program's folder that it lies below.
   EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=gone\\photo.bmp\r\n"), std::string::npos);
   const std::string good = Photo("good.bmp", test::MakeBmp24(4, 4, Corner));
   form_->LoadPhoto(good);
-  form_->SaveSettings();
+  form_->Program().SaveSettings();
   EXPECT_NE(test::ReadFile(dir_.File("Fenwisp.ini")).find("FILENAME=good.bmp\r\n"), std::string::npos);
 }
 

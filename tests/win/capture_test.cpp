@@ -172,10 +172,10 @@ class ProgramCaptureTest : public ::testing::Test {
 TEST_F(ProgramCaptureTest, ThePartBecomesAPhotoInItsPlaceWithoutTheKey) {
   PlainWindow plain;
   Start();
-  program_->CaptureKeyPressed();
-  ASSERT_NE(program_->CaptureWindow(), nullptr);
-  program_->CaptureKeyPressed();  // again while it is up: nothing more
-  Drag(program_->CaptureWindow(), {210, 160}, {260, 200});
+  program_->Capture().KeyPressed();
+  ASSERT_NE(program_->Capture().Window(), nullptr);
+  program_->Capture().KeyPressed();  // again while it is up: nothing more
+  Drag(program_->Capture().Window(), {210, 160}, {260, 200});
   ASSERT_TRUE(test::CollectedErrors().empty()) << test::CollectedErrors().front();
   ASSERT_EQ(program_->PhotoCount(), 2u);
   TMainForm& taken = *program_->Photo(1);
@@ -193,15 +193,15 @@ TEST_F(ProgramCaptureTest, AFolderThatCannotBeWrittenIsNamedAndLeavesNothing) {
   // A file where the folder would be.
   test::WriteFile(dir_.File("Pasted"), "not a folder");
   Start();
-  program_->CaptureKeyPressed();
-  const HWND frozen = program_->CaptureWindow();
+  program_->Capture().KeyPressed();
+  const HWND frozen = program_->Capture().Window();
   ASSERT_NE(frozen, nullptr);
   Drag(frozen, {20, 20}, {80, 60});
   ASSERT_EQ(test::CollectedErrors().size(), 1u);
   EXPECT_EQ(test::CollectedErrors().front(), dir_.File("Pasted") + " に書き込めません");
   EXPECT_FALSE(IsWindow(frozen));
-  EXPECT_EQ(program_->CaptureWindow(), nullptr);
-  EXPECT_FALSE(program_->Capturing());
+  EXPECT_EQ(program_->Capture().Window(), nullptr);
+  EXPECT_FALSE(program_->Capture().Active());
   EXPECT_EQ(program_->PhotoCount(), 1u);
   EXPECT_FALSE(IniValue("PHOTO2", "FILENAME").has_value());
 }
@@ -210,7 +210,7 @@ TEST_F(ProgramCaptureTest, TheItemShowsTheHotKeyOnlyWhileTheProgramHoldsIt) {
   // Another program holds Ctrl+Alt+PrintScreen.
   ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_ALT, VK_SNAPSHOT));
   Start();
-  EXPECT_FALSE(program_->CaptureKeyRegistered());
+  EXPECT_FALSE(program_->Capture().KeyRegistered());
   EXPECT_EQ(CaptureCaption(), "画面を切り取る(&K)");
   UnregisterHotKey(nullptr, 7);
 
@@ -224,7 +224,7 @@ TEST_F(ProgramCaptureTest, TheItemShowsTheHotKeyOnlyWhileTheProgramHoldsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    program_->SetCaptureHotKey(ReadCaptureKeySetting(c.text));
+    program_->Capture().SetKey(ReadCaptureKeySetting(c.text));
     EXPECT_EQ(CaptureCaption(), c.caption);
   }
 }

@@ -14,7 +14,7 @@
 #include "core/ini_text.h"
 #include "core/picture_limits.h"
 #include "menu_reader.h"
-#include "photo_window/clipboard_rules.h"
+#include "core/pasted_name.h"
 #include "photo_window/main_form.h"
 #include "picture_files.h"
 #include "program/program.h"

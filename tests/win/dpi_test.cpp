@@ -12,6 +12,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "win/font.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/wide.h"
 
@@ -57,7 +58,7 @@ TEST(Dpi, ThePhotoKeepsItsSizeInDevicePixelsOnAMonitorOfAnotherScale) {
   test::CollectedErrors().clear();
   test::TempDir dir;
   test::WriteFile(dir.File("Fenwisp.bmp"), test::MakeBmp24(61, 47, [](int, int) { return 0x336699u; }));
-  auto form = std::make_unique<test::ScopedForm<TMainForm>>(dir.File("Fenwisp.exe"));
+  auto form = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir.File("Fenwisp.exe"));
   form->Create(App().Handle());
   for (const int dpi : {144, 192, 96}) {
     SCOPED_TRACE(dpi);

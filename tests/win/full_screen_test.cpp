@@ -47,8 +47,8 @@ class FrontWindow {
 class FullScreenTest : public test::ForegroundTest {
  protected:
   void ChooseHideFullScreen() {
-    program_->MnuHideFullScreen.checked = !program_->MnuHideFullScreen.checked;
-    program_->MnuHideFullScreen.on_click(program_->MnuHideFullScreen);
+    program_->Foreground().item.checked = !program_->Foreground().item.checked;
+    program_->Foreground().item.on_click(program_->Foreground().item);
   }
   RECT Monitor() const {
     MONITORINFO info{};
@@ -123,7 +123,7 @@ TEST_F(FullScreenTest, AWindowCoveringTheMonitorHidesThePhotoUntilAnotherComesTo
     // (the icon, the hot key): they stay shown.
     BringToFront(full.Handle());
     EXPECT_TRUE(WaitVisible(false));
-    program_->TrayIconClicks(1);
+    program_->Tray().Icon.on_click(1);
     EXPECT_TRUE(first_->Visible());
     EXPECT_EQ(TimerMessagesFor(500), 0);
     EXPECT_TRUE(first_->Visible());

@@ -11,6 +11,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "core/error.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -49,7 +50,7 @@ class LimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     test::WriteFile(dir_.File("good.bmp"), test::MakeBmp24(4, 3, [](int, int) { return 0x00FF00u; }));
     form_->LoadPhoto(dir_.File("good.bmp"));
@@ -73,7 +74,7 @@ class LimitsTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(LimitsTest, ASoundPhotoTooLargeToHoldSaysMemoryRanOut) {

@@ -9,6 +9,7 @@
 #include "win/application.h"
 #include "core/error.h"
 #include "menu_reader.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -23,14 +24,14 @@ class MenuTest : public ::testing::Test {
   void SetUp() override {
     test::CollectedErrors().clear();
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
   }
   void TearDown() override { form_->Destroy(); }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
@@ -116,14 +117,14 @@ TEST_F(MenuTest, FixedItemsInOrderWithTheirCaptionsAndMarks) {
 }
 
 TEST_F(MenuTest, HideCaptionFollowsVisibilityAndTheMarkFollowsTheSettings) {
-  form_->MnuHideClick();
+  form_->Program().ToggleAllPhotos();
   EXPECT_FALSE(form_->Visible());
   test::ReadNextMenu();
   form_->PumPopupMenu.Popup(10, 10);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[kHideItem].caption, "ウインドウを表示する(&V)");
 
-  form_->MnuHideClick();
+  form_->Program().ToggleAllPhotos();
   EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(GetWindowLongW(form_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   test::ReadNextMenu();
@@ -177,8 +178,8 @@ TEST_F(MenuTest, EscapeHidesOtherKeysDoNothing) {
 }
 
 TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
-  const HWND tray = form_->TrayIcon.Handle();
-  ASSERT_TRUE(form_->TrayIcon.Shown());
+  const HWND tray = form_->Program().Tray().Icon.Handle();
+  ASSERT_TRUE(form_->Program().Tray().Icon.Shown());
   SendMessageW(tray, kMsgTrayNotify, 0, WM_LBUTTONDOWN);  // presses do nothing
   EXPECT_TRUE(form_->Visible());
   SendMessageW(tray, kMsgTrayNotify, 0, WM_LBUTTONUP);
@@ -192,17 +193,17 @@ TEST_F(MenuTest, TrayIconTogglesOnLeftReleaseAndOpensTheMenuOnRightRelease) {
 }
 
 TEST_F(MenuTest, TrayIconComesBackWhenTheShellRestarts) {
-  form_->TrayIcon.Remove();
-  EXPECT_FALSE(form_->TrayIcon.Shown());
-  SendMessageW(form_->TrayIcon.Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  EXPECT_TRUE(form_->TrayIcon.Shown());
+  form_->Program().Tray().Icon.Remove();
+  EXPECT_FALSE(form_->Program().Tray().Icon.Shown());
+  SendMessageW(form_->Program().Tray().Icon.Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(form_->Program().Tray().Icon.Shown());
 }
 
 TEST_F(MenuTest, SessionEndTakesTheIconAway) {
-  SendMessageW(form_->TrayIcon.Handle(), WM_ENDSESSION, FALSE, 0);
-  EXPECT_TRUE(form_->TrayIcon.Shown());
-  SendMessageW(form_->TrayIcon.Handle(), WM_ENDSESSION, TRUE, 0);
-  EXPECT_FALSE(form_->TrayIcon.Shown());
+  SendMessageW(form_->Program().Tray().Icon.Handle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_TRUE(form_->Program().Tray().Icon.Shown());
+  SendMessageW(form_->Program().Tray().Icon.Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_FALSE(form_->Program().Tray().Icon.Shown());
 }
 
 // A form whose component cannot be made, like a refused tray icon.
@@ -237,7 +238,7 @@ namespace {
 
 TEST(PhotoDialog, OffersBitmapsAllFilesAndEveryPictureKindWithBitmapsFirst) {
   test::TempDir dir;
-  test::ScopedForm<TMainForm> form(dir.File("Fenwisp.exe"));
+  test::ScopedForm<test::SoloPhoto> form(dir.File("Fenwisp.exe"));
   form.OpdPhoto.file_name = "C:\\photos\\cat.bmp";
   OpenFileNameCall call;
   PrepareOpenFileName(form.OpdPhoto, nullptr, call);
@@ -276,7 +277,7 @@ class DropTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
   }
   void TearDown() override { form_->Destroy(); }
@@ -286,12 +287,12 @@ class DropTest : public ::testing::Test {
   }
   std::vector<std::string> List() const {
     std::vector<std::string> list;
-    for (int i = 0; i < form_->TempMenuFiles.Count(); ++i) list.push_back(form_->TempMenuFiles.Get(i));
+    for (int i = 0; i < form_->Program().TemporaryMenu().Files().Count(); ++i) list.push_back(form_->Program().TemporaryMenu().Files().Get(i));
     return list;
   }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(DropTest, DroppedPathsGoToTheFrontLastReportedNewest) {

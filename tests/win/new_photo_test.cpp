@@ -93,7 +93,7 @@ TEST_F(NewPhotoTest, AChangedPhotoComesUpWholeOnItsMonitor) {
     Start("[WINDOW]\r\nSCALE=" + std::to_string(c.scale) + "\r\n");
     Layout(c.monitors, c.at.x, c.at.y);
     first_->LoadNewPhoto(dir_.File(c.file), first_->PhotoRect());
-    first_->SaveSettings();
+    program_->SaveSettings();
     EXPECT_EQ(first_->ScalePercent(), c.want_percent);
     EXPECT_EQ(first_->Left(), c.want_place.x);
     EXPECT_EQ(first_->Top(), c.want_place.y);

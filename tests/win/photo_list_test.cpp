@@ -195,7 +195,7 @@ TEST_F(ManyPhotosTest, HideShowHidesOnlyWhenEveryPhotoIsShown) {
     }
     const bool all = mix == 7;
     EXPECT_EQ(MenuOf(PhotoAt(1))[kHideItem].caption, all ? "ウインドウを隠す(&H)" : "ウインドウを表示する(&V)");
-    Choose(program_->MnuHide);
+    Choose(program_->Tray().MnuHide);
     EXPECT_EQ(visible(), std::vector<bool>(3, !all));
   }
 }
@@ -210,9 +210,9 @@ TEST_F(ManyPhotosTest, HideOthersLeavesOneAndTheTrayIconShowsAllAgain) {
   EXPECT_FALSE(PhotoAt(2).Visible());
   EXPECT_EQ(program_->CurrentPhoto(), &middle);
   EXPECT_EQ(MenuOf(middle)[test::IndexOfCaption(MenuOf(middle), "背景の透過(&T)") + 1].caption, "ウインドウを表示する(&V)");
-  SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  SendMessageW(program_->Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_TRUE(PhotoAt(0).Visible() && middle.Visible() && PhotoAt(2).Visible());
-  SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  SendMessageW(program_->Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_FALSE(PhotoAt(0).Visible() || middle.Visible() || PhotoAt(2).Visible());
   // With one photo shown (the others closed), there are no others to hide.
   Stop();

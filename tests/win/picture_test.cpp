@@ -16,6 +16,7 @@
 #include "win/com.h"
 #include "core/error.h"
 #include "picture_files.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -198,7 +199,7 @@ class PictureWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::CollectedErrors().clear();
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());  // no photo yet: one error
     test::CollectedErrors().clear();
   }
@@ -230,7 +231,7 @@ class PictureWindowTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(PictureWindowTest, ACutOutShowsItsOwnOutlineWhileTheKeyIsOnAndItsWholeRectangleWhenOff) {

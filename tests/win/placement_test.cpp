@@ -8,6 +8,7 @@
 #include "photo_window/main_form.h"
 #include "win/application.h"
 #include "menu_reader.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -23,7 +24,7 @@ class PlacementTest : public ::testing::Test {
   void SetUp() override {
     test::CollectedErrors().clear();
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int, int) { return 0x336699u; }));
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     form_->SetMonitorSource([this] { return monitors_; });
@@ -38,7 +39,7 @@ class PlacementTest : public ::testing::Test {
   ScreenPoint Place() const { return {form_->Left(), form_->Top()}; }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
   std::vector<MonitorArea> monitors_;
 };
 

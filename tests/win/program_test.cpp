@@ -310,22 +310,22 @@ TEST_F(ProgramTest, PhotoCommandsActOnTheirPhotoProgramCommandsOnAll) {
   }
   EXPECT_EQ(IniValue("PHOTO2", "OPACITY"), "75");
   EXPECT_EQ(IniValue("PHOTO2", "CLICKTHROUGH"), "1");
-  EXPECT_EQ(program_->TrayIcon.Hint(), "Fenwisp (マウスを透過中)");  // one photo lets the mouse through
+  EXPECT_EQ(program_->Tray().Icon.Hint(), "Fenwisp (マウスを透過中)");  // one photo lets the mouse through
 
   const auto visible = [&] { return std::vector<bool>{a.Visible(), b.Visible(), c.Visible()}; };
   const std::vector<bool> all(3, true), none(3, false);
   // The hide/show item, from any photo's menu, and Escape on any photo.
-  ASSERT_EQ(b.PumPopupMenu.Items()[9], &program_->MnuHide);
-  Choose(program_->MnuHide);
+  ASSERT_EQ(b.PumPopupMenu.Items()[9], &program_->Tray().MnuHide);
+  Choose(program_->Tray().MnuHide);
   EXPECT_EQ(visible(), none);
-  Choose(program_->MnuHide);
+  Choose(program_->Tray().MnuHide);
   EXPECT_EQ(visible(), all);
   SendMessageW(c.Handle(), WM_CHAR, VK_ESCAPE, 0);
   EXPECT_EQ(visible(), none);
   // The icon's left click shows and hides them all.
-  SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  SendMessageW(program_->Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_EQ(visible(), all);
-  SendMessageW(program_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
+  SendMessageW(program_->Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_EQ(visible(), none);
 
   // The hot key shows them all and opens the menu of the photo last
@@ -346,8 +346,8 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   Start();
   SendMessageW(PhotoAt(2).Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop({File("c.bmp")})), 0);
   SendMessageW(PhotoAt(1).Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(test::MakeDrop({File("b.bmp")})), 0);
-  ASSERT_EQ(program_->TempMenuFiles.Count(), 2);
-  EXPECT_EQ(program_->TempMenuFiles.Get(0), File("b.bmp"));
+  ASSERT_EQ(program_->TemporaryMenu().Files().Count(), 2);
+  EXPECT_EQ(program_->TemporaryMenu().Files().Get(0), File("b.bmp"));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(PhotoAt(i).PumPopupMenu.Items().size(), 2u + 1 + 23);
@@ -360,13 +360,13 @@ TEST_F(ProgramTest, DropsOnAnyPhotoFillTheOneListAndItsItemsDoNotGrow) {
   // their separator, and the thousand stay quick.
   std::size_t most = 0;
   for (int i = 0; i < 1000; ++i) {
-    program_->TempMenuFiles.Clear();
+    program_->TemporaryMenu().Files().Clear();
     SendMessageW(PhotoAt(i % 3).Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(test::MakeDrop({File("b.bmp"), File("c.bmp")})), 0);
-    most = std::max(most, program_->TempMenuItemCount());
+    most = std::max(most, program_->TemporaryMenu().ItemCount());
   }
   EXPECT_EQ(most, 3u);
-  EXPECT_EQ(program_->ImlIcons.Count(), 2);
+  EXPECT_EQ(program_->TemporaryMenu().Icons().Count(), 2);
 }
 
 // A later start runs on a thread of its own, as it would run in a process

@@ -42,7 +42,7 @@ TEST_F(ProgramWindowTest, HoldsTheHotKeysWhenTheFirstPhotoIsClosedAndNoPhotoEver
   NotePhotoWindows();
   ASSERT_EQ(photo_windows_.size(), 3u);
   ASSERT_NE(program_->Handle(), nullptr);
-  EXPECT_TRUE(program_->CaptureKeyRegistered());
+  EXPECT_TRUE(program_->Capture().KeyRegistered());
   // The first photo goes; the keys stay where they were.
   program_->ClosePhoto(PhotoAt(0));
   test::PumpMessages();
@@ -114,7 +114,7 @@ TEST_F(ProgramWindowTest, ItsEndIsTheProgramsEndAndEveryPhotoIsSaved) {
   DestroyWindow(window);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(program_->Handle(), nullptr);
-  EXPECT_FALSE(program_->TrayIcon.Shown());
+  EXPECT_FALSE(program_->Tray().Icon.Shown());
   // The photos the program made are gone with it; the one its caller made
   // is the caller's to destroy.
   EXPECT_FALSE(IsWindow(photo_windows_.at(1)));

@@ -10,6 +10,7 @@
 #include "win/application.h"
 #include "menu_reader.h"
 #include "picture_files.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -26,7 +27,7 @@ class SeeThroughTest : public ::testing::Test {
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(60, 40, [](int x, int y) {
                       return x >= 10 && x < 50 && y >= 10 && y < 30 ? 0xC81E28u : 0x00C878u;
                     }));
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     SetWindowPos(form_->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -62,7 +63,7 @@ class SeeThroughTest : public ::testing::Test {
   std::string Ini() const { return test::ReadFile(dir_.File("Fenwisp.ini")); }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
@@ -110,7 +111,7 @@ TEST_F(SeeThroughTest, EachOpacityBlendsOverTheKeyColourOrTheWholeRectangle) {
 TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
   const POINT inside{200 + 30, 150 + 20};  // a drawn pixel of the photo
   EXPECT_EQ(WindowFromPoint(inside), form_->Handle());
-  EXPECT_EQ(form_->TrayIcon.Hint(), "Fenwisp");
+  EXPECT_EQ(form_->Program().Tray().Icon.Hint(), "Fenwisp");
 
   Choose("m");
   EXPECT_TRUE(ExStyle() & WS_EX_TRANSPARENT);
@@ -119,12 +120,12 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
   EXPECT_NE(WindowFromPoint(inside), form_->Handle());
   EXPECT_TRUE(form_->Visible());  // still in view
   EXPECT_EQ(Layered().flags, DWORD{LWA_COLORKEY});  // and drawn as before
-  EXPECT_EQ(form_->TrayIcon.Hint(), "Fenwisp (マウスを透過中)");
+  EXPECT_EQ(form_->Program().Tray().Icon.Hint(), "Fenwisp (マウスを透過中)");
   EXPECT_NE(Ini().find("CLICKTHROUGH=1\r\n"), std::string::npos);
 
   // The icon's menu, the way back, shows the mark.
   test::ReadNextMenu();
-  SendMessageW(form_->TrayIcon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
+  SendMessageW(form_->Program().Tray().Icon.Handle(), kMsgTrayNotify, 0, WM_RBUTTONUP);
   ASSERT_TRUE(test::g_seen.opened);
   EXPECT_EQ(test::g_seen.items[kClickThroughItem].caption, "マウスを透過(&M)");
   EXPECT_TRUE(test::g_seen.items[kClickThroughItem].checked);
@@ -132,7 +133,7 @@ TEST_F(SeeThroughTest, ClickThroughLetsTheMouseByAndSaysSoInTheIconsHint) {
   Choose("m");
   EXPECT_FALSE(ExStyle() & WS_EX_TRANSPARENT);
   EXPECT_EQ(WindowFromPoint(inside), form_->Handle());
-  EXPECT_EQ(form_->TrayIcon.Hint(), "Fenwisp");
+  EXPECT_EQ(form_->Program().Tray().Icon.Hint(), "Fenwisp");
   EXPECT_EQ(Ini().find("CLICKTHROUGH"), std::string::npos);
   EXPECT_FALSE(OpenMenu()[kClickThroughItem].checked);
 }

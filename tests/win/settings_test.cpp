@@ -9,6 +9,7 @@
 #include "win/application.h"
 #include "core/error.h"
 #include "menu_reader.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/wide.h"
 
@@ -26,7 +27,7 @@ struct FormCloser {
     delete form;
   }
 };
-using FormPtr = std::unique_ptr<TMainForm, FormCloser>;
+using FormPtr = std::unique_ptr<test::SoloPhoto, FormCloser>;
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -37,7 +38,7 @@ class SettingsTest : public ::testing::Test {
 
   // Starts a photo window as the program does, for a program in the folder.
   FormPtr Start() {
-    FormPtr form(new test::ScopedForm<TMainForm>(dir_.File("Fenwisp.exe")));
+    FormPtr form(new test::ScopedForm<test::SoloPhoto>(dir_.File("Fenwisp.exe")));
     form->Create(App().Handle());
     return form;
   }
@@ -184,10 +185,10 @@ TEST_F(SettingsTest, TempEntriesAreExistingFilesRenumberedFromZero) {
          "\r\nTEMP19=" + dir_.File("b.txt") +
          "\r\nTEMP20=" + dir_.File("a.txt") + "\r\n");
   auto form = Start();
-  ASSERT_EQ(form->TempMenuFiles.Count(), 3);
-  EXPECT_EQ(form->TempMenuFiles.Get(0), dir_.File("a.txt"));
-  EXPECT_EQ(form->TempMenuFiles.Get(1), dir_.File("c.txt"));
-  EXPECT_EQ(form->TempMenuFiles.Get(2), dir_.File("b.txt"));
+  ASSERT_EQ(form->Program().TemporaryMenu().Files().Count(), 3);
+  EXPECT_EQ(form->Program().TemporaryMenu().Files().Get(0), dir_.File("a.txt"));
+  EXPECT_EQ(form->Program().TemporaryMenu().Files().Get(1), dir_.File("c.txt"));
+  EXPECT_EQ(form->Program().TemporaryMenu().Files().Get(2), dir_.File("b.txt"));
 
   // Written back as TEMP0 to TEMP2; the keys beyond the list are removed,
   // so the next start does not read the same files twice. TEMP20 is never
@@ -203,7 +204,7 @@ TEST_F(SettingsTest, TempEntriesAreExistingFilesRenumberedFromZero) {
 
   form.reset();
   auto again = Start();
-  EXPECT_EQ(again->TempMenuFiles.Count(), 3);
+  EXPECT_EQ(again->Program().TemporaryMenu().Files().Count(), 3);
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndThePhotoStillShows) {
@@ -225,7 +226,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndThePhotoStillShows) {
 
 TEST_F(SettingsTest, EveryFailingStartStepGetsItsOwnErrorInOrder) {
   // A program in a folder that does not exist: no settings file, no photo.
-  FormPtr form(new test::ScopedForm<TMainForm>(dir_.File("missing\\Fenwisp.exe")));
+  FormPtr form(new test::ScopedForm<test::SoloPhoto>(dir_.File("missing\\Fenwisp.exe")));
   form->Create(App().Handle());
   ASSERT_EQ(test::CollectedErrors().size(), 2u);
   EXPECT_EQ(test::CollectedErrors()[0], dir_.File("missing\\Fenwisp.ini") + " に書き込めません");
@@ -273,7 +274,7 @@ class UnicodeSettingsTest : public ::testing::Test {
     WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(3, 2, [](int, int) { return 0x102030u; }));
   }
   FormPtr Start() {
-    FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
+    FormPtr form(new test::SoloPhoto(dir_.File("Fenwisp.exe")));
     form->Create(App().Handle());
     return form;
   }
@@ -313,8 +314,8 @@ TEST_F(UnicodeSettingsTest, ATodaysFileIsReadUnchangedAndLeftByteForByte) {
   EXPECT_TRUE(test::CollectedErrors().empty());
   EXPECT_EQ(form->PhotoFileName, photo);
   EXPECT_EQ(form->ClientWidth(), 5);
-  ASSERT_EQ(form->TempMenuFiles.Count(), 1);
-  EXPECT_EQ(form->TempMenuFiles.Get(0), entry);
+  ASSERT_EQ(form->Program().TemporaryMenu().Files().Count(), 1);
+  EXPECT_EQ(form->Program().TemporaryMenu().Files().Get(0), entry);
   EXPECT_EQ(Ini(), bytes);
   form.reset();
   EXPECT_EQ(Ini(), bytes);
@@ -362,8 +363,8 @@ TEST_F(UnicodeSettingsTest, TheFirstValueOutsideShiftJisTurnsTheWholeFileToUtf16
   EXPECT_NE(FromUtf16File(Ini()).find("OPACITY=25"), std::string::npos);
   form.reset();
   auto again = Start();
-  ASSERT_EQ(again->TempMenuFiles.Count(), 1);
-  EXPECT_EQ(again->TempMenuFiles.Get(0), cafe);
+  ASSERT_EQ(again->Program().TemporaryMenu().Files().Count(), 1);
+  EXPECT_EQ(again->Program().TemporaryMenu().Files().Get(0), cafe);
   EXPECT_EQ(again->OpacityPercent(), 25);
   EXPECT_EQ(Ini().substr(0, 2), "\xFF\xFE");
   EXPECT_TRUE(test::CollectedErrors().empty());
@@ -381,7 +382,7 @@ TEST_F(UnicodeSettingsTest, AFileThatIsThereButCannotBeOpenedIsNamedWholeAndNotW
   const HANDLE photo_held = hold(photo);
   ASSERT_NE(ini_held, INVALID_HANDLE_VALUE);
   ASSERT_NE(photo_held, INVALID_HANDLE_VALUE);
-  FormPtr form(new TMainForm(dir_.File("Fenwisp.exe")));
+  FormPtr form(new test::SoloPhoto(dir_.File("Fenwisp.exe")));
   form->Create(App().Handle());
   ASSERT_EQ(test::CollectedErrors().size(), 1u);
   EXPECT_EQ(test::CollectedErrors()[0], dir_.File("Fenwisp.ini") + " を読み込めません");
@@ -424,8 +425,8 @@ TEST_F(UnicodeFolderSettingsTest, AProgramInAFolderOutsideShiftJisKeepsItsSettin
   EXPECT_EQ(again->Left(), 321);
   EXPECT_EQ(again->PhotoFileName, "Fenwisp.bmp");
   EXPECT_EQ(again->ClientWidth(), 3);
-  ASSERT_EQ(again->TempMenuFiles.Count(), 1);
-  EXPECT_EQ(again->TempMenuFiles.Get(0), dropped);
+  ASSERT_EQ(again->Program().TemporaryMenu().Files().Count(), 1);
+  EXPECT_EQ(again->Program().TemporaryMenu().Files().Get(0), dropped);
 }
 
 // Paths in the settings file are the program's, whatever the current
@@ -474,7 +475,7 @@ TEST_F(SettingsTest, PathsInTheFileAreTakenFromTheProgramsFolder) {
     WriteFile(app + "\\Fenwisp.ini", "[PHOTO]\r\nFILENAME=" + c.filename +
                                          "\r\n[TEMPMENU]\r\nTEMP0=..\\pics\\photo.bmp\r\n");
     {
-      FormPtr form(new test::ScopedForm<TMainForm>(app + "\\Fenwisp.exe"));
+      FormPtr form(new test::ScopedForm<test::SoloPhoto>(app + "\\Fenwisp.exe"));
       form->Create(App().Handle());
       if (c.want_width) {
         EXPECT_TRUE(test::CollectedErrors().empty());
@@ -483,8 +484,8 @@ TEST_F(SettingsTest, PathsInTheFileAreTakenFromTheProgramsFolder) {
         EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{c.error});
         EXPECT_EQ(form->ClientWidth(), 449);  // no photo
       }
-      ASSERT_EQ(form->TempMenuFiles.Count(), 1);
-      EXPECT_EQ(form->TempMenuFiles.Get(0), pics + "\\photo.bmp");
+      ASSERT_EQ(form->Program().TemporaryMenu().Files().Count(), 1);
+      EXPECT_EQ(form->Program().TemporaryMenu().Files().Get(0), pics + "\\photo.bmp");
     }
     const std::string ini = ReadFile(app + "\\Fenwisp.ini");
     EXPECT_NE(ini.find("FILENAME=" + c.written + "\r\n"), std::string::npos) << ini;

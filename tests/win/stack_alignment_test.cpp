@@ -12,6 +12,7 @@
 #include "win/application.h"
 #include "win/handles.h"
 #include "picture/bitmap.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 // Calls proc(window, message, wparam, lparam) with the stack pointer at the
@@ -63,7 +64,7 @@ LRESULT CALLBACK DecodeEntry(HWND, UINT, WPARAM wparam, LPARAM lparam) {
 TEST(StackAlignment, LoadingAndPaintingWorkOnAStackWindowsMisaligns) {
   test::CollectedErrors().clear();
   test::TempDir dir;
-  auto form = std::make_unique<test::ScopedForm<TMainForm>>(dir.File("Fenwisp.exe"));
+  auto form = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir.File("Fenwisp.exe"));
   form->Create(App().Handle());
   test::CollectedErrors().clear();  // no photo beside it: that error is not ours here
   const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(form->Handle(), GWLP_WNDPROC));

@@ -14,6 +14,7 @@
 #include "win/registry.h"
 #include "win/wide.h"
 #include "menu_reader.h"
+#include "solo_photo.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -95,7 +96,7 @@ class StartupTest : public ::testing::Test {
   }
 
   void Start() {
-    form_ = std::make_unique<TMainForm>(program_);
+    form_ = std::make_unique<test::SoloPhoto>(program_);
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
   }
@@ -126,7 +127,7 @@ class StartupTest : public ::testing::Test {
   test::TempDir dir_;
   std::string folder_;
   std::string program_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
   std::optional<Value> saved_run_;
   std::optional<Value> saved_approved_;
 };
@@ -136,7 +137,7 @@ TEST_F(StartupTest, CheckingWritesTheProgramsPathInQuotes) {
   EXPECT_FALSE(Checked());
   Choose();
   EXPECT_EQ(RunText(), L"\"" + Wide(dir_.Path()) + L"\\写真 の箱\\Fenwisp.exe\"");
-  EXPECT_EQ(form_->StartupCommand(), "\"" + Utf8(Wide(program_)) + "\"");
+  EXPECT_EQ(form_->Program().Startup().Command(), "\"" + Utf8(Wide(program_)) + "\"");
   EXPECT_TRUE(Checked());
   EXPECT_FALSE(ReadValue(kApproved, L"Fenwisp").has_value());  // nothing else is written
 }

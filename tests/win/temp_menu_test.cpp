@@ -14,6 +14,7 @@
 #include "win/image_list.h"
 #include "win/shell.h"
 #include "menu_reader.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/wide.h"
 
@@ -67,7 +68,7 @@ class TempMenuTest : public ::testing::Test {
       ini += "TEMP" + std::to_string(i) + "=" + saved[i] + "\r\n";
     }
     test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<test::ScopedForm<TMainForm>>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::ScopedForm<test::SoloPhoto>>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
   }
 
@@ -91,7 +92,7 @@ class TempMenuTest : public ::testing::Test {
   MenuItem& Entry(int position) { return *form_->PumPopupMenu.Items().at(position); }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(TempMenuTest, EntriesNewestFirstThenTheSeparatorThenTheFixedItems) {
@@ -113,7 +114,7 @@ TEST_F(TempMenuTest, EntriesNewestFirstThenTheSeparatorThenTheFixedItems) {
   EXPECT_TRUE(items[3].separator);
   EXPECT_EQ(items[4].caption, kChangePhoto);
   EXPECT_FALSE(items[4].has_image);  // the fixed items show none
-  EXPECT_EQ(form_->ImlIcons.Count(), 3);
+  EXPECT_EQ(form_->Program().TemporaryMenu().Icons().Count(), 3);
 }
 
 TEST_F(TempMenuTest, AnEmptyListGivesNoEntriesAndNoSeparator) {
@@ -121,8 +122,8 @@ TEST_F(TempMenuTest, AnEmptyListGivesNoEntriesAndNoSeparator) {
   const auto items = OpenMenu();
   ASSERT_EQ(items.size(), static_cast<std::size_t>(kFixedItems));
   EXPECT_EQ(items[0].caption, kChangePhoto);
-  EXPECT_EQ(form_->ImlIcons.Count(), 0);
-  form_->ClearTempMenu();  // nothing was inserted, nothing is removed
+  EXPECT_EQ(form_->Program().TemporaryMenu().Icons().Count(), 0);
+  form_->Program().TemporaryMenu().Clear();  // nothing was inserted, nothing is removed
   EXPECT_EQ(form_->PumPopupMenu.Items().size(), static_cast<std::size_t>(kFixedItems));
 }
 
@@ -138,15 +139,15 @@ TEST_F(TempMenuTest, SavedEntriesAreBuiltAtStart) {
 TEST_F(TempMenuTest, ARebuildAfterARebuildLeavesExactlyOneSet) {
   Start({MakeFile("one.txt"), MakeFile("two.txt"), MakeFile("three.txt")});
   for (int round = 0; round < 2; ++round) {
-    form_->ClearTempMenu();
-    form_->BuildTempMenu();
+    form_->Program().TemporaryMenu().Clear();
+    form_->Program().TemporaryMenu().Build();
   }
   const auto items = OpenMenu();
   ASSERT_EQ(items.size(), 3u + 1 + kFixedItems);
   EXPECT_EQ(items[2].caption, "three.txt");
   EXPECT_TRUE(items[3].separator);
   EXPECT_EQ(items[4].caption, kChangePhoto);
-  ASSERT_EQ(form_->ImlIcons.Count(), 3);
+  ASSERT_EQ(form_->Program().TemporaryMenu().Icons().Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Entry(i).image_index, i);
 }
 
@@ -177,7 +178,7 @@ TEST_F(TempMenuTest, ADropWhileTheMenuIsOpenFreesNoImageTheOpenMenuShows) {
   ASSERT_EQ(items.size(), 2u + 1 + kFixedItems);
   EXPECT_TRUE(items[0].has_image);
   EXPECT_TRUE(items[1].has_image);
-  EXPECT_EQ(form_->ImlIcons.Count(), 2);
+  EXPECT_EQ(form_->Program().TemporaryMenu().Icons().Count(), 2);
 }
 
 TEST_F(TempMenuTest, AShortcutShowsItsFinalTargetsIcon) {
@@ -199,7 +200,7 @@ TEST_F(TempMenuTest, AShortcutShowsItsFinalTargetsIcon) {
   const std::vector<DWORD> want = ShellIconPixels(folder);
   ASSERT_FALSE(want.empty());
   EXPECT_NE(want, ShellIconPixels(dir_.File("plain.txt")));  // the icons do differ
-  EXPECT_EQ(MenuPixels(form_->ImlIcons, Entry(0).image_index), want);
+  EXPECT_EQ(MenuPixels(form_->Program().TemporaryMenu().Icons(), Entry(0).image_index), want);
   EXPECT_EQ(Entry(1).caption, "ping");
   EXPECT_EQ(Entry(1).image_index, -1);
 }
@@ -211,9 +212,9 @@ TEST_F(TempMenuTest, ChoosingAnEntryOpensItsPathAsTheListStandsNow) {
   // listed in its place and opens once it exists.
   const std::string late = dir_.File("late.fwtmtest");
   Start({first});
-  form_->TempMenuFiles.Insert(0, late);
-  form_->ClearTempMenu();
-  form_->BuildTempMenu();
+  form_->Program().TemporaryMenu().Files().Insert(0, late);
+  form_->Program().TemporaryMenu().Clear();
+  form_->Program().TemporaryMenu().Build();
   ASSERT_EQ(Entry(0).caption, "late.fwtmtest");
   EXPECT_EQ(Entry(0).image_index, -1);
   EXPECT_EQ(Entry(1).caption, "first.fwtmtest");
@@ -223,11 +224,11 @@ TEST_F(TempMenuTest, ChoosingAnEntryOpensItsPathAsTheListStandsNow) {
   EXPECT_NE(recorder.WaitRecorded(1).find(late), std::string::npos) << recorder.Recorded();
 
   // The tag is looked up in the list as it stands at the click.
-  form_->TempMenuFiles.Delete(0);
+  form_->Program().TemporaryMenu().Files().Delete(0);
   Entry(0).on_click(Entry(0));
   const std::string recorded = recorder.WaitRecorded(2);
   EXPECT_NE(recorded.find(first), std::string::npos) << recorded;
-  EXPECT_EQ(form_->TempMenuFiles.Count(), 1);  // opening changes nothing
+  EXPECT_EQ(form_->Program().TemporaryMenu().Files().Count(), 1);  // opening changes nothing
 }
 
 TEST_F(TempMenuTest, ADropIsSavedAtOnceAndALongPathStaysWhole) {
@@ -236,8 +237,8 @@ TEST_F(TempMenuTest, ADropIsSavedAtOnceAndALongPathStaysWhole) {
   const std::string long_path = dir_.Path() + "\\" + long_name;
   ASSERT_GT(long_path.size(), 300u);
   Drop({long_path});
-  ASSERT_EQ(form_->TempMenuFiles.Count(), 1);
-  EXPECT_EQ(form_->TempMenuFiles.Get(0), long_path);
+  ASSERT_EQ(form_->Program().TemporaryMenu().Files().Count(), 1);
+  EXPECT_EQ(form_->Program().TemporaryMenu().Files().Get(0), long_path);
   EXPECT_EQ(Entry(0).caption, std::string(39, 'x') + "…" + std::string(16, 'x') + ".txt");
   const std::string ini = test::ReadFile(dir_.File("Fenwisp.ini"));
   EXPECT_NE(ini.find("TEMP0=" + long_path + "\r\n"), std::string::npos) << ini;
@@ -276,7 +277,7 @@ TEST_F(TempMenuTest, LongNamesAreShortenedInTheMiddleKeepingTheirStartAndExtensi
     const auto items = OpenMenu();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].caption, c.caption);
-    EXPECT_EQ(form_->TempMenuFiles.Get(0), dir_.File(c.name));  // it opens the whole path
+    EXPECT_EQ(form_->Program().TemporaryMenu().Files().Get(0), dir_.File(c.name));  // it opens the whole path
   }
 }
 
@@ -312,7 +313,7 @@ TEST_F(TempMenuTest, GdiObjectsDoNotGrowOverAThousandDropsAndRebuilds) {
   // Each cycle drops three items on an emptied list, so it rebuilds three
   // entries and their separator: a thousand cycles stay quick.
   const auto cycle = [&] {
-    form_->TempMenuFiles.Clear();
+    form_->Program().TemporaryMenu().Files().Clear();
     Drop({text, folder, link});
   };
   for (int i = 0; i < 20; ++i) cycle();  // the shell warms its caches first
@@ -322,7 +323,7 @@ TEST_F(TempMenuTest, GdiObjectsDoNotGrowOverAThousandDropsAndRebuilds) {
   std::printf("live GDI objects: %d before, %d after 1000 drops\n", before, after);
   EXPECT_GT(before, 0);
   EXPECT_LE(after - before, 0);
-  EXPECT_EQ(form_->ImlIcons.Count(), 3);
+  EXPECT_EQ(form_->Program().TemporaryMenu().Icons().Count(), 3);
   EXPECT_EQ(form_->PumPopupMenu.Items().size(), 3u + 1 + kFixedItems);
 }
 
@@ -357,7 +358,7 @@ TEST_F(TempMenuTest, DroppedNamesOfAnyLanguageAreListedOpenedSavedAndReadBack) {
     const std::size_t entry = names.size() - 1 - i;
     EXPECT_EQ(items[entry].caption, names[i]);
     EXPECT_TRUE(items[entry].has_image);
-    EXPECT_EQ(MenuPixels(form_->ImlIcons, Entry(static_cast<int>(entry)).image_index), icon);
+    EXPECT_EQ(MenuPixels(form_->Program().TemporaryMenu().Icons(), Entry(static_cast<int>(entry)).image_index), icon);
     Entry(static_cast<int>(entry)).on_click(Entry(static_cast<int>(entry)));
     const std::string recorded = recorder.WaitRecorded(static_cast<int>(i) + 1);
     EXPECT_NE(recorded.find(paths[i] + "\n"), std::string::npos) << recorded;
@@ -366,11 +367,11 @@ TEST_F(TempMenuTest, DroppedNamesOfAnyLanguageAreListedOpenedSavedAndReadBack) {
   // Saved at the drop, and read back whole at the next start.
   form_->Destroy();
   form_.reset();
-  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
-  ASSERT_EQ(form_->TempMenuFiles.Count(), static_cast<int>(names.size()));
+  ASSERT_EQ(form_->Program().TemporaryMenu().Files().Count(), static_cast<int>(names.size()));
   for (std::size_t i = 0; i < names.size(); ++i) {
-    EXPECT_EQ(form_->TempMenuFiles.Get(names.size() - 1 - i), paths[i]);
+    EXPECT_EQ(form_->Program().TemporaryMenu().Files().Get(names.size() - 1 - i), paths[i]);
   }
   EXPECT_TRUE(test::CollectedErrors().empty());
 }

@@ -14,8 +14,8 @@
 #include "core/ini_text.h"
 #include "foreground_fixture.h"
 #include "menu_reader.h"
-#include "program/running_programs.h"
-#include "program/tied_photo_rules.h"
+#include "foreground/running_programs.h"
+#include "foreground/tied_photo_rules.h"
 #include "win/win_event_hook.h"
 
 namespace fenwisp {
@@ -174,7 +174,7 @@ TEST_F(TiedPhotoTest, TheDesktopInFrontHidesATiedPhotoUntilShownByHandOrUntied) 
 
   // Shown by hand, until another window comes to the front; then Fenwisp's
   // own in front keeps it as it is.
-  program_->TrayIconClicks(1);
+  program_->Tray().Icon.on_click(1);
   EXPECT_TRUE(first_->Visible());
   EXPECT_EQ(program_->GivenWayCount(), 0u);
   test::BringToFront(own.Handle());

@@ -14,6 +14,7 @@
 #include "photo_window/main_form.h"
 #include "picture_files.h"
 #include "gif_files.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/application.h"
 #include "win/dib.h"
@@ -86,7 +87,7 @@ class TurnTest : public ::testing::Test {
   void Start(const std::string& photo, const std::string& ini = "") {
     test::WriteFile(dir_.File("Fenwisp.bmp"), photo);
     if (!ini.empty()) test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     SetWindowPos(form_->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -138,7 +139,7 @@ class TurnTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(TurnTest, AKeyedPhotoTurnsPixelForPixelAboutItsCentreAndKeepsItsKeyColour) {
@@ -220,7 +221,7 @@ TEST_F(TurnTest, TheOrientationIsSavedAndAPhotoStartsAsSaved) {
   form_->Destroy();
   form_.reset();
 
-  form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+  form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
   form_->Create(App().Handle());
   EXPECT_EQ(form_->PhotoOrientation(), (Orientation{3, true}));
   EXPECT_EQ(Painted(), shown);

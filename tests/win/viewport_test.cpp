@@ -12,6 +12,7 @@
 #include "photo_window/main_form.h"
 #include "gif_files.h"
 #include "picture_files.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "win/application.h"
 
@@ -45,7 +46,7 @@ class ViewportTest : public ::testing::Test {
   void SetUp() override {
     test::CollectedErrors().clear();
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(300, 200, Placed));
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     Layout({kSmall});
@@ -87,7 +88,7 @@ class ViewportTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
   std::vector<MonitorArea> monitors_;
 };
 
@@ -135,7 +136,7 @@ TEST_F(ViewportTest, TheWindowIsThePartOnTheScreenAcrossEdgesAndNegativeCoordina
 // The settings keep the photo's place, not the window's.
 TEST_F(ViewportTest, TheSavedPlaceIsThePhotos) {
   ShowAt(400, {-700, -300});
-  form_->SaveSettings();
+  form_->Program().SaveSettings();
   const std::string ini = test::ReadFile(dir_.File("Fenwisp.ini"));
   EXPECT_NE(ini.find("LEFT=-700\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("TOP=-300\r\n"), std::string::npos) << ini;

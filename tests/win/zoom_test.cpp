@@ -14,6 +14,7 @@
 #include "picture/bitmap.h"
 #include "picture_files.h"
 #include "win/handles.h"
+#include "solo_photo.h"
 #include "test_support.h"
 #include "photo_window/constants.h"
 #include "win/wide.h"
@@ -36,7 +37,7 @@ class ZoomTest : public ::testing::Test {
   void Start(int width, int height, unsigned (*pixel)(int, int), const std::string& ini = "") {
     test::WriteFile(dir_.File("Fenwisp.bmp"), test::MakeBmp24(width, height, pixel));
     if (!ini.empty()) test::WriteFile(dir_.File("Fenwisp.ini"), ini);
-    form_ = std::make_unique<TMainForm>(dir_.File("Fenwisp.exe"));
+    form_ = std::make_unique<test::SoloPhoto>(dir_.File("Fenwisp.exe"));
     form_->Create(App().Handle());
     ASSERT_TRUE(test::CollectedErrors().empty());
     SetWindowPos(form_->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -81,7 +82,7 @@ class ZoomTest : public ::testing::Test {
   bool Hits(POINT screen) const { return WindowFromPoint(screen) == form_->Handle(); }
 
   test::TempDir dir_;
-  std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<test::SoloPhoto> form_;
 };
 
 TEST_F(ZoomTest, TheWindowIsThePhotoTimesTheScaleRoundedAtEveryStep) {

@@ -1,4 +1,4 @@
-#include "photo_window/clipboard_rules.h"
+#include "core/pasted_name.h"
 
 #include <cstdio>
 

@@ -1,14 +1,13 @@
-// Starting with Windows: the program's value under the current user's Run
-// key, the menu's check that shows whether Windows will start this very
-// program, and the value following the program when it has been moved.
-// Nothing else of the program goes into the registry.
-#include "photo_window/constants.h"
-#include "program/program.h"
-#include "win/wide.h"
-#include "photo_window/startup_rules.h"
+// Starting with Windows: the Run key's value, the menu's check that shows
+// whether Windows will start this very program, and the value following
+// the program when it has been moved.
+#include "startup/startup_entry.h"
+
 #include "core/error.h"
+#include "startup/startup_rules.h"
 #include "win/registry.h"
 #include "win/single_instance.h"
+#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -29,12 +28,19 @@ std::optional<std::string> StartedProgram(const std::string& command) {
 
 }  // namespace
 
-std::string TProgram::StartupCommand() const { return RunCommandFor(program_path_); }
+StartupEntry::StartupEntry(std::string program_path) : program_path_(std::move(program_path)) {
+  item.caption = "スタートアップに登録(&S)";
+  item.auto_check = true;
+  // The item has already toggled its own mark.
+  item.on_click = [this](MenuItem&) { Set(item.checked); };
+}
+
+std::string StartupEntry::Command() const { return RunCommandFor(program_path_); }
 
 // On only when Windows will start this very program: the value names it
 // (as a path: case, short names and "..\" do not matter) and Task Manager
 // or Settings have not switched the entry off.
-bool TProgram::StartsWithWindows() const {
+bool StartupEntry::On() const {
   const auto command = RegistryKey(kRunKey, false).ReadText(kStartupValueName);
   if (!command) return false;
   const auto program = StartedProgram(*command);
@@ -46,7 +52,7 @@ bool TProgram::StartsWithWindows() const {
 // Checked, the value names this program, and an entry switched off in Task
 // Manager is switched on again: the user has just asked for it here.
 // Unchecked, the value goes; nothing else under the key is touched.
-void TProgram::SetStartsWithWindows(bool on) {
+void StartupEntry::Set(bool on) {
   RegistryKey run(kRunKey, on);
   if (!on) {
     if (!run.DeleteValue(kStartupValueName) && run.IsOpen()) {
@@ -54,7 +60,7 @@ void TProgram::SetStartsWithWindows(bool on) {
     }
     return;
   }
-  if (!run.WriteText(kStartupValueName, StartupCommand())) throw Error("スタートアップに登録できません");
+  if (!run.WriteText(kStartupValueName, Command())) throw Error("スタートアップに登録できません");
   RegistryKey approved(kStartupApprovedKey, false);
   if (const auto data = approved.ReadBinary(kStartupValueName)) {
     if (const auto enabled = StartupApprovedEnabled(*data)) {
@@ -63,19 +69,16 @@ void TProgram::SetStartsWithWindows(bool on) {
   }
 }
 
-// The item has already toggled its own mark.
-void TProgram::MnuStartupClick() { SetStartsWithWindows(MnuStartup.checked); }
-
 // A program moved to another folder (or the folder renamed) leaves a value
 // naming a program that is no longer there: this copy takes the value over,
 // so Windows starts it from its new place. A value naming a program that is
 // there, another copy say, is left to it. Whether Windows may start the
 // entry (StartupApproved) stays as the user set it.
-void TProgram::FollowMovedStartupEntry() {
+void StartupEntry::FollowMove() {
   RegistryKey run(kRunKey, false);
   const auto command = run.ReadText(kStartupValueName);
   if (!command || RunCommandPrograms(*command).empty() || StartedProgram(*command)) return;
-  if (!run.WriteText(kStartupValueName, StartupCommand())) throw Error("スタートアップに登録できません");
+  if (!run.WriteText(kStartupValueName, Command())) throw Error("スタートアップに登録できません");
 }
 
 }  // namespace fenwisp

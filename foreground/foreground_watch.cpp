@@ -1,24 +1,11 @@
-// The window in front, followed through the system's event hooks: giving
-// way to full-screen programs (全画面では隠す(&F)) and photos tied to a
-// program (program/tied_photos.cpp). While either is asked for, a hook on
-// the system's foreground changes, and, for giving way, one on the
-// foreground window's process (the window's moves and size, its hiding,
-// its end), post one look at the foreground window to the photo window
-// later starts talk to. Each photo is then hidden while a rule hides it
-// (program/tied_photo_rules.h: its tie, a full-screen program on its
-// monitor, program/full_screen_rules.h) and shown again, where it was and
-// without taking the focus, once none does. No timer: nothing runs while
-// nothing changes, and with neither asked for no hook is held. Which
-// photos a rule hid is kept here only, so a crash never leaves photos
-// hidden at the next start.
-#include <algorithm>
-#include <vector>
+#include "foreground/foreground_watch.h"
 
-#include "photo_window/main_form.h"
-#include "program/full_screen_rules.h"
-#include "program/program.h"
-#include "program/running_programs.h"
-#include "program/tied_photo_rules.h"
+#include <algorithm>
+
+#include "foreground/full_screen_rules.h"
+#include "foreground/running_programs.h"
+#include "foreground/tied_photo_rules.h"
+#include "win/shell.h"
 #include "win/wide.h"
 
 namespace fenwisp {
@@ -95,30 +82,27 @@ void ShowGivenBack(HWND photo) {
 
 }  // namespace
 
-void TProgram::MnuHideFullScreenClick() {
-  SetHideForFullScreen(MnuHideFullScreen.checked);
-  SaveSettings();
+ForegroundWatch::ForegroundWatch(Photos photos, std::function<bool()> post_look)
+    : photos_(std::move(photos)), post_look_(std::move(post_look)) {
+  item.caption = "全画面では隠す(&F)";
+  item.auto_check = true;
+  // The item has already toggled its own mark.
+  item.on_click = [this](MenuItem&) {
+    SetHideForFullScreen(item.checked);
+    if (on_option_changed) on_option_changed();
+  };
 }
 
-// On, the window in front now is looked at at once; off, every photo that
-// gave way comes back (but those their tie hides).
-void TProgram::SetHideForFullScreen(bool on) {
+void ForegroundWatch::SetHideForFullScreen(bool on) {
   hide_full_screen_ = on;
-  MnuHideFullScreen.checked = on;
+  item.checked = on;
   foreground_ = nullptr;
   foreground_window_hook_.Reset();
-  for (PhotoEntry& photo : photos_) photo.shown_by_hand = false;
-  WatchForeground();
-  CheckFullScreen();
+  for (const WatchedPhoto& photo : photos_()) photo.state->shown_by_hand = false;
 }
 
-bool TProgram::AnyPhotoTied() const {
-  return std::any_of(photos_.begin(), photos_.end(),
-                     [](const PhotoEntry& p) { return p.window && !p.window->ShowWith().empty(); });
-}
-
-void TProgram::WatchForeground() {
-  if (ended_ || !(hide_full_screen_ || AnyPhotoTied())) {
+void ForegroundWatch::Watch(bool any_tied) {
+  if (stopped_ || !(hide_full_screen_ || any_tied)) {
     foreground_hook_.Reset();
     foreground_window_hook_.Reset();
     foreground_ = nullptr;
@@ -128,13 +112,19 @@ void TProgram::WatchForeground() {
   if (foreground_hook_.Active()) return;
   foreground_ = nullptr;
   foreground_hook_.Set(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, 0, 0,
-                       [this](DWORD event, HWND window, LONG object, LONG) { FullScreenEvent(event, window, object); });
+                       [this](DWORD event, HWND window, LONG object, LONG) { Event(event, window, object); });
+}
+
+void ForegroundWatch::Stop() {
+  stopped_ = true;
+  foreground_hook_.Reset();
+  foreground_window_hook_.Reset();
 }
 
 // A window come to the front (the same one again too), or a change to the
 // one in front (it moved, grew, was hidden or went): one look, posted, for
 // all the events that come before it.
-void TProgram::FullScreenEvent(DWORD event, HWND window, LONG object) {
+void ForegroundWatch::Event(DWORD event, HWND window, LONG object) {
   const bool front_changed = object == OBJID_WINDOW && window && window == foreground_;
   if (event == EVENT_SYSTEM_FOREGROUND) {
     new_foreground_ = true;
@@ -143,8 +133,8 @@ void TProgram::FullScreenEvent(DWORD event, HWND window, LONG object) {
   }
   // The window goes: the look may come before it is quite gone.
   if (event == EVENT_OBJECT_DESTROY && front_changed) front_gone_ = window;
-  if (check_posted_ || !window_.Handle()) return;
-  check_posted_ = PostMessageW(window_.Handle(), kMsgCheckFullScreen, 0, 0) != FALSE;
+  if (look_posted_) return;
+  look_posted_ = post_look_();
 }
 
 // Another window in front: what was shown by hand is no longer. While
@@ -152,9 +142,9 @@ void TProgram::FullScreenEvent(DWORD event, HWND window, LONG object) {
 // alone is not taken by every system: Wine refuses a hook on another
 // process's thread): another program's only, as the photos, their menus
 // and boxes are never full-screen programs.
-void TProgram::FollowForeground(HWND foreground) {
+void ForegroundWatch::Follow(HWND foreground) {
   foreground_ = foreground;
-  for (PhotoEntry& photo : photos_) photo.shown_by_hand = false;
+  for (const WatchedPhoto& photo : photos_()) photo.state->shown_by_hand = false;
   if (foreground != front_gone_) front_gone_ = nullptr;
   DWORD process = 0;
   if (!hide_full_screen_ || !foreground || !GetWindowThreadProcessId(foreground, &process) ||
@@ -163,59 +153,87 @@ void TProgram::FollowForeground(HWND foreground) {
     return;
   }
   foreground_window_hook_.Set(EVENT_OBJECT_DESTROY, EVENT_OBJECT_LOCATIONCHANGE, process, 0,
-                              [this](DWORD event, HWND window, LONG object, LONG) {
-                                FullScreenEvent(event, window, object);
-                              });
+                              [this](DWORD event, HWND window, LONG object, LONG) { Event(event, window, object); });
 }
 
-void TProgram::CheckFullScreen() {
-  check_posted_ = false;
-  if (ended_) return;
-  if (!WatchesForeground()) {
+void ForegroundWatch::Look() {
+  look_posted_ = false;
+  if (stopped_) return;
+  if (!Active()) {
     GiveBackPhotos();
     return;
   }
   const HWND foreground = GetForegroundWindow();
-  if (foreground != foreground_ || new_foreground_) FollowForeground(foreground);
+  if (foreground != foreground_ || new_foreground_) Follow(foreground);
   new_foreground_ = false;
   const bool there = foreground && foreground != front_gone_ && IsWindow(foreground);
   const std::vector<HMONITOR> covered =
       hide_full_screen_ && there ? CoveredMonitors(foreground) : std::vector<HMONITOR>{};
   const FrontProgram front = there ? FrontProgramOf(foreground) : FrontProgram{};
-  for (PhotoEntry& photo : photos_) {
-    if (!photo.window || !photo.window->Handle()) continue;
-    const HWND window = photo.window->Handle();
-    const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    const std::string& tied = photo.window->ShowWith();
+  for (const WatchedPhoto& photo : photos_()) {
+    if (!photo.window) continue;
+    GiveWayState& state = *photo.state;
+    const HMONITOR monitor = MonitorFromWindow(photo.window, MONITOR_DEFAULTTONEAREST);
     TiedPhotoFacts facts;
-    facts.tied = !tied.empty();
-    facts.front = front.For(tied);
-    facts.shown_by_hand = photo.shown_by_hand;
+    facts.tied = !photo.tied.empty();
+    facts.front = front.For(photo.tied);
+    facts.shown_by_hand = state.shown_by_hand;
     facts.full_screen = std::find(covered.begin(), covered.end(), monitor) != covered.end();
-    facts.tie_hid = photo.tie_hides;
+    facts.tie_hid = state.tie_hides;
     const TiedPhotoVerdict verdict = DecideTiedPhoto(facts);
-    photo.tie_hides = verdict.tie_hides;
-    if (verdict.hidden && photo.window->Visible()) {
-      photo.window->Hide();
-      photo.held_back = true;
-    } else if (!verdict.hidden && photo.held_back) {
-      photo.held_back = false;
-      ShowGivenBack(window);
+    state.tie_hides = verdict.tie_hides;
+    if (verdict.hidden && IsWindowVisible(photo.window)) {
+      ShowWindow(photo.window, SW_HIDE);
+      state.held_back = true;
+    } else if (!verdict.hidden && state.held_back) {
+      state.held_back = false;
+      ShowGivenBack(photo.window);
     }
   }
 }
 
-void TProgram::GiveBackPhotos() {
-  for (PhotoEntry& photo : photos_) {
-    if (!photo.held_back) continue;
-    photo.held_back = false;
-    if (photo.window && photo.window->Handle()) ShowGivenBack(photo.window->Handle());
+void ForegroundWatch::GiveBackPhotos() {
+  for (const WatchedPhoto& photo : photos_()) {
+    if (!photo.state->held_back) continue;
+    photo.state->held_back = false;
+    if (photo.window) ShowGivenBack(photo.window);
   }
 }
 
-std::size_t TProgram::GivenWayCount() const {
+std::size_t ForegroundWatch::GivenWayCount() const {
+  const std::vector<WatchedPhoto> photos = photos_();
   return static_cast<std::size_t>(
-      std::count_if(photos_.begin(), photos_.end(), [](const PhotoEntry& p) { return p.held_back; }));
+      std::count_if(photos.begin(), photos.end(), [](const WatchedPhoto& p) { return p.state->held_back; }));
+}
+
+void ForegroundWatch::ListPrograms(const std::string& tied, std::vector<std::string>& names,
+                                   std::vector<std::shared_ptr<const UniqueBitmap>>& icons) {
+  const std::vector<RunningProgram> running = ProgramsWithWindows(GetCurrentProcessId());
+  std::vector<std::string> running_names;
+  for (const RunningProgram& program : running) running_names.push_back(program.name);
+  names = ProgramMenuNames(running_names, tied);
+  std::vector<ListedIcon> icons_now;
+  icons.clear();
+  for (const std::string& name : names) {
+    const auto program = std::find_if(running.begin(), running.end(),
+                                      [&name](const RunningProgram& p) { return SameProgramName(p.name, name); });
+    std::shared_ptr<const UniqueBitmap> icon;
+    if (program != running.end()) {
+      const auto known = std::find_if(program_icons_.begin(), program_icons_.end(),
+                                      [&program](const ListedIcon& i) { return i.path == program->path; });
+      if (known != program_icons_.end()) {
+        icon = known->bitmap;
+      } else {
+        // The list renders a copy; this handle goes at the end of the block.
+        const UniqueIcon shell_icon = GetSmallShellIcon(program->path);
+        icon = icon_renderer_.MenuBitmap(icon_renderer_.AddIcon(shell_icon.get()));
+        icon_renderer_.Delete(0);
+      }
+      icons_now.push_back({program->path, icon});
+    }
+    icons.push_back(std::move(icon));
+  }
+  program_icons_ = std::move(icons_now);
 }
 
 }  // namespace fenwisp

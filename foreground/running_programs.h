@@ -10,7 +10,7 @@
 
 namespace fenwisp {
 
-// The shell's desktop or one of its taskbars (program/full_screen_rules.h's
+// The shell's desktop or one of its taskbars (foreground/full_screen_rules.h's
 // IsShellClass), or the desktop window itself.
 bool IsShellWindow(HWND window);
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "photo_window/clipboard_rules.h"
+#include "core/pasted_name.h"
 #include "picture/png_writer.h"
 
 namespace fenwisp {

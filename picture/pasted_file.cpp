@@ -1,10 +1,9 @@
-#include "photo_window/pasted_file.h"
+#include "picture/pasted_file.h"
 
 #include "core/error.h"
 #include "core/error_text.h"
 #include "core/path_text.h"
 #include "core/picture_limits.h"
-#include "program/program.h"
 #include "win/wide.h"
 
 namespace fenwisp {
@@ -76,18 +75,6 @@ void PngFileWriter::CheckStarted() const {
 
 void PngFileWriter::Finish() {
   if (encoder_.Finish() != png::Status::kOk || !target_.Close()) ThrowWriteError(folder_);
-}
-
-// A picture that does not show leaves nothing behind.
-void TProgram::AddPastedPhoto(PastedFile& pasted, const std::function<void(const std::string& name)>& add) {
-  const std::string path = pasted.Keep();
-  const std::size_t photos = PhotoCount();
-  try {
-    add(RelativeToProgram(program_path_, path));
-  } catch (...) {
-    if (PhotoCount() == photos) pasted.Unkeep();
-    throw;
-  }
 }
 
 }  // namespace fenwisp

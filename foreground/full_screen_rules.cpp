@@ -1,4 +1,4 @@
-#include "program/full_screen_rules.h"
+#include "foreground/full_screen_rules.h"
 
 #include "core/ascii_case.h"
 

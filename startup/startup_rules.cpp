@@ -1,4 +1,4 @@
-#include "photo_window/startup_rules.h"
+#include "startup/startup_rules.h"
 
 namespace fenwisp {
 

@@ -1,4 +1,4 @@
-#include "program/tied_photo_rules.h"
+#include "foreground/tied_photo_rules.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "program/running_programs.h"
+#include "foreground/running_programs.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "program/full_screen_rules.h"
-#include "program/tied_photo_rules.h"
+#include "foreground/full_screen_rules.h"
+#include "foreground/tied_photo_rules.h"
 #include "win/handles.h"
 #include "win/system_library.h"
 #include "win/wide.h"
