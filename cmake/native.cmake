@@ -22,6 +22,11 @@ target_include_directories(resample_plain_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(resample_plain_tests PRIVATE GTest::gtest_main)
 gtest_discover_tests(resample_plain_tests TEST_PREFIX plain. DISCOVERY_TIMEOUT 30)
 
+# Every include runs downward (scripts/check_includes.py): the tree is
+# checked, and so is the check, on small trees of its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME IncludeCheck COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/scripts/check_includes_test.py)
+
 # BMP reader tests read the BMP suite kept beside the repository (never copied
 # into it) and its reference PNGs through Debian's stb_image (libstb-dev).
 target_compile_definitions(unit_tests PRIVATE
