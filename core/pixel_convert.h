@@ -1,8 +1,11 @@
 // Pixel conversions the readers and the clipboard share: a channel of any
 // width scaled to a byte, a bit-field mask checked and taken apart, and
-// premultiplied colours turned back into straight ones. Pixels are
-// 0xAARRGGBB. No Windows here; the per-pixel functions are inline, for the
-// decoders' loops.
+// premultiplied colours turned back into straight ones (and laid over
+// white). Pixels are 0xAARRGGBB. No Windows here; the per-pixel functions
+// are inline, for the decoders' loops. Premultiplying is the imaging
+// component's (wic::Premultiply, picture/wic_reader.h): a picture made in
+// memory must come out as the same pixels read from a PNG file would, on
+// whatever system's converter reads them.
 #pragma once
 
 #include <cstddef>
