@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "core/bmp_format.h"
+#include "core/pixel_convert.h"
 
 namespace fenwisp::bmp::detail {
 namespace {
 
+// A colour mask inside the pixel, one run of ones or none (a channel of 0).
 bool MaskIsUsable(std::uint32_t mask, int bits_per_pixel) {
   if (bits_per_pixel == 16 && (mask & 0xFFFF0000u) != 0) return false;
-  if (mask == 0) return true;
-  std::uint64_t m = mask;
-  while ((m & 1) == 0) m >>= 1;
-  return (m & (m + 1)) == 0;  // one run of ones
+  return mask == 0 || pixel::IsOneRun(mask);
 }
 
 // What the information header says, whichever of its kinds it is.

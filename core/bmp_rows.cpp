@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bmp_format.h"
+#include "core/pixel_convert.h"
 
 // On x86 the 24- and 32-bit rows have SSE versions, chosen at run time so
 // the 32-bit Windows build needs no extra compiler options.
@@ -144,38 +145,26 @@ bool HasSse2() {
 }
 #endif
 
-// Exact scaling of an n-bit channel value to 8 bits.
-std::uint32_t Scale(std::uint64_t v, int bits) {
-  if (bits == 0) return 0;
-  const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
-  return static_cast<std::uint32_t>((v * 255 + max / 2) / max);
-}
-
+// A bit-field channel's values as output bits: through a table for
+// channels of up to 16 bits, scaled per pixel beyond.
 struct Channel {
-  std::uint32_t mask = 0;
-  int shift = 0;
-  int bits = 0;
+  pixel::MaskChannel field;
   int out_shift = 0;               // 16 for red, 8 for green, 0 for blue
   std::vector<std::uint32_t> lut;  // value >> shift -> output bits, if bits <= 16
 
   void Set(std::uint32_t m, int out) {
-    mask = m;
+    field = pixel::MaskChannel(m);
     out_shift = out;
-    shift = 0;
-    bits = 0;
-    if (m != 0) {
-      while (((m >> shift) & 1) == 0) ++shift;
-      while (bits + shift < 32 && ((m >> (shift + bits)) & 1) != 0) ++bits;
-    }
     lut.clear();
-    if (bits <= 16) {
-      lut.resize(std::size_t{1} << bits);
-      for (std::size_t v = 0; v < lut.size(); ++v) lut[v] = Scale(v, bits) << out_shift;
+    if (field.bits <= 16) {
+      lut.resize(std::size_t{1} << field.bits);
+      for (std::size_t v = 0; v < lut.size(); ++v) {
+        lut[v] = pixel::ScaleToByte(static_cast<std::uint32_t>(v), field.max) << out_shift;
+      }
     }
   }
   std::uint32_t Get(std::uint32_t px) const {
-    const std::uint32_t v = (px & mask) >> shift;
-    return bits <= 16 ? lut[v] : Scale(v, bits) << out_shift;
+    return field.bits <= 16 ? lut[field.Value(px)] : field.Byte(px) << out_shift;
   }
 };
 
@@ -183,8 +172,8 @@ void Row16(const std::uint8_t* s, std::uint32_t* d, int width, const Channel* ch
   const std::uint32_t* rl = ch[0].lut.data();
   const std::uint32_t* gl = ch[1].lut.data();
   const std::uint32_t* bl = ch[2].lut.data();
-  const std::uint32_t rm = ch[0].mask, gm = ch[1].mask, bm = ch[2].mask;
-  const int rs = ch[0].shift, gs = ch[1].shift, bs = ch[2].shift;
+  const std::uint32_t rm = ch[0].field.mask, gm = ch[1].field.mask, bm = ch[2].field.mask;
+  const int rs = ch[0].field.shift, gs = ch[1].field.shift, bs = ch[2].field.shift;
   for (int x = 0; x < width; ++x, s += 2) {
     const std::uint32_t v = static_cast<std::uint32_t>(s[0]) | (static_cast<std::uint32_t>(s[1]) << 8);
     d[x] = rl[(v & rm) >> rs] | gl[(v & gm) >> gs] | bl[(v & bm) >> bs];
@@ -295,8 +284,8 @@ Status DecodeMaskedRows(const Bands& b) {
   ch[2].Set(bm, 0);
   const Channel* channels = ch;
   if (bits == 16) return EachPlainRow(b, Row16, channels);
-  if (ch[0].bits == 8 && ch[1].bits == 8 && ch[2].bits == 8) {
-    return EachPlainRow(b, Row32Bytes, ch[0].shift, ch[1].shift, ch[2].shift);
+  if (ch[0].field.bits == 8 && ch[1].field.bits == 8 && ch[2].field.bits == 8) {
+    return EachPlainRow(b, Row32Bytes, ch[0].field.shift, ch[1].field.shift, ch[2].field.shift);
   }
   return EachPlainRow(b, Row32Fields, channels);
 }

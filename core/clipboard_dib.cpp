@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/bmp_format.h"
+#include "core/pixel_convert.h"
 
 namespace fenwisp::clip {
 
@@ -18,25 +19,6 @@ using bmp::detail::U32;
 
 constexpr std::uint32_t kBitFields = 3;       // BI_BITFIELDS
 constexpr std::uint32_t kAlphaBitFields = 6;  // BI_ALPHABITFIELDS
-
-bool OneRunOfOnes(std::uint32_t mask) {
-  if (mask == 0) return false;
-  std::uint64_t m = mask;
-  while ((m & 1) == 0) m >>= 1;
-  return (m & (m + 1)) == 0;
-}
-
-int LowestBit(std::uint32_t mask) {
-  int shift = 0;
-  while ((mask >> shift & 1) == 0) ++shift;
-  return shift;
-}
-
-// The alpha of a pixel as 0..255 from its bits under the mask.
-std::uint32_t AlphaOf(std::uint32_t pixel, std::uint32_t mask, int shift, std::uint32_t top) {
-  const std::uint32_t a = (pixel & mask) >> shift;
-  return top == 255 ? a : static_cast<std::uint32_t>((std::uint64_t{a} * 255 + top / 2) / top);
-}
 
 // The colour masks the pixels are read with: the header's (or those after
 // it) for bit fields, the fixed 8-bit ones of a 32-bit BI_RGB picture.
@@ -99,7 +81,7 @@ bool ReadDibLayout(const std::uint8_t* data, std::size_t size, DibLayout& out) {
   std::uint32_t alpha_mask = 0;
   if (bits == 32 && header_size >= 56) alpha_mask = U32(data + 52);
   if (bits == 32 && header_size == 40 && compression == kAlphaBitFields) alpha_mask = U32(data + 52);
-  if (!OneRunOfOnes(alpha_mask) || (alpha_mask & ColourBits(data, header_size, compression)) != 0) {
+  if (!pixel::IsOneRun(alpha_mask) || (alpha_mask & ColourBits(data, header_size, compression)) != 0) {
     alpha_mask = 0;
   }
   out.header_size = header_size;
@@ -204,15 +186,15 @@ class BandPasser {
  public:
   BandPasser(const std::uint8_t* pixels, const DibGeometry& g, std::uint32_t mask, int band_rows,
              const DibRows& rows)
-      : pixels_(pixels), g_(g), row_pixels_(static_cast<std::size_t>(g.width)), mask_(mask),
-        shift_(mask != 0 ? LowestBit(mask) : 0), top_value_(mask >> shift_), band_rows_(band_rows), rows_(rows) {}
+      : pixels_(pixels), g_(g), row_pixels_(static_cast<std::size_t>(g.width)), alpha_channel_(mask),
+        band_rows_(band_rows), rows_(rows) {}
 
   // The alpha counts once it is not zero at 8 bits, as it is shown.
   bool FindAlpha() {
-    if (mask_ != 0) {
+    if (alpha_channel_.mask != 0) {
       const std::size_t count = row_pixels_ * static_cast<std::size_t>(g_.height);
       for (std::size_t i = 0; i < count && !alpha_; ++i) {
-        alpha_ = AlphaOf(U32(pixels_ + 4 * i), mask_, shift_, top_value_) != 0;
+        alpha_ = alpha_channel_.Byte(U32(pixels_ + 4 * i)) != 0;
       }
     }
     return alpha_;
@@ -245,7 +227,7 @@ class BandPasser {
         alpha_ ? pixels_ + static_cast<std::size_t>(g_.top_down ? y : g_.height - 1 - y) * row_pixels_ * 4 : nullptr;
     for (std::size_t x = 0; x < row_pixels_; ++x) {
       const std::uint32_t colour = U32(in + 4 * x) & 0x00FFFFFFu;
-      const std::uint32_t a = alpha_ ? AlphaOf(U32(source + 4 * x), mask_, shift_, top_value_) : 255;
+      const std::uint32_t a = alpha_ ? alpha_channel_.Byte(U32(source + 4 * x)) : 255;
       out[x] = colour | a << 24;
     }
   }
@@ -253,9 +235,7 @@ class BandPasser {
   const std::uint8_t* pixels_;
   const DibGeometry& g_;
   const std::size_t row_pixels_;
-  const std::uint32_t mask_;
-  const int shift_;
-  const std::uint32_t top_value_;
+  const pixel::MaskChannel alpha_channel_;  // of one run of ones, or none
   const int band_rows_;
   const DibRows& rows_;
   bool alpha_ = false;

@@ -14,7 +14,9 @@
 #include "core/path_text.h"
 #include "core/picture_limits.h"
 #include "core/pasted_name.h"
+#include "core/pixel_convert.h"
 #include "photo_window/main_form.h"
+#include "picture/bitmap_bands.h"
 #include "picture/pasted_file.h"
 #include "picture/png_writer.h"
 #include "picture/wic_reader.h"
@@ -142,8 +144,8 @@ std::optional<Bitmap> ReadDib(const LockedGlobal& dib, const PastedFile& pasted)
   return target.Finish();
 }
 
-// A device bitmap is read a band at a time through a 32-bit DIB; nothing
-// when the system cannot read it.
+// A device bitmap is read a band at a time as 32-bit pixels; nothing when
+// the system cannot read it.
 std::optional<Bitmap> ReadBitmap(HBITMAP bitmap, const PastedFile& pasted) {
   BITMAP info{};
   if (!GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0) return std::nullopt;
@@ -152,20 +154,19 @@ std::optional<Bitmap> ReadBitmap(HBITMAP bitmap, const PastedFile& pasted) {
       std::uint64_t(width) * std::uint64_t(height) > bmp::kMaxPixels) {
     throw Error(kPictureOutOfMemory);
   }
-  std::uint32_t* band = nullptr;
-  UniqueBitmap band_bitmap = MakeDib32Section(width, kBandRows, band);
-  if (!band_bitmap || !band) throw Error(kPictureOutOfMemory);
-  WindowDc screen;
+  BitmapBands bands(bitmap, width, BitmapBands::Sections::kCopied);
+  if (!bands.Open()) {
+    // No band is a lack of memory; a band but no way to copy into it, a
+    // bitmap the system does not read.
+    if (!bands.Band()) throw Error(kPictureOutOfMemory);
+    return std::nullopt;
+  }
   PastedPicture target(pasted);
   for (int top = 0; top < height; top += kBandRows) {
     const int count = std::min(kBandRows, height - top);
-    // Scan lines count from the bottom; the band is asked for top-down.
-    BITMAPINFO header = Dib32Header(width, -height);
-    if (GetDIBits(screen.get(), bitmap, static_cast<UINT>(height - top - count), static_cast<UINT>(count), band,
-                  &header, DIB_RGB_COLORS) != count) {
-      return std::nullopt;
-    }
-    if (!target.Rows(band, top, count, width, height, false)) break;
+    const std::uint32_t* rows = bands.Rows(top, count);
+    if (!rows) return std::nullopt;
+    if (!target.Rows(rows, top, count, width, height, false)) break;
   }
   target.CheckStarted();
   return target.Finish();
@@ -185,30 +186,12 @@ std::optional<Bitmap> ReadPasted(UINT format, const PastedFile& pasted) {
   return Bitmap();
 }
 
-// The photo's pixels with straight alpha, as PNG and CF_DIBV5 hold them.
-bool Unpremultiply(std::uint32_t* pixels, std::size_t count) {
-  bool alpha = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = pixels[i], a = p >> 24;
-    if (a == 255) continue;
-    alpha = true;
-    if (a == 0) {
-      pixels[i] = 0;
-      continue;
-    }
-    const auto straight = [&](int shift) {
-      return std::min<std::uint32_t>(255, ((p >> shift & 0xFF) * 255 + a / 2) / a) << shift;
-    };
-    pixels[i] = a << 24 | straight(16) | straight(8) | straight(0);
-  }
-  return alpha;
-}
-
 // CF_DIBV5: 32 bits with the alpha, bottom-up, its masks in the header.
 UniqueGlobal DibV5(const std::uint32_t* pixels, int width, int height) {
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   UniqueGlobal memory = GlobalCopy(nullptr, sizeof(BITMAPV5HEADER) + row * height);
-  auto* to = memory ? static_cast<std::uint8_t*>(GlobalLock(memory.get())) : nullptr;
+  LockedGlobal locked(memory.get());
+  std::uint8_t* to = locked.data();
   if (!to) return {};
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
@@ -228,7 +211,6 @@ UniqueGlobal DibV5(const std::uint32_t* pixels, int width, int height) {
   for (int y = 0; y < height; ++y) {
     std::memcpy(to + sizeof header + row * (height - 1 - y), pixels + static_cast<std::size_t>(y) * width, row);
   }
-  GlobalUnlock(memory.get());
   return memory;
 }
 
@@ -236,7 +218,8 @@ UniqueGlobal DibV5(const std::uint32_t* pixels, int width, int height) {
 UniqueGlobal Dib24OverWhite(const std::uint32_t* pixels, int width, int height) {
   const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
   UniqueGlobal memory = GlobalCopy(nullptr, sizeof(BITMAPINFOHEADER) + row * height);
-  auto* to = memory ? static_cast<std::uint8_t*>(GlobalLock(memory.get())) : nullptr;
+  LockedGlobal locked(memory.get());
+  std::uint8_t* to = locked.data();
   if (!to) return {};
   const BITMAPINFO info = Dib32Header(width, height);
   BITMAPINFOHEADER header = info.bmiHeader;
@@ -244,17 +227,9 @@ UniqueGlobal Dib24OverWhite(const std::uint32_t* pixels, int width, int height) 
   header.biSizeImage = static_cast<DWORD>(row * height);
   std::memcpy(to, &header, sizeof header);
   for (int y = 0; y < height; ++y) {
-    std::uint8_t* out = to + sizeof header + row * (height - 1 - y);
-    const std::uint32_t* in = pixels + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t a = in[x] >> 24;
-      for (int c = 0; c < 3; ++c) {
-        const std::uint32_t v = in[x] >> (8 * c) & 0xFF;
-        out[3 * x + c] = static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255);
-      }
-    }
+    pixel::RowOverWhite(pixels + static_cast<std::size_t>(y) * width, to + sizeof header + row * (height - 1 - y),
+                        static_cast<std::size_t>(width));
   }
-  GlobalUnlock(memory.get());
   return memory;
 }
 
@@ -306,7 +281,7 @@ void TMainForm::MnuCopyClick() {
     throw Error(kNoMemoryToCopy);
   }
   auto* pixels = static_cast<std::uint32_t*>(section.dsBm.bmBits);
-  const bool alpha = Unpremultiply(pixels, static_cast<std::size_t>(width) * height);
+  const bool alpha = pixel::Unpremultiply(pixels, static_cast<std::size_t>(width) * height);
   const UINT png_format = PngClipboardFormat();
   UniqueGlobal png = png::InMemory(pixels, width, height, alpha);
   UniqueGlobal v5 = DibV5(pixels, width, height);

@@ -63,7 +63,8 @@ class TMainForm : public Form {
   // shows the photo itself.
   HBITMAP ShownPicture() const { return shown_.get(); }
 
-  // The photo's values as the settings file keeps them (settings/settings.cpp).
+  // The photo's values as the settings file keeps them
+  // (photo_window/photo_settings.cpp).
   PhotoSettings Settings() const;
   void ApplySettings(const PhotoSettings& settings);
 

@@ -1,13 +1,13 @@
-// A picture at another size: the pixels are fetched a band at a time (from
-// the device bitmap through a band-sized DIB section, or read in place from
-// a DIB section, an animation's canvas included) and resampled by
-// core/resample.h into a DIB section's bits.
+// A picture at another size: the pixels are fetched a band at a time
+// (picture/bitmap_bands.h: from the device bitmap through a band-sized DIB
+// section, or read in place from a DIB section, an animation's canvas
+// included) and resampled by core/resample.h into a DIB section's bits.
 #include <cstdint>
-#include <memory>
 #include <new>
 
 #include "core/resample.h"
 #include "picture/bitmap.h"
+#include "picture/bitmap_bands.h"
 #include "win/dib.h"
 
 namespace fenwisp {
@@ -70,54 +70,41 @@ bool PartFits(int width, int height, const resample::Part& part) {
 }
 
 // The source's rows a band at a time as 32-bit pixels. Only a cut-out read
-// in place is used as it is; anything else is copied into the band and made
-// opaque (and keyed) on the way. Only the columns the part reads are
-// fetched and converted: the part of a photo many screens wide costs what
-// the part does.
+// in place is used as it is; anything else is made opaque (and keyed) on
+// the way, in the band it was copied into, or into a band of its own when
+// read in place. Only the columns the part reads are fetched and
+// converted: the part of a photo many screens wide costs what the part
+// does.
 class BandSource {
  public:
   BandSource(HBITMAP source, int width, bool transparent, bool keyed, COLORREF key,
              const resample::Columns& columns)
-      : source_(source), width_(width), transparent_(transparent), key_out_(keyed && !transparent),
-        key_pixel_(PixelOfColor(key)), left_(columns.left), across_(columns.right - columns.left) {
-    DIBSECTION section{};
-    in_place_ = GetObjectW(source, sizeof section, &section) == sizeof section &&
-                section.dsBm.bmBits != nullptr && section.dsBm.bmBitsPixel == 32;
-    bits_ = in_place_ ? static_cast<const std::uint32_t*>(section.dsBm.bmBits) : nullptr;
-  }
+      : bands_(source, width, BitmapBands::Sections::kOwnInPlace, columns.left, columns.right), width_(width),
+        transparent_(transparent), key_out_(keyed && !transparent), key_pixel_(PixelOfColor(key)),
+        left_(columns.left), across_(columns.right - columns.left) {}
 
-  // The band and, for a source not read in place, the DCs it is copied
-  // through; false when the system has none to give.
+  // The bands, and the band an opaque picture read in place is made
+  // opaque into; false when the system has none to give.
   bool Open() {
-    if (!in_place_) {
-      band_ = MakeDib32Section(width_, resample::kBandRows, band_bits_);
-      if (!band_ || !band_bits_) return false;
-      band_dc_.reset(CreateCompatibleDC(nullptr));
-      source_dc_.reset(CreateCompatibleDC(nullptr));
-      if (!band_dc_ || !source_dc_) return false;
-      band_select_ = std::make_unique<SelectGuard>(band_dc_.get(), band_.get());
-      source_select_ = std::make_unique<SelectGuard>(source_dc_.get(), source_);
-      return band_select_->Selected() && source_select_->Selected();
-    }
-    if (!transparent_) {
-      band_ = MakeDib32Section(width_, resample::kBandRows, band_bits_);
-      if (!band_ || !band_bits_) return false;
+    if (!bands_.Open()) return false;
+    if (bands_.InPlace() && !transparent_) {
+      opaque_ = MakeDib32Section(width_, resample::kBandRows, opaque_bits_);
+      if (!opaque_ || !opaque_bits_) return false;
     }
     return true;
   }
 
   // Rows top .. top + count - 1 of the source.
   const std::uint32_t* Rows(int top, int count) {
-    if (in_place_) {
-      const std::uint32_t* rows = bits_ + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
+    const std::uint32_t* rows = bands_.Rows(top, count);
+    if (bands_.InPlace()) {
       if (transparent_) return rows;
-      Opaque(rows, count);
-      return band_bits_;
+      Opaque(rows, opaque_bits_, count);
+      return opaque_bits_;
     }
-    copied_ = copied_ && BitBlt(band_dc_.get(), left_, 0, across_, count, source_dc_.get(), left_, top, SRCCOPY);
-    GdiFlush();
-    Opaque(band_bits_, count);
-    return band_bits_;
+    copied_ = copied_ && rows;
+    Opaque(bands_.Band(), bands_.Band(), count);
+    return bands_.Band();
   }
 
   // A band the system did not copy was resampled as whatever the band held
@@ -125,27 +112,23 @@ class BandSource {
   bool Copied() const { return copied_; }
 
  private:
-  void Opaque(const std::uint32_t* rows, int count) {
+  void Opaque(const std::uint32_t* rows, std::uint32_t* out, int count) const {
     for (int row = 0; row < count; ++row) {
       const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(left_);
-      resample::OpaqueRow(rows + at, band_bits_ + at, across_, key_out_, key_pixel_);
+      resample::OpaqueRow(rows + at, out + at, across_, key_out_, key_pixel_);
     }
   }
 
-  const HBITMAP source_;
+  BitmapBands bands_;
   const int width_;
   const bool transparent_;
   const bool key_out_;
   const std::uint32_t key_pixel_;
   const int left_;
   const int across_;
-  bool in_place_ = false;
-  const std::uint32_t* bits_ = nullptr;
-  std::uint32_t* band_bits_ = nullptr;
-  UniqueBitmap band_;
-  UniqueMemoryDc band_dc_, source_dc_;
-  std::unique_ptr<SelectGuard> band_select_, source_select_;
+  UniqueBitmap opaque_;
+  std::uint32_t* opaque_bits_ = nullptr;
   bool copied_ = true;
 };
 

@@ -42,7 +42,7 @@ void OpenedClipboard::Put(UINT format, UniqueGlobal data) {
 
 LockedGlobal::LockedGlobal(HGLOBAL memory) : memory_(memory) {
   if (!memory_) return;
-  data_ = static_cast<const std::uint8_t*>(GlobalLock(memory_));
+  data_ = static_cast<std::uint8_t*>(GlobalLock(memory_));
   size_ = data_ ? GlobalSize(memory_) : 0;
 }
 
@@ -53,10 +53,11 @@ LockedGlobal::~LockedGlobal() {
 UniqueGlobal GlobalCopy(const void* bytes, std::size_t size) {
   UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size));
   if (!memory) return {};
-  void* to = GlobalLock(memory.get());
-  if (!to) return {};
-  if (bytes) std::memcpy(to, bytes, size);
-  GlobalUnlock(memory.get());
+  {
+    LockedGlobal to(memory.get());
+    if (!to.data()) return {};
+    if (bytes) std::memcpy(to.data(), bytes, size);
+  }
   return memory;
 }
 
@@ -73,11 +74,12 @@ UniqueGlobal DropFilesData(const std::vector<std::string>& paths) {
   const std::size_t text = list.size() * sizeof(wchar_t);
   UniqueGlobal memory = GlobalCopy(nullptr, sizeof header + text);
   if (!memory) return {};
-  auto* to = static_cast<std::uint8_t*>(GlobalLock(memory.get()));
-  if (!to) return {};
-  std::memcpy(to, &header, sizeof header);
-  std::memcpy(to + sizeof header, list.data(), text);
-  GlobalUnlock(memory.get());
+  {
+    LockedGlobal to(memory.get());
+    if (!to.data()) return {};
+    std::memcpy(to.data(), &header, sizeof header);
+    std::memcpy(to.data() + sizeof header, list.data(), text);
+  }
   return memory;
 }
 

@@ -1,5 +1,6 @@
 // The system clipboard: opened for a scope and closed on every path, the
-// formats a picture travels in, and global memory locked for reading.
+// formats a picture travels in, and global memory locked while it is read
+// or written.
 // Another program may hold the clipboard for a moment (one that is
 // writing to it, a clipboard manager reading what changed): opening it is
 // tried again for a short while, never waited on for long.
@@ -43,8 +44,10 @@ class OpenedClipboard {
 inline constexpr int kClipboardOpenTries = 10;
 inline constexpr DWORD kClipboardRetryMs = 50;
 
-// A block of global memory locked while this lives: the bytes of a
-// clipboard format. Empty (null data) when it cannot be locked.
+// A block of global memory locked while this lives, to read its bytes (a
+// clipboard format's) or to write them (one being made for it); unlocked
+// when it ends. Empty (null data) when it cannot be locked. A const one
+// gives its bytes to read only.
 class LockedGlobal {
  public:
   explicit LockedGlobal(HGLOBAL memory);
@@ -52,11 +55,12 @@ class LockedGlobal {
   LockedGlobal(const LockedGlobal&) = delete;
   LockedGlobal& operator=(const LockedGlobal&) = delete;
   const std::uint8_t* data() const { return data_; }
+  std::uint8_t* data() { return data_; }
   std::size_t size() const { return size_; }
 
  private:
   HGLOBAL memory_;
-  const std::uint8_t* data_ = nullptr;
+  std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "program/program.h"
 #include "test_support.h"
 #include "win/application.h"
+#include "win/dib.h"
 #include "win/wide.h"
 
 namespace fenwisp {
