@@ -24,17 +24,6 @@ namespace {
 constexpr char kUnreadablePhotos[] = "次の写真は開けません:";
 constexpr char kUnreadablePhotosLater[] = "ファイルが戻れば次の起動で表示されます";
 
-// Each start-up step runs even when an earlier one failed, and every
-// failure gets its own error box, in order.
-template <class Step>
-void RunStep(Step&& step) {
-  try {
-    step();
-  } catch (...) {
-    App().HandleException();
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> OpenedOnCommandLine() {
@@ -77,14 +66,25 @@ TProgram::TProgram(std::string program_path, SingleInstance* instance)
   MnuExit.caption = "終了(&X)";
   MnuExit.on_click = [this](MenuItem&) { MnuExitClick(); };
   TrayIcon.on_click = [this](int clicks) { TrayIconClicks(clicks); };
-  TrayIcon.on_close = [this] { MnuExitClick(); };
 }
 
-// Photos are freed before the items and the icon their menus point at.
+// Photos are freed before the items and the icon their menus point at. A
+// program not ended yet ends by its window's end, whose window procedure
+// shows an error of the end's save.
 TProgram::~TProgram() {
-  End();
+  window_.DestroyUnlessGoing();
+  EndQuietly();
   photos_.clear();
   closed_.clear();
+}
+
+// Without a window the program never had a photo: nothing of it reached
+// the screen, nor can its end.
+void TProgram::EndQuietly() noexcept {
+  try {
+    End();
+  } catch (...) {
+  }
 }
 
 void TProgram::Start(const std::vector<std::string>& opened) {
@@ -108,14 +108,16 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   // photos are on screen, before any box about them.
   const std::string unreadable = ShowReadablePhotos();
   AboutBox = App().CreateForm<TAboutDialog>(program_path_);
-  TellUnreadable(unreadable);
-  OpenPhotos(opened);
+  Steps steps;
+  steps.Run([&] { TellUnreadable(unreadable); });
+  steps.Run([&] { OpenPhotos(opened); });
   starting_ = false;
   // The saved photos came up over whatever is in front; a tied one stays
   // up only if its program is there.
   WatchForeground();
   CheckFullScreen();
-  OpenHandedPaths();
+  steps.Run([this] { OpenHandedPaths(); });
+  steps.Raise();
 }
 
 void TProgram::End() {
@@ -125,11 +127,13 @@ void TProgram::End() {
   foreground_hook_.Reset();
   foreground_window_hook_.Reset();
   TrayIcon.Remove();
-  RunStep([this] { SaveSettings(); });
+  Steps steps;
+  steps.Run([this] { SaveSettings(); });
   for (PhotoEntry& photo : photos_) {
     if (photo.owned) photo.owned->Destroy();
   }
   window_.DestroyUnlessGoing();
+  steps.Raise();
 }
 
 std::size_t TProgram::ShownPhotoCount() const {
@@ -177,16 +181,18 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   photos_.push_back(std::move(first));
   MakeWindow();
   SetCurrentPhoto(photo);
-  TrayIcon.Create(photo.Handle(), ProgramIcon(), kApplicationTitle);
+  TrayIcon.Create(window_.Handle(), photo.Handle(), ProgramIcon(), kApplicationTitle);
 }
 
 // A settings file that cannot be written must not keep a readable photo
 // from showing.
 void TProgram::StartWith(TMainForm& first) {
-  RunStep([this] { LoadSettings(); });
-  RunStep([this] { FollowMovedStartupEntry(); });
-  RunStep([&first] { first.LoadPhoto(first.PhotoFileName); });
-  RunStep([this] { BuildTempMenu(); });
+  Steps steps;
+  steps.Run([this] { LoadSettings(); });
+  steps.Run([this] { FollowMovedStartupEntry(); });
+  steps.Run([&first] { first.LoadPhoto(first.PhotoFileName); });
+  steps.Run([this] { BuildTempMenu(); });
+  steps.Raise();
 }
 
 // A shown photo's window going while the program runs (the first photo,
@@ -228,9 +234,7 @@ std::string TProgram::ShowReadablePhotos() {
 }
 
 void TProgram::TellUnreadable(const std::string& unreadable) {
-  if (!unreadable.empty()) {
-    App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
-  }
+  if (!unreadable.empty()) throw Error(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
 }
 
 TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture) {
@@ -276,7 +280,7 @@ TMainForm& TProgram::TakeNewPhoto(std::unique_ptr<TMainForm> photo) {
 void TProgram::OpenPhotos(const std::vector<std::string>& paths, const TMainForm* beside) {
   if (!beside) beside = current_;
   if (paths.size() == 1) {
-    RunStep([&] { AddPhoto(paths.front(), beside); });
+    AddPhoto(paths.front(), beside);
     return;
   }
   std::vector<FailedFile> failed;
@@ -287,7 +291,7 @@ void TProgram::OpenPhotos(const std::vector<std::string>& paths, const TMainForm
       failed.push_back({path, Application::ExceptionMessage()});
     }
   }
-  if (!failed.empty()) App().ShowException(FailedFilesText(kUnreadablePhotos, failed));
+  if (!failed.empty()) throw Error(FailedFilesText(kUnreadablePhotos, failed));
 }
 
 // The top-left corners of the photo windows shown: a new photo is not put

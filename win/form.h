@@ -33,6 +33,7 @@
 
 #include "win/font.h"
 #include "win/handles.h"
+#include "win/owned_window.h"
 
 namespace fenwisp {
 
@@ -69,7 +70,10 @@ struct FormDesign {
 class Form {
  public:
   explicit Form(FormDesign design);
-  virtual ~Form();
+  // A window still there goes without reaching Dispatch (win/owned_window.h):
+  // a form whose FormDestroy must run (a photo saving itself) destroys its
+  // window in its own destructor.
+  virtual ~Form() = default;
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -84,7 +88,7 @@ class Form {
   // before the form itself goes.
   void Destroy();
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.get(); }
   // The DPI the form is laid out for: its monitor's when scaled.
   int Dpi() const { return dpi_; }
   const FormDesign& Design() const { return design_; }
@@ -210,7 +214,7 @@ class Form {
   void DpiChanged(int dpi, const RECT& suggested);
 
   FormDesign design_;
-  HWND window_ = nullptr;
+  OwnedWindow window_;
   bool color_key_;
   COLORREF key_color_;
   // Where the next outline picture puts the window, when it moves it.

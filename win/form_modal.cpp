@@ -57,30 +57,30 @@ int Form::ShowModal() {
     // Enabled again before this form hides, so that Windows gives the
     // activation back to the program's window rather than to another
     // program's.
-    OtherWindowsDisabled disabled(window_);
+    OtherWindowsDisabled disabled(window_.get());
     modal_ = true;
     Show();
-    SetForegroundWindow(window_);
+    SetForegroundWindow(window_.get());
     if (Control* first = FirstFocusControl()) SetFocus(first->Handle());
     // The dialog manager's keyboard rules: Enter presses the default button
     // (DM_GETDEFID); Escape sends IDCANCEL, which only a cancel button
     // would answer.
     MSG msg;
-    while (modal_result_ == kModalNone && window_) {
+    while (modal_result_ == kModalNone && window_.get()) {
       const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
         break;
       }
       if (got == -1) break;
-      if (!IsDialogMessageW(window_, &msg)) {
+      if (!IsDialogMessageW(window_.get(), &msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
     }
     modal_ = false;
   }
-  if (window_) Hide();
+  if (window_.get()) Hide();
   return modal_result_;
 }
 
