@@ -15,9 +15,10 @@ namespace {
 // The program's other top-level windows of this thread, disabled for a
 // scope and enabled again at its end (those that were enabled before).
 // Visible windows, as any modal loop does, and hidden ones the program made
-// itself: the hidden photo, the program's and the application's windows and
-// the notification-area icon's window still get the hot key and the icon's
-// messages, and see from being disabled that a modal form is up. Hidden
+// itself: the hidden photo, the program's window (which the
+// notification-area icon is on) and the application's window still get the
+// hot key and the icon's messages, and see from being disabled that a modal
+// form is up. Hidden
 // windows of the system's own (input-method windows) are left alone.
 class OtherWindowsDisabled {
  public:
