@@ -11,6 +11,21 @@
 #include "win/single_instance.h"
 #include "win/wide.h"
 
+namespace {
+
+// Error boxes come from here and from the windows' procedures alone. The
+// start's later steps ran whatever failed in them: their errors are shown
+// and the program runs; one that keeps the program from running goes on.
+void StartProgram(fenwisp::TProgram& program, const std::vector<std::string>& opened) {
+  try {
+    program.Start(opened);
+  } catch (const fenwisp::StepErrors&) {
+    fenwisp::App().HandleException();
+  }
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace fenwisp;
   const std::vector<std::string> opened = OpenedOnCommandLine();
@@ -25,7 +40,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     App().Initialize();
     TProgram program(ProgramPath(), &instance);
     try {
-      program.Start(opened);
+      StartProgram(program, opened);
       App().ShowOwnWindow(SW_HIDE);
       App().Run();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "win/application.h"
 #include "win/dib.h"
+#include "win/hidden_window.h"
 #include "win/system_library.h"
 
 namespace fenwisp {
@@ -18,8 +19,8 @@ constexpr char kNoMemoryToCapture[] = "メモリが不足しているため画�
 // has been for a few ticks, what was under it has been drawn again.
 constexpr UINT kMenuTickMs = 30;
 constexpr int kQuietTicks = 4;
-
-ScreenCapture* g_waiting = nullptr;  // the capture whose timer runs (one a thread)
+constexpr UINT_PTR kMenuTimer = 1;
+constexpr wchar_t kMenuWatchClass[] = L"FenwispCaptureMenuWatch";
 
 // Every monitor at once, in physical pixels (the program is per-monitor
 // DPI aware), layered windows (the photos) included.
@@ -89,6 +90,24 @@ bool MenuShown() {
 
 }  // namespace
 
+// The menu timer's window: its ticks go to the capture.
+class ScreenCapture::MenuWatch : public HiddenWindow {
+ public:
+  explicit MenuWatch(ScreenCapture& capture) : capture_(capture) { CreateMessageOnly(kMenuWatchClass); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_TIMER && wparam == kMenuTimer) {
+      capture_.MenuTick();
+      return 0;
+    }
+    return HiddenWindow::Dispatch(message, wparam, lparam);
+  }
+
+ private:
+  ScreenCapture& capture_;
+};
+
 const std::uint32_t* FrozenPart::Row(int y) const {
   const CapturePoint corner = PicturePoint({rect_.left, rect_.top}, picture_.screen);
   return picture_.pixels + static_cast<std::size_t>(corner.y + y) * picture_.Width() + corner.x;
@@ -128,35 +147,40 @@ void ScreenCapture::Start(Chosen chosen) {
 void ScreenCapture::StartAfterMenu(Chosen chosen) {
   if (active_) return;
   StopTimer();
-  timer_ = SetTimer(nullptr, 0, kMenuTickMs, &ScreenCapture::MenuGoneTimer);
-  if (!timer_) {
+  if (!WatchMenu()) {
     Start(std::move(chosen));
     return;
   }
-  g_waiting = this;
   active_ = true;
   quiet_ticks_ = 0;
   chosen_ = std::move(chosen);
 }
 
-void CALLBACK ScreenCapture::MenuGoneTimer(HWND, UINT, UINT_PTR, DWORD) noexcept {
-  ScreenCapture* capture = g_waiting;
-  if (!capture) return;
-  capture->quiet_ticks_ = MenuShown() ? 0 : capture->quiet_ticks_ + 1;
-  if (capture->quiet_ticks_ < kQuietTicks) return;
-  capture->StopTimer();
-  capture->active_ = false;
-  try {
-    capture->Start(std::move(capture->chosen_));
-  } catch (...) {
-    App().HandleException();
+// Without a window or a timer for it, the capture starts at once.
+bool ScreenCapture::WatchMenu() {
+  if (!menu_watch_) {
+    try {
+      menu_watch_ = std::make_unique<MenuWatch>(*this);
+    } catch (const std::exception&) {
+      return false;
+    }
   }
+  timer_ = SetTimer(menu_watch_->Handle(), kMenuTimer, kMenuTickMs, nullptr) != 0;
+  return timer_;
+}
+
+void ScreenCapture::MenuTick() {
+  if (!timer_) return;
+  quiet_ticks_ = MenuShown() ? 0 : quiet_ticks_ + 1;
+  if (quiet_ticks_ < kQuietTicks) return;
+  StopTimer();
+  active_ = false;
+  Start(std::move(chosen_));
 }
 
 void ScreenCapture::StopTimer() {
-  if (timer_) KillTimer(nullptr, timer_);
-  timer_ = 0;
-  if (g_waiting == this) g_waiting = nullptr;
+  if (timer_) KillTimer(menu_watch_->Handle(), kMenuTimer);
+  timer_ = false;
 }
 
 void ScreenCapture::Cancel() {

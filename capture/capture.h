@@ -63,7 +63,9 @@ class ScreenCapture {
   // "メモリが不足しているため画面を切り取れません", and nothing is shown.
   void Start(Chosen chosen);
   // The same once no menu of this thread is on the screen any more (a
-  // capture chosen in a menu: the menu is never in the picture).
+  // capture chosen in a menu: the menu is never in the picture), looked at
+  // on a timer of a message-only window of the capture's, whose window
+  // procedure shows an error of the start in the error box.
   void StartAfterMenu(Chosen chosen);
   // Ends a capture in progress, taking nothing.
   void Cancel();
@@ -71,7 +73,10 @@ class ScreenCapture {
   HWND Window() const;
 
  private:
-  static void CALLBACK MenuGoneTimer(HWND, UINT, UINT_PTR, DWORD) noexcept;
+  class MenuWatch;
+  // Whether the timer that looks for the menu to go runs now.
+  bool WatchMenu();
+  void MenuTick();
   void Ended(const std::optional<CaptureRect>& chosen);
   void StopTimer();
 
@@ -81,7 +86,9 @@ class ScreenCapture {
   // The frozen window: its object outlives its window until the next
   // start, as the window ends inside one of its own messages.
   std::unique_ptr<TFrozenScreen> window_;
-  UINT_PTR timer_ = 0;
+  // The timer's window, made with the first capture after a menu.
+  std::unique_ptr<MenuWatch> menu_watch_;
+  bool timer_ = false;
   int quiet_ticks_ = 0;  // timer ticks with no menu on the screen
 };
 

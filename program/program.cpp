@@ -25,17 +25,6 @@ namespace {
 constexpr char kUnreadablePhotos[] = "次の写真は開けません:";
 constexpr char kUnreadablePhotosLater[] = "ファイルが戻れば次の起動で表示されます";
 
-// Each start-up step runs even when an earlier one failed, and every
-// failure gets its own error box, in order.
-template <class Step>
-void RunStep(Step&& step) {
-  try {
-    step();
-  } catch (...) {
-    App().HandleException();
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> OpenedOnCommandLine() {
@@ -67,7 +56,6 @@ TProgram::TProgram(std::string program_path, SingleInstance* instance)
                   [this] { return window_.Handle() && PostMessageW(window_.Handle(), kMsgCheckFullScreen, 0, 0); }),
       capture_(program_path_, [this](PastedFile& pasted, const CaptureRect& place) { Captured(pasted, place); }) {
   tray_.on_toggle = [this] { ToggleAllPhotos(); };
-  tray_.on_close = [this] { Exit(); };
   temp_menu_.on_changed = [this] { ArrangeMenus(); };
   foreground_.on_option_changed = [this] {
     WatchForeground();
@@ -85,11 +73,23 @@ TProgram::TProgram(std::string program_path, SingleInstance* instance)
   menu_items_.exit = &exit_;
 }
 
-// Photos are freed before the items and the icon their menus point at.
+// Photos are freed before the items and the icon their menus point at. A
+// program not ended yet ends by its window's end, whose window procedure
+// shows an error of the end's save.
 TProgram::~TProgram() {
-  End();
+  window_.DestroyUnlessGoing();
+  EndQuietly();
   photos_.clear();
   closed_.clear();
+}
+
+// Without a window the program never had a photo: nothing of it reached
+// the screen, nor can its end.
+void TProgram::EndQuietly() noexcept {
+  try {
+    End();
+  } catch (...) {
+  }
 }
 
 void TProgram::Start(const std::vector<std::string>& opened) {
@@ -113,14 +113,16 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   // photos are on screen, before any box about them.
   const std::string unreadable = ShowReadablePhotos();
   about_.MakeBox();
-  TellUnreadable(unreadable);
-  OpenPhotos(opened);
+  Steps steps;
+  steps.Run([&] { TellUnreadable(unreadable); });
+  steps.Run([&] { OpenPhotos(opened); });
   starting_ = false;
   // The saved photos came up over whatever is in front; a tied one stays
   // up only if its program is there.
   WatchForeground();
   CheckFullScreen();
-  OpenHandedPaths();
+  steps.Run([this] { OpenHandedPaths(); });
+  steps.Raise();
 }
 
 void TProgram::End() {
@@ -129,11 +131,13 @@ void TProgram::End() {
   capture_.Cancel();
   foreground_.Stop();
   tray_.Remove();
-  RunStep([this] { SaveSettings(); });
+  Steps steps;
+  steps.Run([this] { SaveSettings(); });
   for (PhotoEntry& photo : photos_) {
     if (photo.owned) photo.owned->Destroy();
   }
   window_.DestroyUnlessGoing();
+  steps.Raise();
 }
 
 std::size_t TProgram::ShownPhotoCount() const {
@@ -179,17 +183,19 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   photos_.push_back(std::move(first));
   MakeWindow();
   SetCurrentPhoto(photo);
-  tray_.Show(photo.Handle());
+  tray_.Show(window_.Handle(), photo.Handle());
 }
 
 // A settings file that cannot be written must not keep a readable photo
 // from showing.
 void TProgram::StartWith(TMainForm& first) {
   started_with_ = true;
-  RunStep([this] { LoadSettings(); });
-  RunStep([this] { startup_.FollowMove(); });
-  RunStep([&first] { first.LoadPhoto(first.PhotoFileName); });
-  RunStep([this] { temp_menu_.Build(); });
+  Steps steps;
+  steps.Run([this] { LoadSettings(); });
+  steps.Run([this] { startup_.FollowMove(); });
+  steps.Run([&first] { first.LoadPhoto(first.PhotoFileName); });
+  steps.Run([this] { temp_menu_.Build(); });
+  steps.Raise();
 }
 
 // A shown photo's window going while the program runs (the first photo,
@@ -232,9 +238,7 @@ std::string TProgram::ShowReadablePhotos() {
 }
 
 void TProgram::TellUnreadable(const std::string& unreadable) {
-  if (!unreadable.empty()) {
-    App().ShowException(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
-  }
+  if (!unreadable.empty()) throw Error(kUnreadablePhotos + unreadable + "\n" + kUnreadablePhotosLater);
 }
 
 TMainForm& TProgram::AddPhoto(const std::string& path, const TMainForm* beside, Bitmap* picture) {
@@ -280,7 +284,7 @@ TMainForm& TProgram::TakeNewPhoto(std::unique_ptr<TMainForm> photo) {
 void TProgram::OpenPhotos(const std::vector<std::string>& paths, const TMainForm* beside) {
   if (!beside) beside = current_;
   if (paths.size() == 1) {
-    RunStep([&] { AddPhoto(paths.front(), beside); });
+    AddPhoto(paths.front(), beside);
     return;
   }
   std::vector<FailedFile> failed;
@@ -291,7 +295,7 @@ void TProgram::OpenPhotos(const std::vector<std::string>& paths, const TMainForm
       failed.push_back({path, Application::ExceptionMessage()});
     }
   }
-  if (!failed.empty()) App().ShowException(FailedFilesText(kUnreadablePhotos, failed));
+  if (!failed.empty()) throw Error(FailedFilesText(kUnreadablePhotos, failed));
 }
 
 // The top-left corners of the photo windows shown: a new photo is not put

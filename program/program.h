@@ -62,12 +62,15 @@ class TProgram : public PhotoHost {
 
   // The program's start: the first photo window (whose creation runs the
   // start-up steps), the About box, the other saved photos, and then the
-  // pictures named on the command line as new photos.
+  // pictures named on the command line as new photos. Raises when the first
+  // photo cannot be made (the program does not run); the failures of the
+  // later steps come once every step ran, as StepErrors (the program runs).
   void Start(const std::vector<std::string>& opened);
   // The program's end: every photo is saved, the icon goes, and so do the
-  // photo windows and then the program's own. Runs once; the program's
-  // window or a photo window destroyed from outside (the first photo, made
-  // on its own; the owner window gone) ends the program the same way.
+  // photo windows and then the program's own; a failed save is raised once
+  // they are gone. Runs once; the program's window or a photo window
+  // destroyed from outside (the first photo, made on its own; the owner
+  // window gone) ends the program the same way.
   void End();
 
   // The program's own window: the hot keys, later starts, the private
@@ -95,7 +98,7 @@ class TProgram : public PhotoHost {
   void SetCurrentPhoto(TMainForm& photo);
 
   // Shows the saved photos after the first; those whose files cannot be
-  // read are named in one error box and kept, not shown.
+  // read are kept, not shown, and named in one error raised after.
   void ShowSavedPhotos();
   // A new photo of the picture at `path`, placed beside `beside` (or at the
   // default place), saved at once. A file that does not load, or holds
@@ -110,8 +113,9 @@ class TProgram : public PhotoHost {
   TMainForm& AddPhotoInPlace(const PhotoSettings& settings);
   // Each path that loads becomes a new photo, each beside the one before
   // (the first beside `beside`, the current photo when null). One path
-  // that does not load gets its own error box; of several, those that do
-  // not load are named in one box, each with its reason.
+  // that does not load raises its own error; of several, those that do
+  // not load are named in one error raised after the others are open,
+  // each with its reason.
   void OpenPhotos(const std::vector<std::string>& paths, const TMainForm* beside = nullptr);
   // Closes one photo for good: its section goes, the later ones move down.
   // The last photo shown is never closed.
@@ -204,8 +208,10 @@ class TProgram : public PhotoHost {
 
   std::size_t IndexOf(const TMainForm& photo) const;
   PhotoEntry* EntryOf(const TMainForm& photo);
+  // End, for the destructor: a failure there has no error box to go to.
+  void EndQuietly() noexcept;
   // ShowSavedPhotos in two steps: the photos that read shown, the paths of
-  // those that do not returned (each after a line break); then the box
+  // those that do not returned (each after a line break); then the error
   // naming them, when there are any.
   std::string ShowReadablePhotos();
   void TellUnreadable(const std::string& unreadable);

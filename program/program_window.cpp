@@ -11,7 +11,18 @@ LRESULT ProgramWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     program_.BringForward();
     return 0;
   }
+  if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
+    program_.Tray().Icon.TaskbarCreated();
+    return 0;
+  }
   switch (message) {
+    // The notification-area icon lives on this window.
+    case kMsgTrayNotify:
+      program_.Tray().Icon.Notify(static_cast<UINT>(lparam));
+      return 0;
+    case kMsgTrayClicks:
+      program_.Tray().Icon.AnswerWaitingClicks();
+      return 0;
     case kMsgOpenHandedPaths:
       program_.OpenHandedPaths();
       return 0;
@@ -28,7 +39,7 @@ LRESULT ProgramWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       return program_.ReceiveHandedPaths(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
     case WM_ENDSESSION:
       // Once this returns, Windows may end the process at any moment.
-      if (wparam) program_.SaveSettings();
+      if (wparam) EndSession();
       return 0;
     case WM_CLOSE:
       program_.Exit();
@@ -40,6 +51,12 @@ LRESULT ProgramWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       return HiddenWindow::Dispatch(message, wparam, lparam);
   }
+}
+
+// The icon taken away, and every photo saved.
+void ProgramWindow::EndSession() {
+  program_.Tray().Icon.Remove();
+  program_.SaveSettings();
 }
 
 // The hot key reaches the window even while it is disabled (a modal form

@@ -3,8 +3,10 @@
 // the owner window's end among them) ends the program. It holds what
 // belongs to no photo: the hot keys, the window later starts find and hand
 // their paths to, the program's private messages, the end of the Windows
-// session, and a close from outside (taskkill, a session tool), which ends
-// the program as its Exit command does.
+// session, the notification-area icon's messages (the icon lives on this
+// window: added once it exists, removed before it goes), and a close from
+// outside (taskkill, a session tool), which ends the program as its Exit
+// command does.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +25,7 @@ inline constexpr wchar_t kProgramWindowClass[] = L"FenwispProgram";
 // start handed over, free the photos closed meanwhile, and look again
 // whether a full-screen program is in front (posted once for any number of
 // events that come meanwhile). Their numbers are clear of every other
-// private message of the program's windows (win/tray_icon.h,
+// private message of the program's windows (win/tray_icon.h, win/form.cpp,
 // photo_window/constants.h).
 inline constexpr UINT kMsgFreeClosedPhotos = WM_APP + 3;
 inline constexpr UINT kMsgCheckFullScreen = WM_APP + 4;
@@ -50,6 +52,7 @@ class ProgramWindow : public HiddenWindow {
 
  private:
   void HotKey(int id);
+  void EndSession();
 
   TProgram& program_;
   bool going_ = false;  // WM_DESTROY came

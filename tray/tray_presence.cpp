@@ -14,12 +14,9 @@ TrayPresence::TrayPresence() {
   Icon.on_click = [this](int clicks) {
     if (clicks % 2 == 1 && on_toggle) on_toggle();
   };
-  Icon.on_close = [this] {
-    if (on_close) on_close();
-  };
 }
 
-void TrayPresence::Show(HWND form) { Icon.Create(form, ProgramIcon(), kApplicationTitle); }
+void TrayPresence::Show(HWND window, HWND form) { Icon.Create(window, form, ProgramIcon(), kApplicationTitle); }
 
 void TrayPresence::SetPhoto(PopupMenu& menu, HWND form) {
   Icon.menu = &menu;

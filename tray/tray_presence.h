@@ -28,9 +28,9 @@ class TrayPresence {
   TrayPresence(const TrayPresence&) = delete;
   TrayPresence& operator=(const TrayPresence&) = delete;
 
-  // The icon in the notification area, for `form` (see TrayIcon::Create),
-  // and out of it again.
-  void Show(HWND form);
+  // The icon in the notification area, on the program's `window`, for
+  // `form` (see TrayIcon::Create), and out of it again.
+  void Show(HWND window, HWND form);
   void Remove() { Icon.Remove(); }
   // The photo the icon's menu is about: its menu, and its window brought
   // forward before the menu opens.
@@ -43,10 +43,8 @@ class TrayPresence {
   TrayIcon Icon;
   MenuItem MnuHide;
   // Each odd number of clicks on the icon, and the item chosen: every
-  // photo hides or shows. The icon's window asked to close from outside:
-  // the program ends.
+  // photo hides or shows.
   std::function<void()> on_toggle;
-  std::function<void()> on_close;
 };
 
 }  // namespace fenwisp

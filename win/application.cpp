@@ -26,7 +26,7 @@ Application& App() {
 }
 
 void Application::Initialize() {
-  if (window_) return;
+  if (window_) return;  // made once
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &WindowThunk<Application>;
@@ -35,10 +35,11 @@ void Application::Initialize() {
   wc.lpszClassName = kApplicationClass;
   RegisterClassExW(&wc);
   // Zero-sized and never shown; it only owns the forms.
-  window_ = CreateWindowExW(0, kApplicationClass, Wide(title_).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                            nullptr, nullptr, wc.hInstance, this);
-  if (!window_) throw Error("CreateWindowEx failed");
+  if (!CreateWindowExW(0, kApplicationClass, Wide(title_).c_str(),
+                       WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr,
+                       wc.hInstance, this)) {
+    throw Error("CreateWindowEx failed");
+  }
 }
 
 // Closed from outside (taskkill without /F, a session tool sends WM_CLOSE to
@@ -51,20 +52,20 @@ LRESULT Application::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
       CloseMainForm();
       return 0;
     default:
-      return DefWindowProcW(window_, message, wparam, lparam);
+      return DefWindowProcW(window_.get(), message, wparam, lparam);
   }
 }
 
 void Application::SetTitle(const std::string& title) {
   title_ = title;
-  if (window_) SetWindowTextW(window_, Wide(title_).c_str());
+  if (window_) SetWindowTextW(window_.get(), Wide(title_).c_str());
 }
 
 void Application::ShowOwnWindow(int show_command) {
   // Hiding a window that is not shown must not touch the display: without a
   // window manager the hide waits for an answer that never comes.
-  if (show_command == SW_HIDE && !IsWindowVisible(window_)) return;
-  ShowWindow(window_, show_command);
+  if (show_command == SW_HIDE && !IsWindowVisible(window_.get())) return;
+  ShowWindow(window_.get(), show_command);
 }
 
 void Application::Run() {
@@ -99,7 +100,32 @@ void Application::DestroyForms() {
   main_form_ = nullptr;
 }
 
-void Application::HandleException() noexcept { ShowException(ExceptionMessage()); }
+void Application::HandleException() noexcept {
+  try {
+    for (const std::string& message : ExceptionMessages()) ShowException(message);
+  } catch (...) {
+    ShowException(kOutOfMemoryMessage);  // no memory left to list them
+  }
+}
+
+std::vector<std::string> Application::ExceptionMessages() {
+  try {
+    throw;
+  } catch (const StepErrors& errors) {
+    return errors.Messages();
+  } catch (...) {
+    return {ExceptionMessage()};
+  }
+}
+
+void Steps::Failed() {
+  const std::vector<std::string> failed = Application::ExceptionMessages();
+  messages_.insert(messages_.end(), failed.begin(), failed.end());
+}
+
+void Steps::Raise() {
+  if (!messages_.empty()) throw StepErrors(std::move(messages_));
+}
 
 std::string Application::ExceptionMessage() noexcept {
   try {

@@ -2,8 +2,6 @@
 
 #include <windowsx.h>
 
-#include <cstdlib>
-
 #include "win/application.h"
 #include "win/button.h"
 #include "win/control.h"
@@ -18,6 +16,10 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"FenwispForm";
 constexpr char kCannotShowPicture[] = "メモリが不足しているため画像を表示できません";
+// Sent by Create to the form's own window to run FormCreate. Clear of
+// every other private message of the program's windows (win/tray_icon.h,
+// program/program_window.h, photo_window/constants.h).
+constexpr UINT kMsgFormCreate = WM_APP + 6;
 
 void RegisterFormClass(WNDPROC procedure) {
   static const bool registered = [procedure] {
@@ -55,14 +57,6 @@ constexpr int kFirstControlId = 100;
 Form::Form(FormDesign design)
     : design_(std::move(design)), color_key_(design_.color_key), key_color_(design_.key_color) {}
 
-// The window must be gone by now, destroyed through Destroy or Close while
-// the whole form existed: here the derived form is gone already, so its
-// FormDestroy could no longer run (the photo would neither save nor take
-// its icon away). Checked in every build, as a fault of the program.
-Form::~Form() {
-  if (window_) std::abort();
-}
-
 void Form::Create(HWND owner) {
   RegisterFormClass(&WindowThunk<Form>);
   RECT r{0, 0, design_.client_width, design_.client_height};
@@ -80,11 +74,9 @@ void Form::Create(HWND owner) {
   CreateControls();
   CreateComponents();
   created_ = true;
-  try {
-    FormCreate();
-  } catch (...) {
-    App().HandleException();
-  }
+  // Through the window procedure, whose catch shows an error of FormCreate
+  // in the error box; start-up goes on.
+  SendMessageW(window_.get(), kMsgFormCreate, 0, 0);
   if (design_.visible) Show();
 }
 
@@ -100,7 +92,7 @@ void Form::CreateControls() {
 void Form::DpiChanged(int dpi, const RECT& suggested) {
   dpi_ = dpi;
   for (Control* control : controls_) control->Rescale(dpi);
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+  SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetClientSize(ScaleToDpi(design_.client_width, dpi), ScaleToDpi(design_.client_height, dpi));
 }
@@ -126,68 +118,66 @@ Control* Form::FirstFocusControl() const {
   return nullptr;
 }
 
-void Form::Destroy() {
-  if (window_) DestroyWindow(window_);
-}
+void Form::Destroy() { window_.Destroy(); }
 
-bool Form::Visible() const { return window_ && IsWindowVisible(window_); }
+bool Form::Visible() const { return window_.get() && IsWindowVisible(window_.get()); }
 
 void Form::Show() {
   if (design_.position == FormPosition::kScreenCenter) {
     RECT r;
-    GetWindowRect(window_, &r);
+    GetWindowRect(window_.get(), &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+    SetWindowPos(window_.get(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ShowWindow(window_, SW_SHOW);
+  ShowWindow(window_.get(), SW_SHOW);
 }
 
-void Form::Hide() { ShowWindow(window_, SW_HIDE); }
+void Form::Hide() { ShowWindow(window_.get(), SW_HIDE); }
 
-void Form::Close() { SendMessageW(window_, WM_CLOSE, 0, 0); }
+void Form::Close() { SendMessageW(window_.get(), WM_CLOSE, 0, 0); }
 
-void Form::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
+void Form::Invalidate() { InvalidateRect(window_.get(), nullptr, TRUE); }
 
 int Form::Left() const {
   RECT r;
-  GetWindowRect(window_, &r);
+  GetWindowRect(window_.get(), &r);
   return r.left;
 }
 
 int Form::Top() const {
   RECT r;
-  GetWindowRect(window_, &r);
+  GetWindowRect(window_.get(), &r);
   return r.top;
 }
 
 void Form::SetLeft(int left) {
-  SetWindowPos(window_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_.get(), nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetTop(int top) {
-  SetWindowPos(window_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_.get(), nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Form::ClientWidth() const {
   RECT r;
-  GetClientRect(window_, &r);
+  GetClientRect(window_.get(), &r);
   return r.right;
 }
 
 int Form::ClientHeight() const {
   RECT r;
-  GetClientRect(window_, &r);
+  GetClientRect(window_.get(), &r);
   return r.bottom;
 }
 
 // The top-left corner stays where it is; only the size changes.
 void Form::SetClientSize(int width, int height) {
   RECT r{0, 0, width, height};
-  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)),
-                         static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)), DpiOfWindow(window_));
-  SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_EXSTYLE)), DpiOfWindow(window_.get()));
+  SetWindowPos(window_.get(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -219,11 +209,11 @@ void Form::SetOutlinePicture(HBITMAP picture, POINT place) {
 }
 
 void Form::PictureChanged() {
-  if (!window_) return;
+  if (!window_.get()) return;
   if (showing_outline_) {
     ShowOutlinePicture();
   } else {
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(window_.get(), nullptr, TRUE);
   }
 }
 
@@ -233,16 +223,16 @@ void Form::SetOpacity(BYTE alpha) {
 }
 
 bool Form::ClickThrough() const {
-  return window_ && (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+  return window_.get() && (GetWindowLongW(window_.get(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
 }
 
 // A layered window with WS_EX_TRANSPARENT is passed over by the system's
 // hit testing, whatever it shows.
 void Form::SetClickThrough(bool on) {
-  if (!window_) return;
-  const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE));
+  if (!window_.get()) return;
+  const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_EXSTYLE));
   const DWORD wanted = on ? ex_style | WS_EX_TRANSPARENT : ex_style & ~DWORD{WS_EX_TRANSPARENT};
-  if (wanted != ex_style) SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(wanted));
+  if (wanted != ex_style) SetWindowLongW(window_.get(), GWL_EXSTYLE, static_cast<LONG>(wanted));
 }
 
 // Applies the colour key, the outline picture and the opacity together.
@@ -252,13 +242,13 @@ void Form::SetClickThrough(bool on) {
 // other: switching means taking WS_EX_LAYERED away and giving it back, which
 // makes the window layered afresh.
 void Form::ApplyLayering() {
-  if (!window_) return;
+  if (!window_.get()) return;
   const bool outline = color_key_ && outline_;
   const bool switching = outline != showing_outline_;
   if (switching) {
-    const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE));
-    SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
-    SetWindowLongW(window_, GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_EXSTYLE));
+    SetWindowLongW(window_.get(), GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
+    SetWindowLongW(window_.get(), GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
     showing_outline_ = outline;
   }
   if (outline) {
@@ -268,12 +258,12 @@ void Form::ApplyLayering() {
   if (color_key_) {
     // Fully opaque, the key alone: the opacity need not be blended at all.
     const DWORD flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
-    SetLayeredWindowAttributes(window_, key_color_, opacity_, flags);
+    SetLayeredWindowAttributes(window_.get(), key_color_, opacity_, flags);
   } else {
-    SetLayeredWindowAttributes(window_, 0, opacity_, LWA_ALPHA);
+    SetLayeredWindowAttributes(window_.get(), 0, opacity_, LWA_ALPHA);
   }
   // Back from pictures to painting: nothing of the window has been painted.
-  if (switching) InvalidateRect(window_, nullptr, TRUE);
+  if (switching) InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 // The window takes the picture's size; its place stays. A step that fails
@@ -292,7 +282,7 @@ void Form::ShowOutlinePicture() {
   // The opacity scales every pixel's own alpha.
   BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
   POINT* place = outline_place_ ? &*outline_place_ : nullptr;
-  if (!UpdateLayeredWindow(window_, nullptr, place, &size, source.get(), &origin, 0, &blend, ULW_ALPHA)) {
+  if (!UpdateLayeredWindow(window_.get(), nullptr, place, &size, source.get(), &origin, 0, &blend, ULW_ALPHA)) {
     throw Error(kCannotShowPicture);
   }
 }
@@ -320,12 +310,12 @@ void Form::OnContextMenu(HWND window, POINT screen) {
 }
 
 LRESULT Form::DefaultHandler(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(window_.get(), message, wparam, lparam);
 }
 
 void Form::EraseBackground(HDC dc) {
   RECT r;
-  GetClientRect(window_, &r);
+  GetClientRect(window_.get(), &r);
   FillRect(dc, &r, GetSysColorBrush(design_.background));
 }
 
@@ -374,17 +364,17 @@ bool Form::FocusFirstControl() {
 
 // A double click's second press raises no click of its own.
 void Form::LeftButtonDown(bool double_click, ShiftState shift, int x, int y) {
-  SetCapture(window_);
+  SetCapture(window_.get());
   click_armed_ = !double_click;
   FormMouseDown(MouseButton::kLeft, shift, x, y);
 }
 
 void Form::LeftButtonUp(ShiftState shift, int x, int y) {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window_.get(), &client);
   const bool click = click_armed_ && PtInRect(&client, POINT{x, y});
   click_armed_ = false;
-  if (GetCapture() == window_) ReleaseCapture();
+  if (GetCapture() == window_.get()) ReleaseCapture();
   if (click) FormClick();
   FormMouseUp(MouseButton::kLeft, shift, x, y);
 }
@@ -420,7 +410,7 @@ bool Form::DispatchMouse(UINT message, WPARAM wparam, LPARAM lparam) {
       FormMouseUp(MouseButton::kRight, shift, x, y);
       return false;  // DefWindowProc turns it into WM_CONTEXTMENU
     case WM_MBUTTONUP: FormMouseUp(MouseButton::kMiddle, shift, x, y); return true;
-    case WM_CONTEXTMENU: OnContextMenu(window_, POINT{x, y}); return true;
+    case WM_CONTEXTMENU: OnContextMenu(window_.get(), POINT{x, y}); return true;
     default: return false;
   }
 }
@@ -431,7 +421,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     // Painting.
     case WM_ERASEBKGND: EraseBackground(dc); return 1;
-    case WM_PAINT: FormPaint(PaintScope(window_).dc()); return 0;  // painting ends after FormPaint
+    case WM_PAINT: FormPaint(PaintScope(window_.get()).dc()); return 0;  // painting ends after FormPaint
     case WM_PRINTCLIENT: FormPaint(dc); return 0;
     case WM_SETCURSOR:
       if (SetControlCursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
@@ -462,6 +452,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN: KeyDown(static_cast<UINT>(wparam)); break;
     // The end of the window; a form whose creation failed has nothing of
     // its own to save.
+    case kMsgFormCreate: FormCreate(); return 0;
     case WM_CLOSE: FormClose(); return 0;
     case WM_DESTROY:
       if (created_) FormDestroy();

@@ -1,18 +1,23 @@
 // The form layer: one class per window, in place of a form class library.
 //
 // Conventions of this layer, written once:
-// - A Form owns one top-level window. The window procedure is a static
-//   thunk: it takes `this` from CREATESTRUCT at WM_NCCREATE, keeps it in the
-//   window's user data, forwards every message to the virtual Dispatch, and
-//   forgets the form at WM_NCDESTROY, the window's last message.
+// - A Form owns one top-level window, as every window of the program is
+//   owned (win/owned_window.h). The window procedure is a static thunk
+//   (win/window_thunk.h): it takes `this` from CREATESTRUCT at WM_NCCREATE,
+//   keeps it in the window's user data, forwards every message to the
+//   virtual Dispatch, and forgets the form at WM_NCDESTROY, the window's
+//   last message, however the window went.
 // - Dispatch is the form's message entry, ahead of default handling. A form
 //   overrides it for the messages it handles itself and passes the rest to
 //   Form::Dispatch, which unpacks WPARAM/LPARAM in one place and raises the
 //   named events (FormPaint, FormMouseDown, FormClick, FormKeyPress, ...),
 //   then hands what is left to DefWindowProc.
 // - Errors are exceptions (fenwisp::Error carries the message). Handlers do
-//   not catch them; the thunk does, as the one boundary, and the application
-//   shows the error box; the next message is then taken as usual.
+//   not catch them; the thunk does, as the one boundary (with the entry's
+//   own, app/main.cpp), and the application shows the error box; the next
+//   message is then taken as usual. Work that goes on past a failure
+//   (start-up's steps) keeps the errors and raises them together at its
+//   end (win/application.h, Steps).
 // - A form's design (FormDesign) is plain data given at construction; the
 //   window is made by Create, which then makes the form's controls, runs
 //   FormCreate and shows the window when the design says it is visible.
@@ -33,6 +38,7 @@
 
 #include "win/font.h"
 #include "win/handles.h"
+#include "win/owned_window.h"
 
 namespace fenwisp {
 
@@ -69,14 +75,19 @@ struct FormDesign {
 class Form {
  public:
   explicit Form(FormDesign design);
-  virtual ~Form();
+  // A window still there goes without reaching Dispatch (win/owned_window.h):
+  // a form whose FormDestroy must run (a photo saving itself) destroys its
+  // window in its own destructor.
+  virtual ~Form() = default;
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
   // Makes the window (owned by `owner`, so it never has a taskbar button of
   // its own), makes the form's components (an error there escapes: the form
   // is not made), runs FormCreate, and shows the window if it is designed
-  // visible. An error from FormCreate goes to the error box; start-up goes on.
+  // visible. FormCreate runs as a message of the window, so that an error
+  // from it goes to the error box from the window procedure; start-up goes
+  // on.
   void Create(HWND owner);
   // Destroys the window; FormDestroy runs while it still exists. Every way
   // a form ends comes here or to its WM_DESTROY (the application's end
@@ -84,7 +95,7 @@ class Form {
   // before the form itself goes.
   void Destroy();
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.get(); }
   // The DPI the form is laid out for: its monitor's when scaled.
   int Dpi() const { return dpi_; }
   const FormDesign& Design() const { return design_; }
@@ -210,7 +221,7 @@ class Form {
   void DpiChanged(int dpi, const RECT& suggested);
 
   FormDesign design_;
-  HWND window_ = nullptr;
+  OwnedWindow window_;
   bool color_key_;
   COLORREF key_color_;
   // Where the next outline picture puts the window, when it moves it.

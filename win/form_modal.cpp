@@ -15,9 +15,10 @@ namespace {
 // The program's other top-level windows of this thread, disabled for a
 // scope and enabled again at its end (those that were enabled before).
 // Visible windows, as any modal loop does, and hidden ones the program made
-// itself: the hidden photo, the program's and the application's windows and
-// the notification-area icon's window still get the hot key and the icon's
-// messages, and see from being disabled that a modal form is up. Hidden
+// itself: the hidden photo, the program's window (which the
+// notification-area icon is on) and the application's window still get the
+// hot key and the icon's messages, and see from being disabled that a modal
+// form is up. Hidden
 // windows of the system's own (input-method windows) are left alone.
 class OtherWindowsDisabled {
  public:
@@ -57,30 +58,30 @@ int Form::ShowModal() {
     // Enabled again before this form hides, so that Windows gives the
     // activation back to the program's window rather than to another
     // program's.
-    OtherWindowsDisabled disabled(window_);
+    OtherWindowsDisabled disabled(window_.get());
     modal_ = true;
     Show();
-    SetForegroundWindow(window_);
+    SetForegroundWindow(window_.get());
     if (Control* first = FirstFocusControl()) SetFocus(first->Handle());
     // The dialog manager's keyboard rules: Enter presses the default button
     // (DM_GETDEFID); Escape sends IDCANCEL, which only a cancel button
     // would answer.
     MSG msg;
-    while (modal_result_ == kModalNone && window_) {
+    while (modal_result_ == kModalNone && window_.get()) {
       const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0) {
         PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
         break;
       }
       if (got == -1) break;
-      if (!IsDialogMessageW(window_, &msg)) {
+      if (!IsDialogMessageW(window_.get(), &msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
     }
     modal_ = false;
   }
-  if (window_) Hide();
+  if (window_.get()) Hide();
   return modal_result_;
 }
 

@@ -1,8 +1,8 @@
 // Move-only owners of Win32 handles, one line per kind. Borrowed handles stay
 // plain HWND/HBITMAP/...; the program's own GDI objects, DCs, files, menus,
-// icons and global memory are freed by these types. Windows are not: a
-// form destroys its own window (win/form.cpp), as the tray icon does its
-// message window, and the shell's blocks that a call hands back are freed
+// icons and global memory are freed by these types. Windows are owned by
+// OwnedWindow (win/owned_window.h), which their window procedure keeps
+// up to date, and the shell's blocks that a call hands back are freed
 // where they are taken (a drop by FinishDrop, the command line's array by
 // LocalFree).
 #pragma once

@@ -5,15 +5,11 @@
 
 namespace fenwisp {
 
-HiddenWindow::~HiddenWindow() {
-  if (!window_) return;
-  const HWND window = window_;
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  window_ = nullptr;
-  DestroyWindow(window);
-}
+void HiddenWindow::Create(const wchar_t* class_name, HWND owner) { Make(class_name, WS_POPUP, owner); }
 
-void HiddenWindow::Create(const wchar_t* class_name, HWND owner) {
+void HiddenWindow::CreateMessageOnly(const wchar_t* class_name) { Make(class_name, 0, HWND_MESSAGE); }
+
+void HiddenWindow::Make(const wchar_t* class_name, DWORD style, HWND parent) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -25,17 +21,13 @@ void HiddenWindow::Create(const wchar_t* class_name, HWND owner) {
     wc.lpszClassName = class_name;
     RegisterClassExW(&wc);
   }
-  if (!CreateWindowExW(0, class_name, L"", WS_POPUP, 0, 0, 0, 0, owner, nullptr, instance, this)) {
+  if (!CreateWindowExW(0, class_name, L"", style, 0, 0, 0, 0, parent, nullptr, instance, this)) {
     throw Error("CreateWindowEx failed");
   }
 }
 
-void HiddenWindow::Destroy() {
-  if (window_) DestroyWindow(window_);
-}
-
 LRESULT HiddenWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(window_.get(), message, wparam, lparam);
 }
 
 }  // namespace fenwisp

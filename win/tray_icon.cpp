@@ -5,13 +5,11 @@
 #include "core/error.h"
 #include "win/popup_menu.h"
 #include "win/wide.h"
-#include "win/window_thunk.h"
 
 namespace fenwisp {
 
 namespace {
 
-constexpr wchar_t kTrayClass[] = L"FenwispTrayIcon";
 constexpr char kCreateError[] = "Cannot Create System Shell Notification Icon";
 
 // The icon's data as the shell takes it; `flags` says which members count.
@@ -31,31 +29,18 @@ NOTIFYICONDATAW IconData(HWND window, HICON icon, const std::string& hint, UINT 
 
 }  // namespace
 
-TrayIcon::~TrayIcon() {
-  Remove();
-  if (window_) DestroyWindow(window_);
-}
-
-void TrayIcon::Create(HWND form, HICON icon, const std::string& hint) {
+void TrayIcon::Create(HWND window, HWND form, HICON icon, const std::string& hint) {
+  window_ = window;
   form_ = form;
   icon_ = icon;
   hint_ = hint;
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &WindowThunk<TrayIcon>;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kTrayClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  // A hidden top-level window, not a message-only one: only top-level
-  // windows hear the shell's "TaskbarCreated" broadcast and the end of the
-  // session.
-  window_ = CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
-  taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   if (!window_ || !Add()) throw Error(kCreateError);
+}
+
+// Registered once; the same number for every window of the session.
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
 }
 
 bool TrayIcon::Add() {
@@ -89,35 +74,10 @@ void TrayIcon::OpenMenu() {
   menu->Popup(at.x, at.y);
 }
 
-LRESULT TrayIcon::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  // Registered at run time, so it cannot be a case of the switch.
-  if (message == taskbar_created_ && taskbar_created_ != 0) {
-    TaskbarCreated();
-    return 0;
-  }
-  switch (message) {
-    case kMsgTrayNotify:
-      TrayNotify(static_cast<UINT>(lparam));
-      return 0;
-    case kMsgTrayClicks:
-      answer_posted_ = false;
-      AnswerClicks();
-      return 0;
-    case WM_ENDSESSION:
-      if (wparam) Remove();
-      return 0;
-    case WM_CLOSE:
-      if (on_close) on_close();
-      return 0;
-    default:
-      return DefWindowProcW(window_, message, wparam, lparam);
-  }
-}
-
-// The shell reports clicks even while the window is disabled, which it is
-// while a modal form is up: the icon then takes no clicks, as the program's
-// other windows take none.
-void TrayIcon::TrayNotify(UINT mouse_message) {
+// The shell reports clicks even while the icon's window is disabled, which
+// it is while a modal form is up: the icon then takes no clicks, as the
+// program's other windows take none.
+void TrayIcon::Notify(UINT mouse_message) {
   if (!IsWindowEnabled(window_)) return;
   switch (mouse_message) {
     case WM_LBUTTONUP:
@@ -150,6 +110,11 @@ void TrayIcon::LeftClick() {
   }
 }
 
+void TrayIcon::AnswerWaitingClicks() {
+  answer_posted_ = false;
+  AnswerClicks();
+}
+
 void TrayIcon::AnswerClicks() {
   const int clicks = clicks_;
   clicks_ = 0;
@@ -166,6 +131,7 @@ void TrayIcon::AnswerClicks() {
 // The shell restarted: put the icon back, or a hidden photo could be
 // reached only through the hot key.
 void TrayIcon::TaskbarCreated() {
+  if (!window_) return;  // not added yet
   shown_ = false;
   Add();
 }

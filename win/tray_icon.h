@@ -1,5 +1,9 @@
 // The program's icon in the notification area, with its hint, a left-click
-// event and a menu on the right button.
+// event and a menu on the right button. The icon has no window of its own:
+// it lives on a window of its owner's (the program's window), added once
+// that window exists and removed before it goes; the shell talks to that
+// window, whose procedure hands the icon's messages to it (Notify,
+// AnswerWaitingClicks, TaskbarCreated) from its own switch.
 #pragma once
 
 #include <windows.h>
@@ -12,29 +16,41 @@ namespace fenwisp {
 class PopupMenu;
 
 // The message through which the shell reports mouse events over the icon to
-// its window; the mouse message is in LPARAM.
+// the window it is on; the mouse message is in LPARAM.
 inline constexpr UINT kMsgTrayNotify = WM_APP + 1;
-// Posted to the icon's window to answer left clicks that were counted
-// while more of the shell's reports were waiting.
+// Posted to that window to answer left clicks that were counted while more
+// of the shell's reports were waiting.
 inline constexpr UINT kMsgTrayClicks = WM_APP + 2;
 
 class TrayIcon {
  public:
   TrayIcon() = default;
-  ~TrayIcon();
+  // Takes the icon away, if its window has not done so yet.
+  ~TrayIcon() { Remove(); }
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  // Adds the icon for `form`, the window brought to the foreground (while it
-  // is visible) before the menu opens. When the system refuses the icon,
-  // raises "Cannot Create System Shell Notification Icon".
-  void Create(HWND form, HICON icon, const std::string& hint);
+  // Adds the icon on `window` (borrowed: it must outlive the icon, or take
+  // it away first with Remove), for `form`, the window brought to the
+  // foreground (while it is visible) before the menu opens. When the system
+  // refuses the icon, raises "Cannot Create System Shell Notification Icon".
+  void Create(HWND window, HWND form, HICON icon, const std::string& hint);
   // Takes the icon out of the notification area.
   void Remove();
   bool Shown() const { return shown_; }
   // The window brought to the foreground before the menu opens, from now on.
   void SetForm(HWND form) { form_ = form; }
+  // The window the icon is on, to which the shell sends its messages.
   HWND Handle() const { return window_; }
+
+  // What the icon's window hands over. kMsgTrayNotify: the mouse message
+  // (its LPARAM). kMsgTrayClicks: the clicks counted meanwhile are due. The
+  // shell's "TaskbarCreated" broadcast (TaskbarCreatedMessage, registered at
+  // run time): the shell restarted and the icon goes back.
+  void Notify(UINT mouse_message);
+  void AnswerWaitingClicks();
+  void TaskbarCreated();
+  static UINT TaskbarCreatedMessage();
 
   // The text shown when the pointer rests on the icon. A change shows at
   // once, and is kept for when the icon is put back.
@@ -49,23 +65,14 @@ class TrayIcon {
   // hiding a window waits on the window manager), which are answered
   // together, once they are all in.
   std::function<void(int clicks)> on_click;
-  // Raised when the icon's window is asked to close from outside (taskkill,
-  // a session tool): the program should end as its Exit command does. The
-  // window itself stays, so the icon never outlives it as a ghost.
-  std::function<void()> on_close;
 
  private:
-  template <class T>
-  friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
-  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
-  void TrayNotify(UINT mouse_message);
   void LeftClick();
   void AnswerClicks();
-  void TaskbarCreated();
   bool Add();
   void OpenMenu();
 
-  HWND window_ = nullptr;
+  HWND window_ = nullptr;  // borrowed: the window the icon is on
   HWND form_ = nullptr;
   HICON icon_ = nullptr;  // borrowed: the program's own icon resource
   std::string hint_;
@@ -73,7 +80,6 @@ class TrayIcon {
   int clicks_ = 0;               // left clicks not yet answered
   bool answer_posted_ = false;   // kMsgTrayClicks is on its way
   bool answering_ = false;       // on_click is running
-  UINT taskbar_created_ = 0;
 };
 
 }  // namespace fenwisp

@@ -26,10 +26,10 @@ class CloseFromOutsideTest(unittest.TestCase):
             self.app.cleanup()
 
     def test_wm_close_to_any_top_level_window_ends_the_program_as_exit_does(self):
-        # The hidden application window, the notification-area icon's hidden
-        # window, the program's own hidden window, and the forms: the photo
-        # window and the hidden About box.
-        windows = [("FenwispApplication",), ("FenwispTrayIcon",), ("FenwispProgram",),
+        # The hidden application window, the program's own hidden window
+        # (the notification-area icon's too), and the forms: the photo window
+        # and the hidden About box.
+        windows = [("FenwispApplication",), ("FenwispProgram",),
                    ("FenwispForm", "MainForm"), ("FenwispForm", "バージョン情報")]
         for window in windows:
             with self.subTest(window):

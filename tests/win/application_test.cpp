@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "win/dib.h"
 #include "win/handles.h"
 #include "solo_photo.h"
+#include "win/hidden_window.h"
 #include "test_support.h"
 
 namespace fenwisp {
@@ -132,6 +134,107 @@ class FailingForm : public Form {
     if (key == L'x') throw 42;
   }
 };
+
+// A hidden window whose private message runs the work given to it.
+class WorkingWindow : public HiddenWindow {
+ public:
+  static constexpr UINT kMsgWork = WM_APP + 0x301;
+  void Work(void (*work)()) { SendMessageW(Handle(), kMsgWork, 0, reinterpret_cast<LPARAM>(work)); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message != kMsgWork) return HiddenWindow::Dispatch(message, wparam, lparam);
+    reinterpret_cast<void (*)()>(lparam)();
+    return 0;
+  }
+};
+
+// Steps that go on past a failure: each failure its own box, in order, from
+// the window procedure that ran them (top-level or message-only alike),
+// once every step ran.
+TEST(Application, StepsRunPastFailuresWhoseBoxesComeInOrderAtTheEnd) {
+  static std::vector<std::string> ran;
+  for (const bool message_only : {false, true}) {
+    SCOPED_TRACE(message_only ? "message-only" : "top-level");
+    auto& errors = test::CollectedErrors();
+    errors.clear();
+    ran.clear();
+    WorkingWindow window;
+    if (message_only) {
+      window.CreateMessageOnly(L"FenwispWorkingWindow");
+    } else {
+      window.Create(L"FenwispWorkingWindow", App().Handle());
+    }
+    window.Work([] {
+      Steps steps;
+      steps.Run([] { ran.push_back("first"); });
+      steps.Run([] {
+        ran.push_back("second");
+        throw Error("一つ目");
+      });
+      steps.Run([] {
+        ran.push_back("third");
+        Steps inner;
+        inner.Run([] { throw Error("二つ目"); });
+        inner.Run([] { throw std::bad_alloc(); });
+        inner.Raise();
+      });
+      steps.Run([] { ran.push_back("fourth"); });
+      // Nothing shown before the last step ran.
+      EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{});
+      steps.Raise();
+      ran.push_back("after");
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"一つ目", "二つ目", "メモリが不足しています"}));
+    // Steps that all ran raise nothing.
+    errors.clear();
+    window.Work([] {
+      Steps steps;
+      steps.Run([] {});
+      steps.Raise();
+      ran.push_back("all ran");
+    });
+    EXPECT_EQ(ran.back(), "all ran");
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  }
+}
+
+// The one way a window is owned: the window goes with its owner, without
+// reaching the owner's derived part (gone by then), and an owner whose
+// window was destroyed elsewhere knows it.
+TEST(OwnedWindow, GoesWithItsOwnerAndItsOwnerKnowsWhenItWentElsewhere) {
+  test::CollectedErrors().clear();
+  EndingForm::ended.clear();
+  HWND form_window = nullptr;
+  HWND hidden_window = nullptr;
+  {
+    EndingForm form("not destroyed by its owner");
+    form.Create(App().Handle());
+    form_window = form.Handle();
+    WorkingWindow hidden;
+    hidden.Create(L"FenwispWorkingWindow", App().Handle());
+    hidden_window = hidden.Handle();
+    ASSERT_TRUE(IsWindow(form_window));
+    ASSERT_TRUE(IsWindow(hidden_window));
+  }
+  EXPECT_FALSE(IsWindow(form_window));
+  EXPECT_FALSE(IsWindow(hidden_window));
+  EXPECT_EQ(EndingForm::ended, std::vector<std::string>{});
+
+  WorkingWindow owner;
+  owner.Create(L"FenwispWorkingWindow", nullptr);
+  EndingForm form("its owner window's end");
+  form.Create(owner.Handle());
+  WorkingWindow hidden;
+  hidden.Create(L"FenwispWorkingWindow", owner.Handle());
+  owner.Destroy();
+  EXPECT_EQ(owner.Handle(), nullptr);
+  EXPECT_EQ(form.Handle(), nullptr);
+  EXPECT_EQ(hidden.Handle(), nullptr);
+  EXPECT_EQ(EndingForm::ended, std::vector<std::string>{"its owner window's end"});
+  EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{});
+}
 
 TEST(Application, AnErrorEscapingAHandlerIsShownAndTheNextMessageRuns) {
   auto& errors = test::CollectedErrors();

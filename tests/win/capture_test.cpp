@@ -137,6 +137,27 @@ TEST(ScreenCaptureTest, AClickTakesTheWindowUnderItEscapeAndARightClickTakeNothi
   }
 }
 
+// Chosen in a menu, the capture waits on its own window's timer until no
+// menu is up, and then freezes the screen.
+TEST(ScreenCaptureTest, AStartAfterAMenuComesOnceNoMenuIsUp) {
+  test::CollectedErrors().clear();
+  ScreenCapture capture;
+  capture.StartAfterMenu([](FrozenPart&) {});
+  EXPECT_TRUE(capture.Active());
+  EXPECT_EQ(capture.Window(), nullptr);  // not at once
+  const DWORD until = GetTickCount() + 10000;
+  while (!capture.Window() && GetTickCount() < until) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    test::PumpMessages();
+  }
+  ASSERT_NE(capture.Window(), nullptr);
+  EXPECT_TRUE(capture.Active());
+  capture.Cancel();
+  EXPECT_FALSE(capture.Active());
+  EXPECT_EQ(capture.Window(), nullptr);
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
 class ProgramCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -254,7 +254,7 @@ TEST_F(ClipboardTest, FilesOnTheClipboardOpenAsPhotosEachFurtherOn) {
   ASSERT_TRUE(SetClipboardData(CF_HDROP, drop));
   CloseClipboard();
   first_->MoveTo({200, 150});
-  first_->MnuPasteClick();
+  test::AsWindowMessage([this] { first_->MnuPasteClick(); });  // as the menu's command runs
   ASSERT_EQ(program_->PhotoCount(), 3u);
   // Of several files, the one that failed is named, with its reason.
   EXPECT_EQ(test::CollectedErrors(),

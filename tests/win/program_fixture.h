@@ -27,7 +27,7 @@ class ProgramFixture : public ::testing::Test {
     program_ = std::make_unique<TProgram>(dir_.File("Fenwisp.exe"), instance_);
     first_ = std::make_unique<TMainForm>(*program_);
     first_->Create(App().Handle());
-    program_->ShowSavedPhotos();
+    test::AsWindowMessage([this] { program_->ShowSavedPhotos(); });
   }
   // The program's default photo and two more pictures to add, each of its
   // own size and colour.

@@ -147,7 +147,7 @@ TEST_F(ProgramTest, SeveralPathsWithBadOnesGiveOneBoxNamingEach) {
   WriteFile(File("notes.txt"), "not a picture");
   WriteFile(File("zero.png"), "");
   Start();
-  program_->OpenPhotos({File("b.bmp"), File("notes.txt"), File("zero.png"), File("c.bmp")});
+  test::AsWindowMessage([&] { program_->OpenPhotos({File("b.bmp"), File("notes.txt"), File("zero.png"), File("c.bmp")}); });
   ASSERT_EQ(program_->ShownPhotoCount(), 3u);
   EXPECT_EQ(PhotoAt(2).Left(), PhotoAt(1).Left() + 32);
   EXPECT_EQ(test::CollectedErrors(),
@@ -155,7 +155,7 @@ TEST_F(ProgramTest, SeveralPathsWithBadOnesGiveOneBoxNamingEach) {
                                      " (ビットマップイメージが不正です)\n" + File("zero.png")});
   // One path keeps its own box.
   test::CollectedErrors().clear();
-  program_->OpenPhotos({File("notes.txt")});
+  test::AsWindowMessage([&] { program_->OpenPhotos({File("notes.txt")}); });
   EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ビットマップイメージが不正です"});
   EXPECT_EQ(program_->ShownPhotoCount(), 3u);
 }

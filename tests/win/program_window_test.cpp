@@ -132,5 +132,22 @@ TEST_F(ProgramWindowTest, AClosePostedFromOutsideEndsTheMessageLoopAsExitDoes) {
   EXPECT_TRUE(IsWindow(program_->Handle()));
 }
 
+// The notification-area icon has no window of its own: it is on the
+// program's window, which hands it the shell's messages, and is taken away
+// at the session's end while that window still stands.
+TEST_F(ProgramWindowTest, TheIconLivesOnTheProgramsWindow) {
+  Start();
+  ASSERT_TRUE(program_->Tray().Icon.Shown());
+  EXPECT_EQ(program_->Tray().Icon.Handle(), program_->Handle());
+  EXPECT_EQ(FindWindowW(L"FenwispTrayIcon", nullptr), nullptr);
+  SendMessageW(program_->Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_FALSE(program_->Tray().Icon.Shown());
+  EXPECT_TRUE(IsWindow(program_->Handle()));
+  // The shell restarted: its broadcast to the program's window puts the
+  // icon back.
+  SendMessageW(program_->Handle(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(program_->Tray().Icon.Shown());
+}
+
 }  // namespace
 }  // namespace fenwisp

@@ -9,6 +9,7 @@
 #include "program/program_window.h"
 #include "win/application.h"
 #include "win/handles.h"
+#include "win/hidden_window.h"
 #include "win/wide.h"
 #include <shobjidl.h>
 
@@ -154,6 +155,28 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
   std::copy(list.begin(), list.end(), reinterpret_cast<wchar_t*>(header + 1));
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
+}
+
+namespace {
+
+class WorkWindow : public HiddenWindow {
+ public:
+  static constexpr UINT kMsgWork = WM_APP + 0x300;
+  WorkWindow() { CreateMessageOnly(L"FenwispTestWork"); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message != kMsgWork) return HiddenWindow::Dispatch(message, wparam, lparam);
+    (*reinterpret_cast<const std::function<void()>*>(lparam))();
+    return 0;
+  }
+};
+
+}  // namespace
+
+void AsWindowMessage(const std::function<void()>& work) {
+  static WorkWindow window;
+  SendMessageW(window.Handle(), WorkWindow::kMsgWork, 0, reinterpret_cast<LPARAM>(&work));
 }
 
 void PumpMessages() {

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ HDROP MakeDrop(const std::vector<std::string>& paths);
 
 // Runs the messages waiting for this thread.
 void PumpMessages();
+
+// Runs `work` as a window's message runs it, through a window procedure of
+// the form layer: an error escaping it goes to the error box (collected).
+void AsWindowMessage(const std::function<void()>& work);
 
 // Records what the shell opens for files of one extension: while it lives,
 // the extension's "open" command (open_recorder.exe, beside the tests)

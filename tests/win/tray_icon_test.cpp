@@ -7,23 +7,40 @@
 #include <vector>
 
 #include "test_support.h"
+#include "win/hidden_window.h"
 #include "win/tray_icon.h"
 
 namespace fenwisp {
 namespace {
 
+// The window the icon lives on, handing it its messages as the program's
+// window does.
+class IconWindow : public HiddenWindow {
+ public:
+  explicit IconWindow(TrayIcon& icon) : icon_(icon) {}
+  ~IconWindow() override { Destroy(); }
+
+ protected:
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case kMsgTrayNotify: icon_.Notify(static_cast<UINT>(lparam)); return 0;
+      case kMsgTrayClicks: icon_.AnswerWaitingClicks(); return 0;
+      default: return HiddenWindow::Dispatch(message, wparam, lparam);
+    }
+  }
+
+ private:
+  TrayIcon& icon_;
+};
+
 class TrayClicksTest : public testing::Test {
  protected:
   void SetUp() override {
-    owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(owner_);
+    window_.Create(L"FenwispTrayIconTest", nullptr);
     icon_.on_click = [this](int clicks) { answers_.push_back(clicks); };
-    icon_.Create(owner_, LoadIconW(nullptr, IDI_APPLICATION), "test");
+    icon_.Create(window_.Handle(), window_.Handle(), LoadIconW(nullptr, IDI_APPLICATION), "test");
   }
-  void TearDown() override {
-    icon_.Remove();
-    DestroyWindow(owner_);
-  }
+  void TearDown() override { icon_.Remove(); }
 
   // Reports from the shell's thread, while this thread is busy: they wait
   // until it looks at its messages again.
@@ -35,8 +52,8 @@ class TrayClicksTest : public testing::Test {
     shell.join();
   }
 
-  HWND owner_ = nullptr;
   TrayIcon icon_;
+  IconWindow window_{icon_};
   std::vector<int> answers_;
 };
 
