@@ -305,6 +305,7 @@ class TMainForm : public Form {
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
   bool ShowPhotoFrame();
+  bool ShowResampledChange(std::uint32_t* shown, ShownSize size, const ScreenRect& part);
   void PaintKeyedFrame(bool whole);
 
   // The program's first photo: its creation runs the start-up steps.

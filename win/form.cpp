@@ -291,7 +291,7 @@ void Form::ApplyLayering() {
 // would leave the window showing nothing, or the picture before, so each
 // is checked; the system fails them for want of memory or GDI objects (a
 // window as large as a zoomed photo), which is what the error says.
-void Form::ShowOutlinePicture() {
+void Form::ShowOutlinePicture(const RECT* dirty) {
   BITMAP info{};
   if (!GetObjectW(outline_, sizeof info, &info)) throw Error(kCannotShowPicture);
   UniqueMemoryDc source(CreateCompatibleDC(nullptr));
