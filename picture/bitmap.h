@@ -108,8 +108,8 @@ class Bitmap {
                         COLORREF key, bool shrunk_copies = false, std::ptrdiff_t out_stride = 0) const;
 
  private:
-  // `bytes`: the file's `size` bytes, mapped, for a GIF (null otherwise).
-  void LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool gif);
+  // `gif`: a GIF file's `size` bytes, mapped (null for any other file).
+  void LoadWithImagingComponent(const std::string& path, std::shared_ptr<const std::uint8_t> gif, std::size_t size);
   void ReadBitmap(const std::uint8_t* bytes, std::size_t length);
   void Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height, bool transparent);
 
