@@ -123,8 +123,16 @@ bool TMainForm::ShowResampledChange(std::uint32_t* shown, ShownSize size, const 
                               width)) {
     return false;
   }
-  PictureChanged(RECT{change.left - part.left, change.top - part.top, change.right - part.left,
-                      change.bottom - part.top});
+  // A change of the whole picture goes as a whole: a part handed over costs
+  // the system a copy of what it keeps.
+  const bool whole = change.left == part.left && change.top == part.top && change.right == part.right &&
+                     change.bottom == part.bottom;
+  if (whole) {
+    PictureChanged();
+  } else {
+    PictureChanged(RECT{change.left - part.left, change.top - part.top, change.right - part.left,
+                        change.bottom - part.top});
+  }
   return true;
 }
 
