@@ -1,17 +1,20 @@
 // The cost of one frame of an animated GIF as the photo window pays it, at
 // 50, 100, 150 and 200 %: the window is made in a folder of its own with a
-// 320 x 240 GIF for its photo (ten full-size frames, each pixel changing
-// every frame) and the scale in its settings, and plays it; every timer
-// message that brings a frame is timed from its dispatch until it returns
-// (decoded, composed and on screen, GDI flushed). Of that, decoding and
-// composing alone, timed on a second copy of the animation. Median of 200
-// frames at each scale, and what that costs at 10 frames a second; prints,
-// never fails.
+// 320 x 240 GIF for its photo and the scale in its settings, and plays it;
+// every timer message that brings a frame is timed from its dispatch until
+// it returns (decoded, composed and on screen, GDI flushed). Two GIFs:
+// ten full-size frames, each pixel changing every frame, and one whose
+// frames after the first change a 48 x 48 square alone (a ball moving
+// over a still background), where only that part is drawn again. Of that,
+// decoding and composing alone, timed on a second copy of the animation,
+// and resampling the whole frame. Median of 200 frames at each scale, and
+// what that costs at 10 frames a second; prints, never fails.
 //
 //   animation_bench.exe                          the frame costs
-//   animation_bench.exe --write ANIMATED STILL   writes the 320 x 240
+//   animation_bench.exe --write ANIMATED STILL [PART]   writes the 320 x 240
 //       animation (10 frames a second, looping) and its first frame alone,
-//       for the CPU-time comparison of scripts/bench_animation.py
+//       and the one that changes a part, for the CPU-time comparison of
+//       scripts/bench_animation.py
 #include <windows.h>
 
 #include <algorithm>
@@ -53,6 +56,32 @@ std::string MakeAnimation(int width, int height, int frames, int delay) {
       }
     }
     plans.push_back(std::move(plan));
+  }
+  return test::MakeAnimatedGif(width, height, palette, plans, 0);
+}
+
+// The same palette's first frame, then `frames - 1` frames of a 48 x 48
+// square of one colour each, moving along a row: each changes that square
+// and, disposed to the background it covered (put back), the one before.
+std::string MakeMovingSquare(int width, int height, int frames, int delay) {
+  std::vector<std::uint32_t> palette(256);
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = static_cast<std::uint32_t>((i * 7 & 0xFF) << 16 | (255 - i) << 8 | (i * 3 & 0xFF));
+  }
+  std::vector<test::GifFramePlan> plans;
+  test::GifFramePlan first = test::SolidFrame(0, 0, width, height, 0, delay);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      first.indices[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x + y) / 4);
+    }
+  }
+  plans.push_back(std::move(first));
+  constexpr int kSide = 48;
+  for (int f = 1; f < frames; ++f) {
+    test::GifFramePlan square = test::SolidFrame((width - kSide) * f / frames, (height - kSide) / 2, kSide, kSide,
+                                                 static_cast<std::uint8_t>(f * 25), delay);
+    square.disposal = 3;
+    plans.push_back(std::move(square));
   }
   return test::MakeAnimatedGif(width, height, palette, plans, 0);
 }
@@ -132,31 +161,10 @@ std::vector<double> PlayedFrames(const std::string& dir, int percent) {
   return times;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
-    const std::string animated = MakeAnimation(kWidth, kHeight, 10, 10);
-    const std::string still = MakeAnimation(kWidth, kHeight, 1, 10);
-    return Write(argv[2], animated) && Write(argv[3], still) ? 0 : 1;
-  }
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string dir = std::string(temp) + "fenwisp-animation-bench";
-  CreateDirectoryA(dir.c_str(), nullptr);
-  // 20 ms frames: 200 of them in a few seconds at each scale.
-  const std::string photo = dir + "\\Fenwisp.bmp";
-  if (!Write(photo, MakeAnimation(kWidth, kHeight, 10, 2))) {
-    std::printf("cannot write %s\n", photo.c_str());
-    return 0;
-  }
-  App().SetTitle("Fenwisp");
-  App().Initialize();
-
+// The frame costs of the GIF at `photo` at each scale, under `title`.
+void PrintScales(const std::string& dir, const std::string& photo, const char* title) {
   const double compose = DecodeAndCompose(photo);
-  std::printf("One frame of a %d x %d animated GIF in the photo window, from the timer to the\n"
-              "frame on screen (median of %d frames; decoding and composing alone: %.3f ms):\n",
-              kWidth, kHeight, kFrames, compose);
+  std::printf("%s\n(median of %d frames; decoding and composing alone: %.3f ms):\n", title, kFrames, compose);
   const struct {
     int percent;
     const char* how;
@@ -180,7 +188,48 @@ int main(int argc, char** argv) {
                 s.percent, kWidth * s.percent / 100, kHeight * s.percent / 100, s.how, frame, share);
     if (s.percent != 100 && natural > 0) std::printf("   (%.2f x 100 %%)", frame / natural);
     std::printf("\n");
-    if (s.percent % 100 != 0) std::printf("%52s of which resampling %.3f ms\n", "", Resampling(photo, s.percent));
+    if (s.percent % 100 != 0) {
+      std::printf("%52s resampling the whole frame: %.3f ms\n", "", Resampling(photo, s.percent));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0) {
+    const std::string animated = MakeAnimation(kWidth, kHeight, 10, 10);
+    const std::string still = MakeAnimation(kWidth, kHeight, 1, 10);
+    return Write(argv[2], animated) && Write(argv[3], still) &&
+                   (argc == 4 || Write(argv[4], MakeMovingSquare(kWidth, kHeight, 10, 10)))
+               ? 0
+               : 1;
+  }
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string dir = std::string(temp) + "fenwisp-animation-bench";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  App().SetTitle("Fenwisp");
+  App().Initialize();
+  // 20 ms frames: 200 of them in a few seconds at each scale.
+  const std::string photo = dir + "\\Fenwisp.bmp";
+  const struct {
+    std::string gif;
+    const char* title;
+  } gifs[] = {
+      {MakeAnimation(kWidth, kHeight, 10, 2),
+       "One frame of a 320 x 240 animated GIF whose every pixel changes, in the photo window,\n"
+       "from the timer to the frame on screen"},
+      {MakeMovingSquare(kWidth, kHeight, 10, 2),
+       "One frame of a 320 x 240 animated GIF whose frames change a 48 x 48 square (the first\n"
+       "frame of each loop the whole), from the timer to the frame on screen"},
+  };
+  for (const auto& g : gifs) {
+    if (!Write(photo, g.gif)) {
+      std::printf("cannot write %s\n", photo.c_str());
+      return 0;
+    }
+    PrintScales(dir, photo, g.title);
   }
   std::printf("(goal: 200 %% at most 2 x 100 %%)\n");
   DeleteFileA(photo.c_str());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "photo_window/animation_rules.h"
 #include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 
@@ -81,40 +82,57 @@ void TMainForm::WMTimer(UINT_PTR id) {
 // ShowPicture chose for the scale: through the colour key (at 100 %, or
 // enlarged by a whole factor, while the key is on), resampled into the
 // picture the window shows (any other scale), or, at 100 % with the key
-// off, painted over the window's colour. False when it cannot be shown:
+// off, painted over the window's colour. Only what the frame changed is
+// drawn again and handed to the system: the rest of the picture shown is
+// the frame before's, the same pixels. False when it cannot be shown:
 // also when the picture shown is not the one this canvas was shown in
 // (a new photo that could not be shown at the scale).
 bool TMainForm::ShowPhotoFrame() {
+  const GifAnimation& animation = *Photo.Animation();
   if (!shown_) {
-    PictureChanged();
+    const gif::Composer::Rect changed = animation.Changed();
+    if (!changed.Empty()) PictureChanged(RECT{changed.left, changed.top, changed.right, changed.bottom});
     return true;
   }
-  const GifAnimation& animation = *Photo.Animation();
   DIBSECTION shown{};
   if (GetObjectW(shown_.get(), sizeof shown, &shown) != sizeof shown || !shown.dsBm.bmBits) return false;
   const int width = shown.dsBm.bmWidth, height = std::abs(shown.dsBm.bmHeight);
-  if (view_) {
-    // The part of the photo the window shows, drawn again from the frame.
-    const ScreenRect part = ShownPart();
-    if (width != part.right - part.left || height != part.bottom - part.top) return false;
-    const resample::Part at{part.left, part.top, part.right, part.bottom};
-    if (!Photo.ResamplePartInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), view_->size.width,
-                                view_->size.height, at, TransparentColor(), Photo.KeyColour())) {
-      return false;
-    }
-    PictureChanged();
-    return true;
-  }
-  if (frame_block_ > 0) {
+  if (!view_ && frame_block_ > 0) {
     if (width != animation.Width() * frame_block_ || height != animation.Height() * frame_block_) return false;
     PaintKeyedFrame(false);
     return true;
   }
-  if (!Photo.ResampleInto(static_cast<std::uint32_t*>(shown.dsBm.bmBits), width, height, TransparentColor(),
-                          Photo.KeyColour())) {
+  // The window shows the photo at its scale, or the part of it on screen.
+  const ShownSize size = view_ ? view_->size : ShownSize{width, height};
+  const ScreenRect part = view_ ? ShownPart() : ScreenRect{0, 0, width, height};
+  if (width != part.right - part.left || height != part.bottom - part.top) return false;
+  return ShowResampledChange(static_cast<std::uint32_t*>(shown.dsBm.bmBits), size, part);
+}
+
+// What the frame changed, resampled into the picture the window shows
+// (`part` of the photo at `size`, its pixels `shown`) and handed over.
+bool TMainForm::ShowResampledChange(std::uint32_t* shown, ShownSize size, const ScreenRect& part) {
+  resample::Part change =
+      ResampledChange(Photo.Width(), Photo.Height(), size.width, size.height, Photo.Animation()->Changed());
+  change = {std::max(change.left, part.left), std::max(change.top, part.top), std::min(change.right, part.right),
+            std::min(change.bottom, part.bottom)};
+  if (change.left >= change.right || change.top >= change.bottom) return true;
+  const int width = part.right - part.left;
+  std::uint32_t* at = shown + static_cast<std::ptrdiff_t>(change.top - part.top) * width + (change.left - part.left);
+  if (!Photo.ResamplePartInto(at, size.width, size.height, change, TransparentColor(), Photo.KeyColour(), false,
+                              width)) {
     return false;
   }
-  PictureChanged();
+  // A change of the whole picture goes as a whole: a part handed over costs
+  // the system a copy of what it keeps.
+  const bool whole = change.left == part.left && change.top == part.top && change.right == part.right &&
+                     change.bottom == part.bottom;
+  if (whole) {
+    PictureChanged();
+  } else {
+    PictureChanged(RECT{change.left - part.left, change.top - part.top, change.right - part.left,
+                        change.bottom - part.top});
+  }
   return true;
 }
 

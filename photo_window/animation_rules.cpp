@@ -6,6 +6,48 @@ namespace fenwisp {
 
 int FrameDelayMs(int hundredths) { return hundredths <= 1 ? 100 : hundredths * 10; }
 
+namespace {
+
+// Along one axis: the output pixels [first, last) whose source pixels meet
+// [from, to). The resampler's own SourceColumns says what each output pixel
+// reads (rows are read by the same rule as columns, with the axes
+// swapped); what it reads only moves forward as the output pixel does, so
+// each end is found by halving.
+struct Span {
+  int first = 0;
+  int last = 0;
+};
+
+Span ReachedSpan(int src, int src_other, int dst, int dst_other, int from, int to) {
+  const auto reads = [&](int i) { return resample::SourceColumns(src, src_other, dst, dst_other, {i, 0, i + 1, 1}); };
+  // The first output pixel that reads past `from`, and the first that reads
+  // nothing before `to`.
+  int low = 0, high = dst;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (reads(mid).right > from) high = mid; else low = mid + 1;
+  }
+  Span span{low, low};
+  high = dst;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (reads(mid).left >= to) high = mid; else low = mid + 1;
+  }
+  span.last = low;
+  return span;
+}
+
+}  // namespace
+
+resample::Part ResampledChange(int src_width, int src_height, int dst_width, int dst_height,
+                               const gif::Composer::Rect& changed) {
+  if (changed.Empty() || src_width <= 0 || src_height <= 0 || dst_width <= 0 || dst_height <= 0) return {};
+  const Span x = ReachedSpan(src_width, src_height, dst_width, dst_height, changed.left, changed.right);
+  const Span y = ReachedSpan(src_height, src_width, dst_height, dst_width, changed.top, changed.bottom);
+  if (x.first >= x.last || y.first >= y.last) return {};
+  return {x.first, y.first, x.last, y.last};
+}
+
 AnimationClock::AnimationClock(int frame_count, int loop_count)
     : frame_count_(frame_count), loop_count_(loop_count) {}
 

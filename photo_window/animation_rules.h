@@ -6,12 +6,22 @@
 #include <cstdint>
 
 #include "core/gif_compose.h"
+#include "core/resample.h"
 
 namespace fenwisp {
 
 // A frame's delay as it plays, in milliseconds, from the file's hundredths
 // of a second: 0 and 1 play as 100 ms, as browsers do.
 int FrameDelayMs(int hundredths);
+
+// The part of a picture resampled from src_width x src_height to
+// dst_width x dst_height (core/resample.h) that a change of the source's
+// `changed` reaches: every output pixel whose filter reads a changed
+// source pixel, and at most a pixel more on a side. Outside it the
+// output of the frame before is the output of this one. Empty (left ==
+// right) when nothing changed.
+resample::Part ResampledChange(int src_width, int src_height, int dst_width, int dst_height,
+                               const gif::Composer::Rect& changed);
 
 class AnimationClock {
  public:

@@ -284,6 +284,7 @@ class TMainForm : public Form {
   void WMTimer(UINT_PTR id);
   void WMShowWindow(bool shown);
   bool ShowPhotoFrame();
+  bool ShowResampledChange(std::uint32_t* shown, ShownSize size, const ScreenRect& part);
   void PaintKeyedFrame(bool whole);
 
   PhotoHost& host_;

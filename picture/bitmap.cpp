@@ -1,6 +1,7 @@
 #include "picture/bitmap.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "core/bmp_reader.h"
 #include "core/error.h"
@@ -65,10 +66,14 @@ class MappedFile {
 // A bitmap file is mapped, not copied, and decoded a band of rows at a time
 // straight into the device bitmap: at most the file's bytes, the DDB and one
 // band are held at once (a whole picture only for run-length files).
-// Any other file is read by the imaging component itself, through a stream
-// of its own, while this open handle keeps writers out.
+// A GIF is mapped too, and opened once: its blocks are walked there and the
+// imaging component reads the same memory, which an animation keeps mapped
+// (and its writers out) while it plays. Any other file is read by the
+// imaging component itself, through a stream of its own, while this open
+// handle keeps writers out.
 void Bitmap::LoadFromFile(const std::string& path) {
-  MappedFile file(path);
+  auto mapped = std::make_shared<MappedFile>(path);
+  MappedFile& file = *mapped;
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
@@ -78,21 +83,20 @@ void Bitmap::LoadFromFile(const std::string& path) {
   if (size > kMaxPictureFileBytes) throw Error(kOutOfMemory);
   // The content decides, not the name.
   const std::string mark = file.Mark();
-  if (mark == "GIF") {
-    // Its blocks are walked in the mapped file: where the whole frames end
-    // and whether any frame is transparent.
-    const std::uint8_t* bytes = file.Map();
-    LoadWithImagingComponent(path, bytes, bytes ? static_cast<std::size_t>(size) : 0, true);
-    return;
-  }
-  if (mark.compare(0, 2, "BM") != 0) {
-    LoadWithImagingComponent(path, nullptr, 0, false);
+  if (mark != "GIF" && mark.compare(0, 2, "BM") != 0) {
+    LoadWithImagingComponent(path, nullptr, 0);
     return;
   }
   const std::uint8_t* bytes = file.Map();
   if (!bytes) {
     // No address space left for the view is a lack of memory, not of access.
     throw Error(IsOutOfMemory(GetLastError()) ? kOutOfMemory : FormatMessageText(kOpenError, path));
+  }
+  if (mark == "GIF") {
+    // The bytes share the mapping's life.
+    LoadWithImagingComponent(path, std::shared_ptr<const std::uint8_t>(std::move(mapped), bytes),
+                             static_cast<std::size_t>(size));
+    return;
   }
   ReadBitmap(bytes, static_cast<std::size_t>(size));
 }
@@ -130,11 +134,12 @@ void Bitmap::ReadBitmap(const std::uint8_t* bytes, std::size_t length) {
 }
 
 // A GIF of more than one frame is an animation, its first frame composed;
-// any other picture, a GIF of one frame included, is read as it always was.
-void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size,
-                                      bool gif) {
+// any other picture, a GIF of one frame included, is read as it always was
+// (a GIF from its mapped bytes).
+void Bitmap::LoadWithImagingComponent(const std::string& path, std::shared_ptr<const std::uint8_t> gif,
+                                      std::size_t size) {
   if (gif) {
-    if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path, bytes, size)) {
+    if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(gif, size)) {
       const int width = animation->Width(), height = animation->Height();
       // An animation with transparency of its own is shown with its alpha;
       // one without is keyed on its first frame's corner, as a still is.
@@ -144,7 +149,7 @@ void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_
     }
   }
   wic::Picture picture;
-  switch (wic::Read(path, picture)) {
+  switch (gif ? wic::Read(gif.get(), size, picture) : wic::Read(path, picture)) {
     case wic::Status::kOk: break;
     case wic::Status::kUnreadable: throw Error(kInvalidPicture);
     case wic::Status::kOutOfResources: throw Error(kOutOfMemory);

@@ -102,13 +102,14 @@ class Bitmap {
   // a third of the picture's pixels more): the cost then follows the part
   // at every scale. Each pixel is then the average of the photo pixels it
   // covers blurred by at most one photo pixel (none at a half, a quarter,
-  // ..., where the copies are the very averages).
+  // ..., where the copies are the very averages). With `out_stride`, the
+  // rows go that many pixels apart (the part into a larger picture).
   bool ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
-                        COLORREF key, bool shrunk_copies = false) const;
+                        COLORREF key, bool shrunk_copies = false, std::ptrdiff_t out_stride = 0) const;
 
  private:
-  // `bytes`: the file's `size` bytes, mapped, for a GIF (null otherwise).
-  void LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool gif);
+  // `gif`: a GIF file's `size` bytes, mapped (null for any other file).
+  void LoadWithImagingComponent(const std::string& path, std::shared_ptr<const std::uint8_t> gif, std::size_t size);
   void ReadBitmap(const std::uint8_t* bytes, std::size_t length);
   void Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height, bool transparent);
 

@@ -9,22 +9,27 @@
 #include "core/picture_limits.h"
 #include "win/com.h"
 #include "win/dib.h"
-#include "win/wide.h"
 
 namespace fenwisp {
 
 struct GifAnimation::Wic {
   ComPtr<IWICImagingFactory> factory;
-  // The whole frames of a file cut off in a frame, which the stream reads.
+  // The file's bytes, which the stream reads, held until the stream and
+  // the decoder are gone; or the whole frames of a file cut off in a
+  // frame, with its trailer put back.
+  std::shared_ptr<const std::uint8_t> file;
   std::vector<std::uint8_t> whole_frames;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICPalette> palette;
 
-  // A decoder for a GIF of at least `least` frames in `stream`.
-  bool OpenDecoder(UINT& frames, UINT least) {
+  // A decoder for a GIF of at least `least` frames in `size` bytes at
+  // `bytes`, read in place (a read-only stream does not write to them).
+  bool OpenDecoder(const std::uint8_t* bytes, std::size_t size, UINT& frames, UINT least) {
     GUID container{};
-    return SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+    return size <= 0xFFFFFFFFu && SUCCEEDED(factory->CreateStream(stream.out())) &&
+           SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size))) &&
+           SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                       decoder.out())) &&
            SUCCEEDED(decoder->GetContainerFormat(&container)) && container == GUID_ContainerFormatGif &&
            SUCCEEDED(decoder->GetFrameCount(&frames)) && frames >= least;
@@ -94,21 +99,21 @@ int ReadLoopCount(IWICMetadataQueryReader* query) {
 
 GifAnimation::~GifAnimation() = default;
 
-// The imaging component's decoder for the GIF at `path`, whose mapped bytes
-// have the whole frames `whole`: `frames` it holds, and `cut` when it is
-// the file's whole frames alone. Null when it is not a GIF of more than one
-// frame, nor one cut off with at least one whole frame.
-std::unique_ptr<GifAnimation::Wic> GifAnimation::OpenDecoder(const std::wstring& path, const std::uint8_t* bytes,
-                                                             const gif::WholeFrames& whole, UINT& frames,
-                                                             bool& cut) {
+// The imaging component's decoder for the GIF whose `size` bytes are
+// `bytes`, whose whole frames are `whole`: `frames` it holds, and `cut`
+// when it is the file's whole frames alone. Null when it is not a GIF of
+// more than one frame, nor one cut off with at least one whole frame.
+std::unique_ptr<GifAnimation::Wic> GifAnimation::OpenDecoder(std::shared_ptr<const std::uint8_t> bytes,
+                                                             std::size_t size, const gif::WholeFrames& whole,
+                                                             UINT& frames, bool& cut) {
   auto wic = std::make_unique<Wic>();
   if (FAILED(CreateComInstance(CLSID_WICImagingFactory, IID_IWICImagingFactory, wic->factory.put())) ||
-      FAILED(wic->factory->CreatePalette(wic->palette.out())) ||
-      FAILED(wic->factory->CreateStream(wic->stream.out()))) {
+      FAILED(wic->factory->CreatePalette(wic->palette.out()))) {
     return nullptr;
   }
   cut = false;
-  if (SUCCEEDED(wic->stream->InitializeFromFilename(path.c_str(), GENERIC_READ)) && wic->OpenDecoder(frames, 2)) {
+  if (wic->OpenDecoder(bytes.get(), size, frames, 2)) {
+    wic->file = std::move(bytes);
     return wic;
   }
   // A file cut off in a frame (a download that stopped) may be refused
@@ -116,24 +121,21 @@ std::unique_ptr<GifAnimation::Wic> GifAnimation::OpenDecoder(const std::wstring&
   // frames play, one alone included, and the one that was cut ends the
   // animation, as a frame that fails to decode does where frames are
   // decoded one by one.
-  wic->whole_frames = WholeFramesOf(bytes, whole);
-  if (wic->whole_frames.empty() || FAILED(wic->factory->CreateStream(wic->stream.out())) ||
-      FAILED(wic->stream->InitializeFromMemory(wic->whole_frames.data(),
-                                               static_cast<DWORD>(wic->whole_frames.size()))) ||
-      !wic->OpenDecoder(frames, 1)) {
+  wic->whole_frames = WholeFramesOf(bytes.get(), whole);
+  if (wic->whole_frames.empty() ||
+      !wic->OpenDecoder(wic->whole_frames.data(), wic->whole_frames.size(), frames, 1)) {
     return nullptr;
   }
   cut = true;
   return wic;
 }
 
-std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const std::uint8_t* bytes,
-                                                 std::size_t size) {
-  if (!EnsureCom()) return nullptr;
-  const gif::WholeFrames whole = bytes ? gif::FindWholeFrames(bytes, size) : gif::WholeFrames{};
+std::unique_ptr<GifAnimation> GifAnimation::Open(std::shared_ptr<const std::uint8_t> bytes, std::size_t size) {
+  if (!bytes || !EnsureCom()) return nullptr;
+  const gif::WholeFrames whole = gif::FindWholeFrames(bytes.get(), size);
   UINT frames = 0;
   bool cut = false;
-  std::unique_ptr<Wic> wic = OpenDecoder(Wide(path), bytes, whole, frames, cut);
+  std::unique_ptr<Wic> wic = OpenDecoder(std::move(bytes), size, whole, frames, cut);
   if (!wic) return nullptr;
   std::unique_ptr<GifAnimation> animation(new GifAnimation);
   animation->wic_ = std::move(wic);

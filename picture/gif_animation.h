@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/gif_blocks.h"
@@ -28,12 +27,14 @@ class GifAnimation {
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
 
-  // The animation of the GIF file at `path` (UTF-8), whose `size` bytes
-  // are `bytes`, with its first frame composed; null when the file is not
-  // a GIF of more than one frame (or, cut off inside a frame, of at least
-  // one whole frame), or its first frame cannot be read (the picture is
-  // then read as a still one).
-  static std::unique_ptr<GifAnimation> Open(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+  // The animation of the GIF file whose `size` bytes are `bytes` (the file
+  // mapped), with its first frame composed: its blocks are walked there,
+  // and the imaging component reads that same memory, which the animation
+  // keeps while it lives. Null when the file is not a GIF of more than one
+  // frame (or, cut off inside a frame, of at least one whole frame), or
+  // its first frame cannot be read (the picture is then read as a still
+  // one).
+  static std::unique_ptr<GifAnimation> Open(std::shared_ptr<const std::uint8_t> bytes, std::size_t size);
 
   int FrameCount() const { return frame_count_; }
   // Some frame sets a transparent colour, or the first frame leaves part of
@@ -76,7 +77,7 @@ class GifAnimation {
  private:
   GifAnimation() = default;
   struct Wic;
-  static std::unique_ptr<Wic> OpenDecoder(const std::wstring& path, const std::uint8_t* bytes,
+  static std::unique_ptr<Wic> OpenDecoder(std::shared_ptr<const std::uint8_t> bytes, std::size_t size,
                                           const gif::WholeFrames& whole, UINT& frames, bool& cut);
   bool MakeCanvas(const gif::Frame& first, unsigned width, unsigned height);
   bool Decode(int index, gif::Frame& frame);

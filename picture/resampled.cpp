@@ -135,15 +135,16 @@ class BandSource {
 }  // namespace
 
 bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const resample::Part& part, bool keyed,
-                              COLORREF key, bool shrunk_copies) const {
+                              COLORREF key, bool shrunk_copies, std::ptrdiff_t out_stride) const {
   const HBITMAP source = Handle();
   if (!source || !out || width <= 0 || height <= 0 || !PartFits(width, height, part)) return false;
+  const std::ptrdiff_t stride = out_stride > 0 ? out_stride : part.right - part.left;
   if (const ShrunkCopy* copy = shrunk_copies ? NearestShrunkCopy(width, height, keyed, key) : nullptr) {
     try {
       resample::ResizePart(
           copy->width, copy->height,
           [copy](int top, int) { return copy->pixels.data() + static_cast<std::size_t>(top) * copy->width; },
-          out, width, height, part, part.right - part.left);
+          out, width, height, part, stride);
       return true;
     } catch (const std::bad_alloc&) {
       return false;
@@ -157,7 +158,7 @@ bool Bitmap::ResamplePartInto(std::uint32_t* out, int width, int height, const r
     // band held before: the whole result is given up instead.
     resample::ResizePart(
         width_, height_, [&band](int top, int count) { return band.Rows(top, count); }, out, width, height,
-        part, part.right - part.left);
+        part, stride);
     GdiFlush();
     return band.Copied();
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -46,8 +47,8 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
 }
 
 // The decoder's first frame of the file behind a converter to premultiplied
-// BGRA.
-Status OpenConverted(const std::string& path, ComPtr<IWICFormatConverter>& converter,
+// BGRA; `open` points the stream at the file or at its bytes.
+Status OpenConverted(const std::function<HRESULT(IWICStream&)>& open, ComPtr<IWICFormatConverter>& converter,
                      ComPtr<IWICBitmapFrameDecode>& frame) {
   ComPtr<IWICImagingFactory> factory;
   if (!EnsureCom() ||
@@ -57,7 +58,7 @@ Status OpenConverted(const std::string& path, ComPtr<IWICFormatConverter>& conve
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   if (FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)) ||
+      FAILED(open(*stream.get())) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.out())) ||
       FAILED(decoder->GetFrame(0, frame.out())) ||
@@ -109,16 +110,12 @@ Status CopyRows(IWICFormatConverter* converter, int width, int height, int orien
 
 }  // namespace
 
-// The file is read through the component's own stream, not mapped here:
-// that way its bytes are the decoder's business, read as it needs them.
-// The decoder's rows go through a converter to premultiplied BGRA and from
-// there straight into the DIB section, a band at a time; only a turned
-// picture passes through a band buffer on its way. So beyond what the
-// decoder holds itself, the load takes the picture once, and one band.
-Status Read(const std::string& path, Picture& out) {
+namespace {
+
+Status ReadFrom(const std::function<HRESULT(IWICStream&)>& open, Picture& out) {
   ComPtr<IWICFormatConverter> converter;
   ComPtr<IWICBitmapFrameDecode> frame;
-  if (const Status s = OpenConverted(path, converter, frame); s != Status::kOk) return s;
+  if (const Status s = OpenConverted(open, converter, frame); s != Status::kOk) return s;
   int width = 0, height = 0;
   if (const Status s = ReadSize(converter.get(), width, height); s != Status::kOk) return s;
   const int orientation = ReadOrientation(frame.get());
@@ -142,6 +139,30 @@ Status Read(const std::string& path, Picture& out) {
   out.height = swapped ? width : height;
   out.transparent = transparent;
   return Status::kOk;
+}
+
+}  // namespace
+
+// The file is read through the component's own stream, not mapped here:
+// that way its bytes are the decoder's business, read as it needs them.
+// The decoder's rows go through a converter to premultiplied BGRA and from
+// there straight into the DIB section, a band at a time; only a turned
+// picture passes through a band buffer on its way. So beyond what the
+// decoder holds itself, the load takes the picture once, and one band.
+Status Read(const std::string& path, Picture& out) {
+  const std::wstring wide = Wide(path);
+  return ReadFrom([&wide](IWICStream& stream) { return stream.InitializeFromFilename(wide.c_str(), GENERIC_READ); },
+                  out);
+}
+
+// A read-only stream never writes to the memory it is given.
+Status Read(const std::uint8_t* bytes, std::size_t size, Picture& out) {
+  if (!bytes || size > 0xFFFFFFFFu) return Status::kUnreadable;
+  return ReadFrom(
+      [bytes, size](IWICStream& stream) {
+        return stream.InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
+      },
+      out);
 }
 
 Status Premultiply(std::uint32_t* pixels, int width, int height) {

@@ -38,6 +38,10 @@ struct Picture {
 // load takes one picture (and a band). Nothing of WIC is kept afterwards.
 // On failure `out` is left as it was.
 Status Read(const std::string& path, Picture& out);
+// The same from a file's `size` bytes already in memory (a GIF mapped to
+// walk its blocks): the component reads them there, the file is not
+// opened again. The bytes need last only for the call.
+Status Read(const std::uint8_t* bytes, std::size_t size, Picture& out);
 
 // Premultiplies width x height packed pixels (0xAARRGGBB, rows top-down)
 // in place by their alpha, a band at a time, through the converter Read

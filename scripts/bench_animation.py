@@ -1,9 +1,11 @@
 """CPU time of Fenwisp.exe over a stretch of time (60 s unless
 FENWISP_BENCH_SECONDS says otherwise) under Wine, showing a 320 x 240
-animated GIF at 10 frames a second at 100, 50 and 200 %, against the same
-picture still (its first frame alone) at 100 %. Counts the program's own
-process, all its threads, from the scheduler's count in /proc. Prints
-figures; never fails.
+animated GIF at 10 frames a second at 100, 50, 150 and 200 %, against the
+same picture still (its first frame alone) at 100 %: one whose every pixel
+changes each frame, and one whose frames change a 48 x 48 square alone
+(at 50, 150 and 200 %). Counts the program's own process, all its
+threads, from the scheduler's count in /proc (not the Wine server's nor
+the X server's). Prints figures; never fails.
 
     python3 scripts/bench_animation.py build/win64"""
 import os
@@ -50,20 +52,23 @@ def main():
     folder = os.path.join(BUILD, "e2e")
     os.makedirs(folder, exist_ok=True)
     animated, still = os.path.join(folder, "bench-animated.gif"), os.path.join(folder, "bench-still.gif")
+    part = os.path.join(folder, "bench-part.gif")
     fenwisp.wine(os.path.join(BUILD, "animation_bench.exe"), "--write", fenwisp.to_windows_path(animated),
-                 fenwisp.to_windows_path(still))
-    print("Fenwisp.exe's CPU time over %g s, a 320 x 240 GIF (10 frames a second) at three scales"
+                 fenwisp.to_windows_path(still), fenwisp.to_windows_path(part))
+    print("Fenwisp.exe's CPU time over %g s, a 320 x 240 GIF (10 frames a second) at four scales"
           " against it still:" % SECONDS)
     still_share = measure("still", still)
-    shares = {scale: measure("animated", animated, scale) for scale in (100, 50, 200)}
-    os.remove(animated)
-    os.remove(still)
+    shares = {("whole", scale): measure("animated", animated, scale) for scale in (100, 50, 150, 200)}
+    shares.update({("part", scale): measure("part", part, scale) for scale in (50, 150, 200)})
+    for path in (animated, still, part):
+        os.remove(path)
     if still_share is None or None in shares.values():
         return
-    for scale, share in shares.items():
-        print("animated at %3d %% - still: %5.2f %% of one core" % (scale, share - still_share))
-    print("(goals: at most 1 %% at 100 %%; 200 %% at most twice 100 %%: %.2f x)"
-          % ((shares[200] - still_share) / max(shares[100] - still_share, 1e-9)))
+    for (kind, scale), share in shares.items():
+        what = "every pixel changing" if kind == "whole" else "a 48 x 48 square changing"
+        print("animated at %3d %%, %-26s - still: %5.2f %% of one core" % (scale, what, share - still_share))
+    print("(goal: at most 1 %% of one core above the still picture at 50, 150 and 200 %%; 200 %% against"
+          " 100 %%: %.2f x)" % ((shares[("whole", 200)] - still_share) / max(shares[("whole", 100)] - still_share, 1e-9)))
 
 
 if __name__ == "__main__":

@@ -217,6 +217,15 @@ void Form::PictureChanged() {
   }
 }
 
+void Form::PictureChanged(const RECT& dirty) {
+  if (!window_) return;
+  if (showing_outline_) {
+    ShowOutlinePicture(&dirty);
+  } else {
+    InvalidateRect(window_.get(), &dirty, TRUE);
+  }
+}
+
 void Form::SetOpacity(BYTE alpha) {
   opacity_ = alpha;
   ApplyLayering();
@@ -266,11 +275,13 @@ void Form::ApplyLayering() {
   if (switching) InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
-// The window takes the picture's size; its place stays. A step that fails
+// The window takes the picture's size; its place stays. With `dirty`, only
+// that part of the picture is handed over (the window's size unchanged):
+// the system copies and shows no more than it. A step that fails
 // would leave the window showing nothing, or the picture before, so each
 // is checked; the system fails them for want of memory or GDI objects (a
 // window as large as a zoomed photo), which is what the error says.
-void Form::ShowOutlinePicture() {
+void Form::ShowOutlinePicture(const RECT* dirty) {
   BITMAP info{};
   if (!GetObjectW(outline_, sizeof info, &info)) throw Error(kCannotShowPicture);
   UniqueMemoryDc source(CreateCompatibleDC(nullptr));
@@ -282,7 +293,9 @@ void Form::ShowOutlinePicture() {
   // The opacity scales every pixel's own alpha.
   BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
   POINT* place = outline_place_ ? &*outline_place_ : nullptr;
-  if (!UpdateLayeredWindow(window_.get(), nullptr, place, &size, source.get(), &origin, 0, &blend, ULW_ALPHA)) {
+  const UPDATELAYEREDWINDOWINFO update{sizeof update, nullptr, place, &size, source.get(), &origin, 0,
+                                       &blend, ULW_ALPHA, dirty};
+  if (!UpdateLayeredWindowIndirect(window_.get(), &update)) {
     throw Error(kCannotShowPicture);
   }
 }

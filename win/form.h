@@ -136,6 +136,9 @@ class Form {
   // The picture's pixels changed (a new frame): shown again, as the
   // layered window's outline picture while it is one, else by a repaint.
   void PictureChanged();
+  // Only `dirty` of them changed (client coordinates, within the window):
+  // the system takes that part alone, the rest of what it shows stays.
+  void PictureChanged(const RECT& dirty);
 
   // The whole window's opacity, 255 opaque, on top of whichever see-through
   // it uses (the key colour, or the outline picture's own alpha). Takes
@@ -200,7 +203,7 @@ class Form {
   template <class T>
   friend LRESULT CALLBACK WindowThunk(HWND, UINT, WPARAM, LPARAM) noexcept;
   void ApplyLayering();
-  void ShowOutlinePicture();
+  void ShowOutlinePicture(const RECT* dirty = nullptr);
   void OnContextMenu(HWND window, POINT screen);
   // Dispatch's handlers. Those that return bool tell whether they handled
   // the message; one that did not passes it on to default handling.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace fenwisp {
 namespace {
@@ -93,6 +94,69 @@ TEST(AnimationClock, AHeldFrameKeepsTheTimeItHadLeft) {
   clock.Advance(5200, 300);
   EXPECT_EQ(clock.Frame(), 1);
   EXPECT_EQ(clock.Wait(5200), 300);
+}
+
+// A frame that changes part of the canvas changes the resampled picture
+// only inside ResampledChange's part, which reaches no more than a pixel
+// past the change's own place at the scale: the rest of the frame before
+// can be kept. Every way the resampler goes (shrinking, whole blocks,
+// bilinear), at canvas edges and inside.
+TEST(ResampledChange, HoldsEveryOutputPixelTheChangeReachesAndLittleMore) {
+  const struct {
+    int sw, sh, dw, dh;
+    gif::Composer::Rect changed;
+  } cases[] = {
+      {40, 30, 60, 45, {10, 8, 14, 12}},   // 150 %
+      {40, 30, 60, 45, {0, 0, 1, 1}},      // a corner pixel
+      {40, 30, 60, 45, {39, 29, 40, 30}},  // the other corner
+      {40, 30, 20, 15, {11, 5, 12, 6}},    // 50 %: one pixel
+      {40, 30, 13, 10, {3, 3, 37, 28}},    // 33 %
+      {40, 30, 27, 19, {20, 0, 40, 30}},   // an odd shrink
+      {40, 30, 80, 60, {5, 6, 9, 7}},      // 200 %: blocks
+      {40, 30, 51, 30, {17, 10, 18, 20}},  // wider only: bilinear
+      {40, 30, 40, 30, {0, 0, 40, 30}},    // everything, at 100 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " change "
+                                    << c.changed.left << "," << c.changed.top << "," << c.changed.right << ","
+                                    << c.changed.bottom);
+    std::vector<std::uint32_t> before(static_cast<std::size_t>(c.sw) * c.sh), after;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const auto v = static_cast<std::uint32_t>(i * 37 % 200);
+      before[i] = 0xFF000000u | v << 16 | (255 - v) << 8 | v;
+    }
+    after = before;
+    for (int y = c.changed.top; y < c.changed.bottom; ++y) {
+      for (int x = c.changed.left; x < c.changed.right; ++x) {
+        after[static_cast<std::size_t>(y) * c.sw + x] ^= 0x00FFFFFFu;
+      }
+    }
+    const auto resized = [&](const std::vector<std::uint32_t>& src) {
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(c.dw) * c.dh);
+      resample::Resize(c.sw, c.sh, [&](int top, int) { return src.data() + static_cast<std::size_t>(top) * c.sw; },
+                       out.data(), c.dw, c.dh, c.dw);
+      return out;
+    };
+    const std::vector<std::uint32_t> was = resized(before), is = resized(after);
+    const resample::Part part = ResampledChange(c.sw, c.sh, c.dw, c.dh, c.changed);
+    for (int y = 0; y < c.dh; ++y) {
+      for (int x = 0; x < c.dw; ++x) {
+        const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+        const std::size_t at = static_cast<std::size_t>(y) * c.dw + x;
+        ASSERT_TRUE(inside || was[at] == is[at]) << x << "," << y;
+      }
+    }
+    // No more than the change at the scale, a pixel more on each side.
+    EXPECT_GE(part.left, c.changed.left * c.dw / c.sw - 1);
+    EXPECT_GE(part.top, c.changed.top * c.dh / c.sh - 1);
+    EXPECT_LE(part.right, (c.changed.right * c.dw + c.sw - 1) / c.sw + 1);
+    EXPECT_LE(part.bottom, (c.changed.bottom * c.dh + c.sh - 1) / c.sh + 1);
+  }
+}
+
+TEST(ResampledChange, NothingChangedReachesNothing) {
+  const resample::Part part = ResampledChange(40, 30, 60, 45, {5, 5, 5, 9});
+  EXPECT_GE(part.left, part.right);
 }
 
 }  // namespace

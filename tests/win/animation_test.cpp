@@ -296,6 +296,35 @@ class AnimatedPhotoTest : public ::testing::Test {
     return test::MakeAnimatedGif(12, 12, kPalette, frames, 0);
   }
 
+  // The window's own size (the photo's, or of the part of it it shows).
+  std::pair<int, int> WindowSize() const {
+    RECT r{};
+    GetClientRect(form_->Handle(), &r);
+    return {r.right, r.bottom};
+  }
+
+  // The picture the window shows, premultiplied, rows top-down, as it
+  // paints it over transparent black (which a premultiplied pixel blends
+  // onto as itself). Wine's window DC of a window that hands the system
+  // its picture does not read that picture back, so this is the picture
+  // handed over.
+  std::vector<std::uint32_t> WindowPixels() const {
+    const auto [w, h] = WindowSize();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0xDEADBEEFu);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueBitmap copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!copy) return out;
+    std::fill_n(static_cast<std::uint32_t*>(bits), out.size(), 0u);
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectGuard select(dc.get(), copy.get());
+    SendMessageW(form_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+    GdiFlush();
+    std::copy_n(static_cast<const std::uint32_t*>(bits), out.size(), out.begin());
+    return out;
+  }
+
   // Whether the window shows its picture pixel by pixel: such a window
   // has no layering attributes (UpdateLayeredWindow holds its picture).
   bool PixelByPixel() const {
@@ -675,6 +704,91 @@ TEST_F(AnimatedPhotoTest, AnAnimationWithoutATransparentColourIsKeyedOnItsCorner
   CloseClipboard();
   EXPECT_EQ(top_left >> 24, 0u);
   EXPECT_EQ(top_right, 0xFFFF0000u);
+}
+
+// A frame that changes a part of the canvas is resampled and handed to the
+// window in that part alone: the picture the window then shows is the
+// same pixels as the whole frame resampled. Through the key (an animation
+// keyed on its corner, whose changed squares hold that colour too) and in
+// its own outline (a frame with a transparent index, a frame disposed to
+// transparent), at scales the resampler takes in each of its ways, and on
+// a photo larger than the screen that shows a part of itself.
+TEST_F(AnimatedPhotoTest, AFrameThatChangesAPartShowsTheSamePixelsAsTheWholeFrameResampled) {
+  const auto squares = [](bool own_transparency) {
+    // 30 x 20 of stripes, W in its corner, then squares at places across
+    // it, some leaving see-through holes or put back.
+    test::GifFramePlan first = test::SolidFrame(0, 0, 30, 20, 0, 6);
+    for (int i = 0; i < 600; ++i) {
+      first.indices[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i % 30 / 3 + i / 30) % 4);
+    }
+    first.indices[0] = 3;
+    std::vector<test::GifFramePlan> frames = {first};
+    const struct {
+      int left, top, side, colour, disposal;
+    } steps[] = {{4, 3, 5, 1, 0}, {20, 10, 6, 3, 3}, {0, 14, 6, 2, 2}, {25, 0, 5, 0, 0}, {12, 7, 4, 3, 1}};
+    for (const auto& step : steps) {
+      test::GifFramePlan square = test::SolidFrame(step.left, step.top, step.side, step.side,
+                                                   static_cast<std::uint8_t>(step.colour), 6);
+      square.disposal = step.disposal;
+      if (own_transparency) {
+        square.transparent = 2;
+        square.indices[static_cast<std::size_t>(step.side + 1)] = 2;
+      }
+      frames.push_back(square);
+    }
+    return test::MakeAnimatedGif(30, 20, kPalette, frames, 0);
+  };
+  const struct {
+    bool own_transparency;
+    int percent;
+    bool larger_than_the_screen;
+  } cases[] = {
+      {false, 150, false}, {false, 50, false}, {false, 33, false}, {false, 75, false},
+      {true, 150, false},  {true, 50, false},  {true, 125, false}, {false, 150, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.percent << " %" << (c.own_transparency ? ", its own outline" : ", keyed")
+                                    << (c.larger_than_the_screen ? ", a part on screen" : ""));
+    Start(squares(c.own_transparency), "[WINDOW]\r\nSCALE=" + std::to_string(c.percent) + "\r\n");
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(PixelByPixel());
+    const ShownSize size = ScaledSize(30, 20, c.percent);
+    // Larger than a screen of 30 x 20 and 10 pixels past its left edge, the
+    // window shows the part of it on that screen.
+    const int shown_left = c.larger_than_the_screen ? 10 : 0;
+    if (c.larger_than_the_screen) {
+      form_->SetMonitorSource([] { return std::vector<MonitorArea>{{{0, 0, 30, 20}, {0, 0, 30, 20}}}; });
+      form_->Zoom(c.percent, TMainForm::kKeepCentre);
+      form_->MoveTo({-shown_left, 0});
+      ASSERT_EQ(WindowSize(), (std::pair{30, 20}));
+    }
+    int frame = FrameShown();
+    for (int changes = 0; changes < 6; ++changes) {
+      const DWORD end = GetTickCount() + 10000;
+      while (FrameShown() == frame && static_cast<int>(end - GetTickCount()) > 0) HandleAMessage();
+      ASSERT_NE(FrameShown(), frame);
+      frame = FrameShown();
+      SCOPED_TRACE(frame);
+      std::vector<std::uint32_t> whole(static_cast<std::size_t>(size.width) * size.height);
+      ASSERT_TRUE(form_->Photo.ResampleInto(whole.data(), size.width, size.height, form_->TransparentColor(),
+                                            form_->Photo.KeyColour()));
+      const auto [w, h] = WindowSize();
+      ASSERT_LE(w + shown_left, size.width);
+      ASSERT_LE(h, size.height);
+      const std::vector<std::uint32_t> painted = WindowPixels();
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint32_t want = whole[static_cast<std::size_t>(y) * size.width + x + shown_left];
+          wrong += painted[static_cast<std::size_t>(y) * w + x] != want;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_TRUE(test::CollectedErrors().empty());
+    form_->Destroy();
+    form_.reset();
+  }
 }
 
 }  // namespace
