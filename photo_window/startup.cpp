@@ -7,16 +7,13 @@
 #include "win/wide.h"
 #include "photo_window/startup_rules.h"
 #include "core/error.h"
+#include "core/path_text.h"
 #include "win/registry.h"
 #include "win/single_instance.h"
 
 namespace fenwisp {
 
 namespace {
-
-// Paths compared as Windows compares file names: full, short names and
-// links resolved, without regard to case.
-bool SamePath(const std::string& a, const std::string& b) { return NormalisedPath(a) == NormalisedPath(b); }
 
 // The program a Run command starts: the first of the programs Windows
 // would try that is there; nothing when none is.
@@ -38,7 +35,7 @@ bool TProgram::StartsWithWindows() const {
   const auto command = RegistryKey(kRunKey, false).ReadText(kStartupValueName);
   if (!command) return false;
   const auto program = StartedProgram(*command);
-  if (!program || !SamePath(*program, program_path_)) return false;
+  if (!program || !SamePath(NormalisedPath(*program), NormalisedPath(program_path_))) return false;
   const auto approved = RegistryKey(kStartupApprovedKey, false).ReadBinary(kStartupValueName);
   return !approved || !StartupApprovedDisabled(*approved);
 }

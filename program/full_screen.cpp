@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/path_text.h"
 #include "photo_window/main_form.h"
 #include "program/full_screen_rules.h"
 #include "program/program.h"
@@ -82,7 +83,7 @@ FrontProgram FrontProgramOf(HWND foreground) {
     return front;
   }
   front.kind = shell ? FrontKind::kDesktop : FrontKind::kAnotherProgram;
-  front.name = ProgramFileName(ProgramPathOfProcess(process));
+  front.name = ExtractFileName(ProgramPathOfProcess(process));
   return front;
 }
 
