@@ -31,8 +31,8 @@ const char* ReaderError(bmp::Status status) {
 // mapped, so the bytes cannot change or vanish under the reader.
 class MappedFile {
  public:
-  explicit MappedFile(const std::string& path)
-      : file_(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  explicit MappedFile(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
   bool Open(LONGLONG& size) {
     LARGE_INTEGER s{};
@@ -67,8 +67,10 @@ class MappedFile {
 // band are held at once (a whole picture only for run-length files).
 // Any other file is read by the imaging component itself, through a stream
 // of its own, while this open handle keeps writers out.
+// The path becomes UTF-16 here, once, for every reader that opens the file.
 void Bitmap::LoadFromFile(const std::string& path) {
-  MappedFile file(path);
+  const std::wstring wide_path = Wide(path);
+  MappedFile file(wide_path);
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
   if (size == 0) {
@@ -82,11 +84,11 @@ void Bitmap::LoadFromFile(const std::string& path) {
     // Its blocks are walked in the mapped file: where the whole frames end
     // and whether any frame is transparent.
     const std::uint8_t* bytes = file.Map();
-    LoadWithImagingComponent(path, bytes, bytes ? static_cast<std::size_t>(size) : 0, true);
+    LoadWithImagingComponent(wide_path, bytes, bytes ? static_cast<std::size_t>(size) : 0, true);
     return;
   }
   if (mark.compare(0, 2, "BM") != 0) {
-    LoadWithImagingComponent(path, nullptr, 0, false);
+    LoadWithImagingComponent(wide_path, nullptr, 0, false);
     return;
   }
   const std::uint8_t* bytes = file.Map();
@@ -131,7 +133,7 @@ void Bitmap::ReadBitmap(const std::uint8_t* bytes, std::size_t length) {
 
 // A GIF of more than one frame is an animation, its first frame composed;
 // any other picture, a GIF of one frame included, is read as it always was.
-void Bitmap::LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+void Bitmap::LoadWithImagingComponent(const std::wstring& path, const std::uint8_t* bytes, std::size_t size,
                                       bool gif) {
   if (gif) {
     if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(path, bytes, size)) {

@@ -108,7 +108,7 @@ class Bitmap {
 
  private:
   // `bytes`: the file's `size` bytes, mapped, for a GIF (null otherwise).
-  void LoadWithImagingComponent(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool gif);
+  void LoadWithImagingComponent(const std::wstring& path, const std::uint8_t* bytes, std::size_t size, bool gif);
   void ReadBitmap(const std::uint8_t* bytes, std::size_t length);
   void Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height, bool transparent);
 

@@ -9,7 +9,6 @@
 #include "core/picture_limits.h"
 #include "win/com.h"
 #include "win/dib.h"
-#include "win/wide.h"
 
 namespace fenwisp {
 
@@ -127,13 +126,13 @@ std::unique_ptr<GifAnimation::Wic> GifAnimation::OpenDecoder(const std::wstring&
   return wic;
 }
 
-std::unique_ptr<GifAnimation> GifAnimation::Open(const std::string& path, const std::uint8_t* bytes,
+std::unique_ptr<GifAnimation> GifAnimation::Open(const std::wstring& path, const std::uint8_t* bytes,
                                                  std::size_t size) {
   if (!EnsureCom()) return nullptr;
   const gif::WholeFrames whole = bytes ? gif::FindWholeFrames(bytes, size) : gif::WholeFrames{};
   UINT frames = 0;
   bool cut = false;
-  std::unique_ptr<Wic> wic = OpenDecoder(Wide(path), bytes, whole, frames, cut);
+  std::unique_ptr<Wic> wic = OpenDecoder(path, bytes, whole, frames, cut);
   if (!wic) return nullptr;
   std::unique_ptr<GifAnimation> animation(new GifAnimation);
   animation->wic_ = std::move(wic);

@@ -28,12 +28,14 @@ class GifAnimation {
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
 
-  // The animation of the GIF file at `path` (UTF-8), whose `size` bytes
+  // The animation of the GIF file at `path` (UTF-16, as the system takes
+  // it: Bitmap::LoadFromFile converts it once), whose `size` bytes
   // are `bytes`, with its first frame composed; null when the file is not
   // a GIF of more than one frame (or, cut off inside a frame, of at least
   // one whole frame), or its first frame cannot be read (the picture is
   // then read as a still one).
-  static std::unique_ptr<GifAnimation> Open(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+  static std::unique_ptr<GifAnimation> Open(const std::wstring& path, const std::uint8_t* bytes,
+                                            std::size_t size);
 
   int FrameCount() const { return frame_count_; }
   // Some frame sets a transparent colour, or the first frame leaves part of

@@ -12,7 +12,6 @@
 #include "core/decoded_rows.h"
 #include "core/band.h"
 #include "win/dib.h"
-#include "win/wide.h"
 
 namespace fenwisp::wic {
 
@@ -47,7 +46,7 @@ int ReadOrientation(IWICBitmapFrameDecode* frame) {
 
 // The decoder's first frame of the file behind a converter to premultiplied
 // BGRA.
-Status OpenConverted(const std::string& path, ComPtr<IWICFormatConverter>& converter,
+Status OpenConverted(const std::wstring& path, ComPtr<IWICFormatConverter>& converter,
                      ComPtr<IWICBitmapFrameDecode>& frame) {
   ComPtr<IWICImagingFactory> factory;
   if (!EnsureCom() ||
@@ -57,7 +56,7 @@ Status OpenConverted(const std::string& path, ComPtr<IWICFormatConverter>& conve
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   if (FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)) ||
+      FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_READ)) ||
       FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                               decoder.out())) ||
       FAILED(decoder->GetFrame(0, frame.out())) ||
@@ -115,7 +114,7 @@ Status CopyRows(IWICFormatConverter* converter, int width, int height, int orien
 // there straight into the DIB section, a band at a time; only a turned
 // picture passes through a band buffer on its way. So beyond what the
 // decoder holds itself, the load takes the picture once, and one band.
-Status Read(const std::string& path, Picture& out) {
+Status Read(const std::wstring& path, Picture& out) {
   ComPtr<IWICFormatConverter> converter;
   ComPtr<IWICBitmapFrameDecode> frame;
   if (const Status s = OpenConverted(path, converter, frame); s != Status::kOk) return s;
