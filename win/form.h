@@ -191,8 +191,9 @@ class Form {
   void ApplyLayering();
   void ShowOutlinePicture();
   void OnContextMenu(HWND window, POINT screen);
-  // Dispatch's handlers. Those that return bool tell whether they handled
-  // the message; one that did not passes it on to default handling.
+  // Dispatch's handlers, each with its message's parameters unpacked.
+  // Those that return bool tell whether they handled the message; one that
+  // did not passes it on to default handling.
   void EraseBackground(HDC dc);
   bool SetControlCursor(HWND under, UINT hit);
   bool ControlCommand(int id, UINT code);
@@ -202,7 +203,6 @@ class Form {
   void LeftButtonDown(bool double_click, ShiftState shift, int x, int y);
   void LeftButtonUp(ShiftState shift, int x, int y);
   void KeyDown(UINT key);
-  bool DispatchMouse(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   Control* ControlWithId(int id) const;
   Control* ControlWithHandle(HWND window) const;
