@@ -6,10 +6,12 @@
 //   window's user data, forwards every message to the virtual Dispatch, and
 //   forgets the form at WM_NCDESTROY, the window's last message.
 // - Dispatch is the form's message entry, ahead of default handling. A form
-//   overrides it for the messages it handles itself and passes the rest to
-//   Form::Dispatch, which unpacks WPARAM/LPARAM in one place and raises the
-//   named events (FormPaint, FormMouseDown, FormClick, FormKeyPress, ...),
-//   then hands what is left to DefWindowProc.
+//   overrides it for the messages it handles itself, unpacking their
+//   WPARAM/LPARAM in its switch and calling handlers with typed arguments,
+//   and passes the rest to Form::Dispatch, whose one switch does the same
+//   for the named events (FormPaint, FormMouseDown, FormClick,
+//   FormKeyPress, ...), then hands what is left to DefWindowProc. No
+//   handler takes WPARAM or LPARAM.
 // - Errors are exceptions (fenwisp::Error carries the message). Handlers do
 //   not catch them; the thunk does, as the one boundary, and the application
 //   shows the error box; the next message is then taken as usual.
