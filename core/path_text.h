@@ -1,6 +1,7 @@
-// Path texts in UTF-8. No Windows here. Every byte of a character beyond
-// ASCII is 0x80 or above in UTF-8, so "\", ":" and "." are always
-// characters of their own: a byte-wise search finds them and nothing else.
+// Path texts in UTF-8 (where a folder ends, in UTF-16 too). No Windows
+// here. Every byte of a character beyond ASCII is 0x80 or above in UTF-8,
+// so "\", ":" and "." are always characters of their own: a byte-wise
+// search finds them and nothing else.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ namespace fenwisp {
 // ("C:photo.bmp"), or the whole path:
 //   "C:\pics\a.bmp"      folder "C:\pics"      name "a.bmp"
 //   "C:\a.bmp"           folder "C:"           name "a.bmp"  ("\a.bmp" goes after it)
-//   "\\srv\share\a.bmp" folder "\\srv\share" name "a.bmp"
+//   "\\srv\share\a.bmp"  folder "\\srv\share"  name "a.bmp"
 //   "C:/pics/"           folder "C:/pics"      name ""
 //   "C:a.bmp", "a.bmp"   no folder             name "a.bmp"
 // A colon anywhere else (a stream's "a.txt:s") is part of a name.
