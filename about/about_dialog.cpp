@@ -64,11 +64,21 @@ TAboutDialog::TAboutDialog(std::string program_path)
   }
 }
 
-// The box is about to show (WM_SHOWWINDOW comes before it does): the first
-// time, its version label is filled in while it is still hidden.
 LRESULT TAboutDialog::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_SHOWWINDOW && wparam && !version_read_) ReadVersion();
+  switch (message) {
+    case WM_SHOWWINDOW:
+      Showing(wparam != FALSE);
+      break;
+    default:
+      break;
+  }
   return Form::Dispatch(message, wparam, lparam);
+}
+
+// WM_SHOWWINDOW comes before the box shows: the first time, its version
+// label is filled in while it is still hidden.
+void TAboutDialog::Showing(bool shown) {
+  if (shown && !version_read_) ReadVersion();
 }
 
 // Read once: the box shows the same version each time it opens.

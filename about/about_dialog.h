@@ -39,6 +39,7 @@ class TAboutDialog : public Form {
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  void Showing(bool shown);
   void ReadVersion();
 
   std::string program_path_;

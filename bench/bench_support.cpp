@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "core/path_text.h"
+
 namespace fenwisp::bench {
 
 double Now() {
@@ -79,8 +81,7 @@ std::string Self() {
 std::optional<std::string> RunSelf(const std::string& arguments) { return Run(Self(), arguments); }
 
 std::optional<std::string> RunBeside(const std::string& name, const std::string& arguments) {
-  const std::string self = Self();
-  return Run(self.substr(0, self.find_last_of('\\') + 1) + name, arguments);
+  return Run(ExtractFileDir(Self()) + "\\" + name, arguments);
 }
 
 double PeakMiB(const char* mode, const std::string& file) {

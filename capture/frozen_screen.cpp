@@ -105,12 +105,13 @@ LRESULT TFrozenScreen::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted
-    case WM_KEYDOWN:
-      if (wparam == VK_ESCAPE) End(std::nullopt);
-      return 0;
     default:
       return Form::Dispatch(message, wparam, lparam);
   }
+}
+
+void TFrozenScreen::FormKeyDown(UINT key, ShiftState) {
+  if (key == VK_ESCAPE) End(std::nullopt);
 }
 
 void TFrozenScreen::FormClose() { End(std::nullopt); }

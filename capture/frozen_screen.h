@@ -33,6 +33,7 @@ class TFrozenScreen : public Form {
   void FormMouseDown(MouseButton button, ShiftState shift, int x, int y) override;
   void FormMouseMove(ShiftState shift, int x, int y) override;
   void FormMouseUp(MouseButton button, ShiftState shift, int x, int y) override;
+  void FormKeyDown(UINT key, ShiftState shift) override;
   void FormClose() override;
 
  private:

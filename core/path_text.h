@@ -1,6 +1,7 @@
-// Path texts in UTF-8. No Windows here. Every byte of a character beyond
-// ASCII is 0x80 or above in UTF-8, so "\", ":" and "." are always
-// characters of their own: a byte-wise search finds them and nothing else.
+// Path texts in UTF-8 (where a folder ends, in UTF-16 too). No Windows
+// here. Every byte of a character beyond ASCII is 0x80 or above in UTF-8,
+// so "\", ":" and "." are always characters of their own: a byte-wise
+// search finds them and nothing else.
 #pragma once
 
 #include <string>
@@ -8,15 +9,42 @@
 
 namespace fenwisp {
 
-// Position of the last character of the text that is one of the
-// delimiters, or npos.
-std::size_t LastDelimiter(std::string_view text, std::string_view delimiters);
+// A path's folder and its file name, by one rule. The folder ends at the
+// last "\" or "/" (which belongs to neither part); the name is what
+// follows it, or, in a path with neither, what follows a drive's colon
+// ("C:photo.bmp"), or the whole path:
+//   "C:\pics\a.bmp"      folder "C:\pics"      name "a.bmp"
+//   "C:\a.bmp"           folder "C:"           name "a.bmp"  ("\a.bmp" goes after it)
+//   "\\srv\share\a.bmp"  folder "\\srv\share"  name "a.bmp"
+//   "C:/pics/"           folder "C:/pics"      name ""
+//   "C:a.bmp", "a.bmp"   no folder             name "a.bmp"
+// A colon anywhere else (a stream's "a.txt:s") is part of a name.
+//
+// Where the folder ends: the position of its last "\" or "/", or npos
+// when the path has no folder. For a UTF-16 path too.
+std::size_t FolderEnd(std::string_view path);
+std::size_t FolderEnd(std::wstring_view path);
 
-// The part after the last "\" or ":".
+// Where the file name starts.
+std::size_t FileNameStart(std::string_view path);
+
+// The folder, empty when the path has none.
+std::string ExtractFileDir(std::string_view path);
+
+// The file name.
 std::string ExtractFileName(std::string_view path);
 
-// The extension of the file-name part, from its last "." on, or empty.
+// The extension of the file name, from its last "." on, or empty.
 std::string ExtractFileExt(std::string_view path);
+
+// Whether two paths name the same file as Windows reads their texts: "\"
+// and "/" alike, ASCII letters without regard to case (other characters
+// as they are), and a delimiter at the end aside ("C:\Pics\" and
+// "c:/pics"), except the one that makes a root ("C:\" is not "C:", the
+// current folder of drive C). Short names, links and "." or ".." steps are
+// the system's to resolve (win/single_instance.h's NormalisedPath, for a
+// file that is there).
+bool SamePath(std::string_view a, std::string_view b);
 
 // The text with ASCII letters lower-cased and every other byte as it is.
 // Enough to compare extensions such as ".lnk".
@@ -48,8 +76,8 @@ std::string ResolveBesideProgram(std::string_view program_path, std::string_view
 // How the settings file names a file the program made beside itself: a
 // full path inside the program's folder (or a folder below it) relative to
 // that folder ("Pasted\a.png"), so the folder can move with its files;
-// any other path as it is. Letters compare without case, as Windows
-// compares ASCII names.
+// any other path as it is. The folder is matched as SamePath compares
+// paths.
 std::string RelativeToProgram(std::string_view program_path, std::string_view path);
 
 // The path as the shell takes it to open the file it names, when the path

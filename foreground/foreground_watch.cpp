@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/path_text.h"
 #include "foreground/full_screen_rules.h"
 #include "foreground/running_programs.h"
 #include "foreground/tied_photo_rules.h"
@@ -69,7 +70,7 @@ FrontProgram FrontProgramOf(HWND foreground) {
     return front;
   }
   front.kind = shell ? FrontKind::kDesktop : FrontKind::kAnotherProgram;
-  front.name = ProgramFileName(ProgramPathOfProcess(process));
+  front.name = ExtractFileName(ProgramPathOfProcess(process));
   return front;
 }
 

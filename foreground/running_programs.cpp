@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/path_text.h"
 #include "foreground/full_screen_rules.h"
 #include "foreground/tied_photo_rules.h"
 #include "win/handles.h"
@@ -32,7 +33,7 @@ BOOL CALLBACK ListWindow(HWND window, LPARAM param) {
   if (known != listing.paths.end()) return TRUE;
   std::string path = ProgramPathOfProcess(process);
   listing.paths.emplace_back(process, path);
-  std::string name = ProgramFileName(path);
+  std::string name = ExtractFileName(path);
   if (name.empty()) return TRUE;
   const bool listed = std::any_of(listing.programs.begin(), listing.programs.end(),
                                   [&name](const RunningProgram& p) { return SameProgramName(p.name, name); });

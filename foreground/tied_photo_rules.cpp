@@ -47,11 +47,6 @@ TiedPhotoVerdict DecideTiedPhoto(const TiedPhotoFacts& facts) {
 
 bool SameProgramName(std::string_view a, std::string_view b) { return EqualIgnoringAsciiCase(a, b); }
 
-std::string ProgramFileName(std::string_view path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::vector<std::string> ProgramMenuNames(const std::vector<std::string>& running, const std::string& tied) {
   std::vector<std::string> names;
   const auto add = [&names](const std::string& name) {

@@ -43,10 +43,6 @@ TiedPhotoVerdict DecideTiedPhoto(const TiedPhotoFacts& facts);
 // regard to case (of the Latin letters; other letters as they are).
 bool SameProgramName(std::string_view a, std::string_view b);
 
-// The name of a program's file from its full path: "notepad.exe" from
-// "C:\\Windows\\notepad.exe" ("\\" or "/").
-std::string ProgramFileName(std::string_view path);
-
 // The programs the menu lists: `tied`, when it is not empty, as it was
 // listed, and each name of `running` that differs from every one before it
 // in more than case, in order of name without regard to case.

@@ -193,15 +193,17 @@ LRESULT TMainForm::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DISPLAYCHANGE:
       WMDisplayChange();
       return Form::Dispatch(message, wparam, lparam);
-    case WM_TIMER:
-      if (wparam == kWheelRestTimer) {
+    case WM_TIMER: {
+      const auto timer = static_cast<UINT_PTR>(wparam);
+      if (timer == kWheelRestTimer) {
         WheelRested();
-      } else if (wparam == kNudgeRestTimer) {
+      } else if (timer == kNudgeRestTimer) {
         NudgeRested();
       } else {
-        WMTimer(static_cast<UINT_PTR>(wparam));
+        WMTimer(timer);
       }
       return 0;
+    }
     case WM_SHOWWINDOW:
       WMShowWindow(wparam != 0);
       return Form::Dispatch(message, wparam, lparam);

@@ -32,8 +32,8 @@ const char* ReaderError(bmp::Status status) {
 // mapped, so the bytes cannot change or vanish under the reader.
 class MappedFile {
  public:
-  explicit MappedFile(const std::string& path)
-      : file_(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  explicit MappedFile(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {}
   bool Open(LONGLONG& size) {
     LARGE_INTEGER s{};
@@ -71,8 +71,10 @@ class MappedFile {
 // (and its writers out) while it plays. Any other file is read by the
 // imaging component itself, through a stream of its own, while this open
 // handle keeps writers out.
+// The path becomes UTF-16 here, once, for every reader that opens the file.
 void Bitmap::LoadFromFile(const std::string& path) {
-  auto mapped = std::make_shared<MappedFile>(path);
+  const std::wstring wide_path = Wide(path);
+  auto mapped = std::make_shared<MappedFile>(wide_path);
   MappedFile& file = *mapped;
   LONGLONG size = 0;
   if (!file.Open(size)) throw Error(FormatMessageText(kOpenError, path));
@@ -84,7 +86,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
   // The content decides, not the name.
   const std::string mark = file.Mark();
   if (mark != "GIF" && mark.compare(0, 2, "BM") != 0) {
-    LoadWithImagingComponent(path, nullptr, 0);
+    LoadWithImagingComponent(wide_path, nullptr, 0);
     return;
   }
   const std::uint8_t* bytes = file.Map();
@@ -94,7 +96,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
   }
   if (mark == "GIF") {
     // The bytes share the mapping's life.
-    LoadWithImagingComponent(path, std::shared_ptr<const std::uint8_t>(std::move(mapped), bytes),
+    LoadWithImagingComponent(wide_path, std::shared_ptr<const std::uint8_t>(std::move(mapped), bytes),
                              static_cast<std::size_t>(size));
     return;
   }
@@ -136,7 +138,7 @@ void Bitmap::ReadBitmap(const std::uint8_t* bytes, std::size_t length) {
 // A GIF of more than one frame is an animation, its first frame composed;
 // any other picture, a GIF of one frame included, is read as it always was
 // (a GIF from its mapped bytes).
-void Bitmap::LoadWithImagingComponent(const std::string& path, std::shared_ptr<const std::uint8_t> gif,
+void Bitmap::LoadWithImagingComponent(const std::wstring& path, std::shared_ptr<const std::uint8_t> gif,
                                       std::size_t size) {
   if (gif) {
     if (std::unique_ptr<GifAnimation> animation = GifAnimation::Open(gif, size)) {

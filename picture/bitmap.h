@@ -109,7 +109,7 @@ class Bitmap {
 
  private:
   // `gif`: a GIF file's `size` bytes, mapped (null for any other file).
-  void LoadWithImagingComponent(const std::string& path, std::shared_ptr<const std::uint8_t> gif, std::size_t size);
+  void LoadWithImagingComponent(const std::wstring& path, std::shared_ptr<const std::uint8_t> gif, std::size_t size);
   void ReadBitmap(const std::uint8_t* bytes, std::size_t length);
   void Take(UniqueBitmap bitmap, std::unique_ptr<GifAnimation> animation, int width, int height, bool transparent);
 

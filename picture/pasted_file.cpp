@@ -26,8 +26,8 @@ PasteTime Now() {
 void ThrowWriteError(const std::string& path) { throw Error(FormatMessageText(kWriteError, path)); }
 
 PastedFile::PastedFile(const std::string& program_path) : time_(Now()) {
-  const std::size_t end = program_path.find_last_of("\\/");
-  folder_ = (end == std::string::npos ? std::string(".") : program_path.substr(0, end)) + "\\" + kPastedFolder;
+  const std::string beside = ExtractFileDir(program_path);
+  folder_ = (beside.empty() ? std::string(".") : beside) + "\\" + kPastedFolder;
   const std::wstring folder = Wide(folder_);
   made_folder_ = CreateDirectoryW(folder.c_str(), nullptr) != FALSE;
   if (!made_folder_) {

@@ -71,9 +71,11 @@ Status Encoder::Finish() {
   return Status::kOk;
 }
 
+FileTarget::FileTarget(const std::string& path) : path_(Wide(path)) {}
+
 IStream* FileTarget::Open() {
   if (!MakeFactory(factory_) || FAILED(factory_->CreateStream(stream_.out())) ||
-      FAILED(stream_->InitializeFromFilename(Wide(path_).c_str(), GENERIC_WRITE))) {
+      FAILED(stream_->InitializeFromFilename(path_.c_str(), GENERIC_WRITE))) {
     stream_.reset();
     return nullptr;
   }
@@ -84,7 +86,7 @@ IStream* FileTarget::Open() {
 // for that once the stream has let it go.
 bool FileTarget::Close() {
   stream_.reset();
-  UniqueFile file(CreateFileW(Wide(path_).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  UniqueFile file(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   return file && FlushFileBuffers(file.get());
 }
 

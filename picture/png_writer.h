@@ -50,14 +50,15 @@ class Encoder {
 // disk by Close, so it can be moved to its name and be whole.
 class FileTarget {
  public:
-  explicit FileTarget(std::string path) : path_(std::move(path)) {}
+  // `path` in UTF-8, made UTF-16 here once for both opens.
+  explicit FileTarget(const std::string& path);
   // The stream to start an Encoder in; null when the file cannot be made.
   IStream* Open();
   // After the Encoder finished: releases the stream and flushes the file.
   bool Close();
 
  private:
-  std::string path_;
+  std::wstring path_;
   ComPtr<IWICImagingFactory> factory_;
   ComPtr<IWICStream> stream_;
 };

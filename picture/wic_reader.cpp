@@ -13,7 +13,6 @@
 #include "core/decoded_rows.h"
 #include "core/band.h"
 #include "win/dib.h"
-#include "win/wide.h"
 
 namespace fenwisp::wic {
 
@@ -149,9 +148,8 @@ Status ReadFrom(const std::function<HRESULT(IWICStream&)>& open, Picture& out) {
 // there straight into the DIB section, a band at a time; only a turned
 // picture passes through a band buffer on its way. So beyond what the
 // decoder holds itself, the load takes the picture once, and one band.
-Status Read(const std::string& path, Picture& out) {
-  const std::wstring wide = Wide(path);
-  return ReadFrom([&wide](IWICStream& stream) { return stream.InitializeFromFilename(wide.c_str(), GENERIC_READ); },
+Status Read(const std::wstring& path, Picture& out) {
+  return ReadFrom([&path](IWICStream& stream) { return stream.InitializeFromFilename(path.c_str(), GENERIC_READ); },
                   out);
 }
 

@@ -32,12 +32,13 @@ struct Picture {
   bool transparent = false;  // some pixel's alpha is below 255
 };
 
-// Decodes the first frame of the picture file at `path` (UTF-8), turned
+// Decodes the first frame of the picture file at `path` (UTF-16, as the
+// system takes it: Bitmap::LoadFromFile converts it once), turned
 // upright where the decoder reports an orientation tag. The component reads
 // the file through a stream of its own, so beyond what the decoder holds the
 // load takes one picture (and a band). Nothing of WIC is kept afterwards.
 // On failure `out` is left as it was.
-Status Read(const std::string& path, Picture& out);
+Status Read(const std::wstring& path, Picture& out);
 // The same from a file's `size` bytes already in memory (a GIF mapped to
 // walk its blocks): the component reads them there, the file is not
 // opened again. The bytes need last only for the call.

@@ -4,6 +4,7 @@
 #include "startup/startup_entry.h"
 
 #include "core/error.h"
+#include "core/path_text.h"
 #include "startup/startup_rules.h"
 #include "win/registry.h"
 #include "win/single_instance.h"
@@ -12,10 +13,6 @@
 namespace fenwisp {
 
 namespace {
-
-// Paths compared as Windows compares file names: full, short names and
-// links resolved, without regard to case.
-bool SamePath(const std::string& a, const std::string& b) { return NormalisedPath(a) == NormalisedPath(b); }
 
 // The program a Run command starts: the first of the programs Windows
 // would try that is there; nothing when none is.
@@ -44,7 +41,7 @@ bool StartupEntry::On() const {
   const auto command = RegistryKey(kRunKey, false).ReadText(kStartupValueName);
   if (!command) return false;
   const auto program = StartedProgram(*command);
-  if (!program || !SamePath(*program, program_path_)) return false;
+  if (!program || !SamePath(NormalisedPath(*program), NormalisedPath(program_path_))) return false;
   const auto approved = RegistryKey(kStartupApprovedKey, false).ReadBinary(kStartupValueName);
   return !approved || !StartupApprovedDisabled(*approved);
 }

@@ -1,5 +1,7 @@
 #include "startup/startup_rules.h"
 
+#include "core/path_text.h"
+
 namespace fenwisp {
 
 namespace {
@@ -8,12 +10,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Windows adds ".exe" to a program named without an extension.
 std::string WithExeExtension(std::string_view path) {
-  const auto name_start = path.find_last_of("\\/:");
-  const auto dot = path.rfind('.');
-  const bool has_extension =
-      dot != std::string_view::npos && (name_start == std::string_view::npos || dot > name_start);
   std::string program(path);
-  if (!has_extension) program += ".exe";
+  if (ExtractFileExt(path).empty()) program += ".exe";
   return program;
 }
 

@@ -398,38 +398,14 @@ void Form::KeyDown(UINT key) {
   FormKeyDown(key, held);
 }
 
-// The mouse's messages, unpacked; false for one that goes on to default
-// handling (or is no mouse message).
-bool Form::DispatchMouse(UINT message, WPARAM wparam, LPARAM lparam) {
-  const int x = GET_X_LPARAM(lparam);
-  const int y = GET_Y_LPARAM(lparam);
-  const auto shift = static_cast<ShiftState>(wparam);
-  switch (message) {
-    case WM_LBUTTONDOWN: LeftButtonDown(false, shift, x, y); return true;
-    case WM_LBUTTONDBLCLK: LeftButtonDown(true, shift, x, y); return true;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: FormMouseDown(MouseButton::kRight, shift, x, y); return true;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK: FormMouseDown(MouseButton::kMiddle, shift, x, y); return true;
-    case WM_MOUSEMOVE: FormMouseMove(shift, x, y); return true;
-    case WM_MOUSEWHEEL:
-      FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y);
-      return true;
-    case WM_LBUTTONUP: LeftButtonUp(shift, x, y); return true;
-    case WM_CAPTURECHANGED:  // a system move, a menu: no click follows
-      click_armed_ = false;
-      return true;
-    case WM_RBUTTONUP:
-      FormMouseUp(MouseButton::kRight, shift, x, y);
-      return false;  // DefWindowProc turns it into WM_CONTEXTMENU
-    case WM_MBUTTONUP: FormMouseUp(MouseButton::kMiddle, shift, x, y); return true;
-    case WM_CONTEXTMENU: OnContextMenu(window_.get(), POINT{x, y}); return true;
-    default: return false;
-  }
-}
-
+// The form's one switch: every message's parameters are unpacked here and
+// handed on typed. A handler that returns bool tells whether it handled the
+// message; one that did not leaves it to default handling.
 LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   const auto dc = reinterpret_cast<HDC>(wparam);
+  // A mouse message's point (the screen's for the wheel and menu) and keys.
+  const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
+  const auto shift = static_cast<ShiftState>(wparam);
   LRESULT result = 0;
   switch (message) {
     // Painting.
@@ -439,8 +415,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETCURSOR:
       if (SetControlCursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
       break;
-    // DPI: unscaled forms (the photo) keep their size in device pixels on
-    // a monitor of another scale; scaled ones take the system's linear size.
+    // DPI: an unscaled form (the photo) keeps its size in device pixels.
     case WM_GETDPISCALEDSIZE:
       if (!design_.scaled) return TRUE;
       break;
@@ -460,19 +435,30 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (FocusFirstControl()) return 0;
       break;
+    // The mouse.
+    case WM_LBUTTONDOWN: LeftButtonDown(false, shift, x, y); return 0;
+    case WM_LBUTTONDBLCLK: LeftButtonDown(true, shift, x, y); return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: FormMouseDown(MouseButton::kRight, shift, x, y); return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: FormMouseDown(MouseButton::kMiddle, shift, x, y); return 0;
+    case WM_MOUSEMOVE: FormMouseMove(shift, x, y); return 0;
+    case WM_MOUSEWHEEL: FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam), GET_KEYSTATE_WPARAM(wparam), x, y); return 0;
+    case WM_LBUTTONUP: LeftButtonUp(shift, x, y); return 0;
+    case WM_CAPTURECHANGED: click_armed_ = false; return 0;  // a system move, a menu: no click follows
+    case WM_RBUTTONUP: FormMouseUp(MouseButton::kRight, shift, x, y); break;  // becomes WM_CONTEXTMENU
+    case WM_MBUTTONUP: FormMouseUp(MouseButton::kMiddle, shift, x, y); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(window_.get(), POINT{x, y}); return 0;
     // The keyboard.
     case WM_CHAR: FormKeyPress(static_cast<wchar_t>(wparam)); return 0;
     case WM_KEYDOWN: KeyDown(static_cast<UINT>(wparam)); break;
-    // The end of the window; a form whose creation failed has nothing of
-    // its own to save.
+    // The form's creation, run by its window's procedure; the end of the
+    // window: a form whose creation failed has nothing of its own to save.
     case kMsgFormCreate: FormCreate(); return 0;
     case WM_CLOSE: FormClose(); return 0;
     case WM_DESTROY:
       if (created_) FormDestroy();
       return 0;
-    default:
-      if (DispatchMouse(message, wparam, lparam)) return 0;
-      break;
   }
   return DefaultHandler(message, wparam, lparam);
 }

@@ -8,10 +8,12 @@
 //   virtual Dispatch, and forgets the form at WM_NCDESTROY, the window's
 //   last message, however the window went.
 // - Dispatch is the form's message entry, ahead of default handling. A form
-//   overrides it for the messages it handles itself and passes the rest to
-//   Form::Dispatch, which unpacks WPARAM/LPARAM in one place and raises the
-//   named events (FormPaint, FormMouseDown, FormClick, FormKeyPress, ...),
-//   then hands what is left to DefWindowProc.
+//   overrides it for the messages it handles itself, unpacking their
+//   WPARAM/LPARAM in its switch and calling handlers with typed arguments,
+//   and passes the rest to Form::Dispatch, whose one switch does the same
+//   for the named events (FormPaint, FormMouseDown, FormClick,
+//   FormKeyPress, ...), then hands what is left to DefWindowProc. No
+//   handler takes WPARAM or LPARAM.
 // - Errors are exceptions (fenwisp::Error carries the message). Handlers do
 //   not catch them; the thunk does, as the one boundary (with the entry's
 //   own, app/main.cpp), and the application shows the error box; the next
@@ -205,8 +207,9 @@ class Form {
   void ApplyLayering();
   void ShowOutlinePicture(const RECT* dirty = nullptr);
   void OnContextMenu(HWND window, POINT screen);
-  // Dispatch's handlers. Those that return bool tell whether they handled
-  // the message; one that did not passes it on to default handling.
+  // Dispatch's handlers, each with its message's parameters unpacked.
+  // Those that return bool tell whether they handled the message; one that
+  // did not passes it on to default handling.
   void EraseBackground(HDC dc);
   bool SetControlCursor(HWND under, UINT hit);
   bool ControlCommand(int id, UINT code);
@@ -216,7 +219,6 @@ class Form {
   void LeftButtonDown(bool double_click, ShiftState shift, int x, int y);
   void LeftButtonUp(ShiftState shift, int x, int y);
   void KeyDown(UINT key);
-  bool DispatchMouse(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   Control* ControlWithId(int id) const;
   Control* ControlWithHandle(HWND window) const;

@@ -69,7 +69,7 @@ void OpenItem(const std::string& text) {
 std::wstring ShellOpenablePath(const std::wstring& path) {
   if (path.size() < MAX_PATH) return path;
   if (path.compare(0, 4, L"\\\\?\\") == 0) return path;  // the long form already
-  const std::size_t separator = path.rfind(L'\\');
+  const std::size_t separator = FolderEnd(std::wstring_view(path));
   if (separator == std::wstring::npos) return path;
   // The long form lifts the length limit of the path functions; a share is
   // written "\\?\UNC\server\share\...".

@@ -2,6 +2,7 @@
 
 #include "core/handed_paths.h"
 #include "core/instance_name.h"
+#include "core/path_text.h"
 #include "win/wide.h"
 
 namespace fenwisp {
@@ -55,7 +56,7 @@ std::string NormalisedPath(const std::string& path) {
     return n >= size ? size : n;
   });
   if (!long_name.empty()) full = long_name;
-  const std::size_t separator = full.find_last_of(L"\\/");
+  const std::size_t separator = FolderEnd(std::wstring_view(full));
   if (separator != std::wstring::npos) {
     const std::wstring folder = FinalFolderPath(full.substr(0, separator));
     if (!folder.empty()) full = folder + full.substr(separator);

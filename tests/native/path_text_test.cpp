@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace fenwisp {
 namespace {
 
@@ -29,29 +33,96 @@ TEST(ChangeFileExt, ReplacesOrAddsTheExtension) {
   }
 }
 
-TEST(ExtractFileName, TakesWhatFollowsTheLastBackslashOrColon) {
+// The one rule for a path's folder and file name, over every kind of path
+// the program meets: drives, shares, the long forms, either separator, a
+// delimiter at the end, a drive's colon, no folder at all.
+TEST(ExtractFileName, TheFolderEndsAtTheLastSeparatorTheNameFollowsIt) {
   const struct {
     const char* path;
+    const char* folder;
     const char* name;
     const char* ext;
   } cases[] = {
-      {"C:\\docs\\Memo.TXT", "Memo.TXT", ".TXT"},
-      {"C:Tool.LNK", "Tool.LNK", ".LNK"},
-      {"archive.tar.gz", "archive.tar.gz", ".gz"},
-      {"C:\\dir.d\\noext", "noext", ""},
-      {"\\\\server\\share\\", "", ""},
-      {"C:\\ソフト\\表.txt", "表.txt", ".txt"},
-      {"C:\\Café\\café.txt", "café.txt", ".txt"},
-      {"C:\\x\\☕.png", "☕.png", ".png"},
-      {"C:\\x\\한글.txt", "한글.txt", ".txt"},
-      {"C:\\这\\这个", "这个", ""},
-      {"C:\\x\\写真 ☕.png", "写真 ☕.png", ".png"},
-      {"C:\\x\\emoji\xF0\x9F\x93\xB7.jpg", "emoji\xF0\x9F\x93\xB7.jpg", ".jpg"},  // 📷, four bytes
+      {"C:\\docs\\Memo.TXT", "C:\\docs", "Memo.TXT", ".TXT"},
+      {"C:\\Memo.txt", "C:", "Memo.txt", ".txt"},  // "\name" goes after "C:"
+      {"C:Tool.LNK", "", "Tool.LNK", ".LNK"},      // drive-relative: no folder of its own
+      {"archive.tar.gz", "", "archive.tar.gz", ".gz"},
+      {"C:\\dir.d\\noext", "C:\\dir.d", "noext", ""},  // a dot in the folder only
+      {"C:/Program Files/Paint/paint.exe", "C:/Program Files/Paint", "paint.exe", ".exe"},
+      {"C:\\mixed/dir\\a.png", "C:\\mixed/dir", "a.png", ".png"},
+      {"pics/a.bmp", "pics", "a.bmp", ".bmp"},
+      {"\\\\server\\share\\tool.exe", "\\\\server\\share", "tool.exe", ".exe"},
+      {"\\\\server\\share\\", "\\\\server\\share", "", ""},
+      {"\\\\?\\C:\\long\\a.jpg", "\\\\?\\C:\\long", "a.jpg", ".jpg"},
+      {"\\\\?\\UNC\\srv\\s\\b.gif", "\\\\?\\UNC\\srv\\s", "b.gif", ".gif"},
+      {"C:\\folder\\", "C:\\folder", "", ""},
+      {"C:\\folder/", "C:\\folder", "", ""},
+      {"\\a.bmp", "", "a.bmp", ".bmp"},        // rooted on the current drive
+      {"C:\\x\\a.txt:s", "C:\\x", "a.txt:s", ".txt:s"},  // a stream's colon is the name's
+      {"C:\\x\\.ini", "C:\\x", ".ini", ".ini"},
+      {"C:\\x\\a.", "C:\\x", "a.", "."},
+      {"", "", "", ""},
+      {"C:\\ソフト\\表.txt", "C:\\ソフト", "表.txt", ".txt"},
+      {"C:\\Café\\café.txt", "C:\\Café", "café.txt", ".txt"},
+      {"C:\\x\\☕.png", "C:\\x", "☕.png", ".png"},
+      {"C:\\x\\한글.txt", "C:\\x", "한글.txt", ".txt"},
+      {"C:\\这\\这个", "C:\\这", "这个", ""},
+      {"C:\\x\\写真 ☕.png", "C:\\x", "写真 ☕.png", ".png"},
+      {"C:\\x\\emoji\xF0\x9F\x93\xB7.jpg", "C:\\x", "emoji\xF0\x9F\x93\xB7.jpg", ".jpg"},  // 📷, four bytes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
+    EXPECT_EQ(ExtractFileDir(c.path), c.folder);
     EXPECT_EQ(ExtractFileName(c.path), c.name);
     EXPECT_EQ(ExtractFileExt(c.path), c.ext);
+    // The folder's end, in UTF-8 and in UTF-16 alike.
+    const std::size_t end = FolderEnd(c.path);
+    EXPECT_EQ(end == std::string::npos ? std::string() : std::string(c.path).substr(0, end), c.folder);
+    const std::string_view ascii(c.path);
+    if (std::all_of(ascii.begin(), ascii.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+      const std::wstring wide(ascii.begin(), ascii.end());
+      EXPECT_EQ(FolderEnd(std::wstring_view(wide)), end);
+    }
+  }
+}
+
+TEST(SamePath, SeparatorsAlikeAsciiCaseIgnoredAnEndDelimiterAside) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"C:\\Pics\\a.png", "C:\\Pics\\a.png", true},
+      {"C:\\Pics\\a.png", "c:\\pics\\A.PNG", true},  // ASCII letters without case
+      {"C:\\Pics\\a.png", "C:/Pics/a.png", true},    // either separator
+      {"C:\\Pics\\", "c:/pics", true},               // a delimiter at the end
+      {"C:\\Pics\\\\", "C:\\Pics", true},
+      {"C:\\", "c:/", true},
+      {"C:\\", "C:", false},  // the root is not drive C's current folder
+      {"C:\\", "C:\\\\", true},
+      {"C:", "c:", true},
+      {"\\\\Server\\Share\\a.bmp", "\\\\server\\share\\A.bmp", true},
+      {"\\\\server\\share\\", "\\\\server\\share", true},
+      {"//server/share", "\\\\server\\share", true},
+      {"\\\\?\\C:\\a", "\\\\?\\c:\\A", true},
+      {"\\", "/", true},
+      {"\\", "", false},
+      {"a.bmp", "A.BMP", true},  // a name with no folder
+      {"a.bmp", "b.bmp", false},
+      {"C:\\Pics\\a.png", "C:\\Pics\\a.pn", false},
+      {"C:\\Pics\\a.png", "D:\\Pics\\a.png", false},
+      {"C:\\Pics\\a.png", "C:\\Pics\\\\a.png", false},  // the system may fold it; the text does not
+      {"C:\\Pics\\a.png", "C:\\Pics\\.\\a.png", false},
+      {"C:\\Pics\\a.png\\", "C:\\Pics\\a.png", true},
+      {"C:\\写真\\a.png", "c:\\写真\\A.png", true},  // other characters as they are
+      {"C:\\Café", "C:\\CAFÉ", false},
+      {"C:\\Café", "C:\\CAFé", true},
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(SamePath(c.a, c.b), c.same);
+    EXPECT_EQ(SamePath(c.b, c.a), c.same);
   }
 }
 

@@ -91,23 +91,6 @@ TEST(SameProgramName, WithoutRegardToCase) {
   }
 }
 
-TEST(ProgramFileName, TheNameAfterTheLastSeparator) {
-  const struct {
-    const char* path;
-    const char* name;
-  } cases[] = {
-      {"C:\\Windows\\notepad.exe", "notepad.exe"},
-      {"C:/Program Files/Paint/paint.exe", "paint.exe"},
-      {"\\\\server\\share\\tool.exe", "tool.exe"},
-      {"game.exe", "game.exe"},
-      {"C:\\folder\\", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(ProgramFileName(c.path), c.name);
-  }
-}
-
 TEST(ProgramMenuNames, EachOnceSortedWithoutCaseTheTiedOneAlways) {
   using Names = std::vector<std::string>;
   const struct {

@@ -3,17 +3,21 @@
 // session, and its end is the program's. No photo window does any of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/handed_paths.h"
 #include "menu_reader.h"
 #include "program_fixture.h"
+#include "photo_window/constants.h"
 #include "photo_window/main_form.h"
 #include "program/program.h"
 #include "program/program_window.h"
 #include "test_support.h"
 #include "win/single_instance.h"
+#include "win/tray_icon.h"
 
 namespace fenwisp {
 namespace {
@@ -34,6 +38,28 @@ class ProgramWindowTest : public test::ProgramFixture {
     }
   }
 };
+
+// Each private message is defined once, by name, in its feature's header;
+// two of them with one number would reach the same handler when they share
+// a window (the notification-area icon's and the program's may).
+TEST(PrivateMessages, EachNumberIsOneMessagesAlone) {
+  const struct {
+    const char* name;
+    UINT number;
+  } messages[] = {
+      {"kMsgTrayNotify", kMsgTrayNotify},           {"kMsgTrayClicks", kMsgTrayClicks},
+      {"kMsgFreeClosedPhotos", kMsgFreeClosedPhotos}, {"kMsgCheckFullScreen", kMsgCheckFullScreen},
+      {"kMsgOpenHandedPaths", kMsgOpenHandedPaths}, {"kMsgShowMovedPart", kMsgShowMovedPart},
+  };
+  for (const auto& m : messages) {
+    SCOPED_TRACE(m.name);
+    EXPECT_GE(m.number, static_cast<UINT>(WM_APP));  // the application's own range
+    EXPECT_LT(m.number, 0xC000u);                    // below the registered messages
+    EXPECT_EQ(std::count_if(std::begin(messages), std::end(messages),
+                            [&m](const auto& other) { return other.number == m.number; }),
+              1);
+  }
+}
 
 TEST_F(ProgramWindowTest, HoldsTheHotKeysWhenTheFirstPhotoIsClosedAndNoPhotoEverDoes) {
   Start();

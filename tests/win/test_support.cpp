@@ -57,10 +57,8 @@ void RemoveTree(const std::string& folder) {
 TempDir::~TempDir() {
   RemoveTree(path_);
   // A named folder sits in a numbered one of its own.
-  const auto slash = LastDelimiter(path_, "\\");
-  if (ExtractFileName(path_.substr(0, slash)).rfind("fenwisp-test-", 0) == 0) {
-    RemoveDirectoryW(Wide(path_.substr(0, slash)).c_str());
-  }
+  const std::string folder = ExtractFileDir(path_);
+  if (ExtractFileName(folder).rfind("fenwisp-test-", 0) == 0) RemoveDirectoryW(Wide(folder).c_str());
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -189,8 +187,7 @@ void PumpMessages() {
 
 std::string BesideTests(const std::string& name) {
   const std::string program = ProgramPath();
-  const auto slash = LastDelimiter(program, "\\");
-  return program.substr(0, slash + 1) + name;
+  return ExtractFileDir(program) + "\\" + name;
 }
 
 std::string ProjectShortVersion() {

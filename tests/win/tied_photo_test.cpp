@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ini_text.h"
+#include "core/path_text.h"
 #include "foreground_fixture.h"
 #include "menu_reader.h"
 #include "foreground/running_programs.h"
@@ -52,12 +53,12 @@ class TiedTestWindow {
 int TimesListed(DWORD excluded, const std::string& name) {
   const std::vector<RunningProgram> programs = ProgramsWithWindows(excluded);
   return static_cast<int>(std::count_if(programs.begin(), programs.end(), [&](const RunningProgram& p) {
-    return SameProgramName(p.name, name) && SameProgramName(ProgramFileName(p.path), name);
+    return SameProgramName(p.name, name) && SameProgramName(ExtractFileName(p.path), name);
   }));
 }
 
 TEST(ProgramsWithWindows, EachProgramOnceButTheExcludedProcessAndTheShell) {
-  const std::string own = ProgramFileName(ProgramPathOfProcess(GetCurrentProcessId()));
+  const std::string own = ExtractFileName(ProgramPathOfProcess(GetCurrentProcessId()));
   ASSERT_TRUE(SameProgramName(own, "win_tests.exe")) << own;
   {
     TiedTestWindow taskbar(L"Shell_TrayWnd", L"taskbar", true);
