@@ -105,58 +105,94 @@ BoxWeights Box(int src, int dst, bool even_taps) {
   return b;
 }
 
-// The weights of BoxWeights in pairs, as one multiply-add takes them: the
-// low 16 bits weigh the first pixel of a pair, the high 16 the second (an
-// odd last weight is paired with 0).
-std::vector<std::int32_t> PairedWeights(const BoxWeights& h) {
-  const int pairs = (h.taps + 1) / 2;
-  std::vector<std::int32_t> paired(h.start.size() * static_cast<std::size_t>(pairs));
+#if defined(FENWISP_RESAMPLE_SSE2)
+// The horizontal weights as the vector path multiplies them, each weight
+// in every 16-bit pair of lanes: per output pixel, for every four taps k to
+// k + 3, the vectors (w[k], w[k + 2]) and (w[k + 1], w[k + 3]) (the pairs a
+// load of four pixels unpacks into); for two taps left over,
+// (w[k], w[k + 1]); for one, (w[k], 0).
+int VectorsPerPixel(int taps) { return (taps + 1) / 2; }
+
+// A vector in a struct, so that a std::vector holds it aligned.
+struct Lanes {
+  __m128i v;
+};
+
+std::vector<Lanes> VectorWeights(const BoxWeights& h) {
+  const int per_pixel = VectorsPerPixel(h.taps);
+  std::vector<Lanes> vectors(h.start.size() * static_cast<std::size_t>(per_pixel));
+  const auto pair = [](std::int16_t low, std::int16_t high) {
+    return Lanes{_mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(low) |
+                                                 static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16))};
+  };
   for (std::size_t x = 0; x < h.start.size(); ++x) {
     const std::int16_t* w = &h.weight[x * static_cast<std::size_t>(h.taps)];
-    for (int k = 0; k < h.taps; k += 2) {
-      const std::uint32_t second = k + 1 < h.taps ? static_cast<std::uint16_t>(w[k + 1]) : 0;
-      paired[x * static_cast<std::size_t>(pairs) + static_cast<std::size_t>(k / 2)] =
-          static_cast<std::int32_t>(static_cast<std::uint16_t>(w[k]) | second << 16);
+    Lanes* v = &vectors[x * static_cast<std::size_t>(per_pixel)];
+    int k = 0;
+    for (; k + 3 < h.taps; k += 4) {
+      *v++ = pair(w[k], w[k + 2]);
+      *v++ = pair(w[k + 1], w[k + 3]);
     }
+    if (k + 1 < h.taps) {
+      *v++ = pair(w[k], w[k + 1]);
+      k += 2;
+    }
+    if (k < h.taps) *v = pair(w[k], 0);
   }
-  return paired;
+  return vectors;
 }
 
-#if defined(FENWISP_RESAMPLE_SSE2)
-// One output pixel from `taps` source pixels from p on; Taps 0 means any
-// number (given at run time), else the loop is unrolled for it.
+// One output pixel's four channels, unrounded, from `taps` source pixels
+// from p on; Taps 0 means any number (given at run time), else the loops
+// are unrolled for it.
 template <int Taps>
-inline __m128i BoxPixel(const std::uint32_t* p, const std::int32_t* paired, int taps) {
+inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps) {
   const __m128i zero = _mm_setzero_si128();
   __m128i sum = zero;
   const int n = Taps ? Taps : taps;
   int k = 0;
-  for (; k + 1 < n; k += 2) {
-    // Two pixels as 16-bit channels, paired channel by channel, so one
-    // multiply-add weighs both.
+  for (; k + 3 < n; k += 4, w += 2) {
+    // Four pixels as 16-bit channels, the first and third paired channel
+    // by channel, and the second and fourth: two multiply-adds weigh all.
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(low, high), w->v));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi16(low, high), w[1].v));
+  }
+  if (k + 1 < n) {
     __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
     two = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(two, _mm_set1_epi32(paired[k / 2])));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(two, (w++)->v));
+    k += 2;
   }
   if (k < n) {
     __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[k])), zero);
     one = _mm_unpacklo_epi16(one, zero);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(one, _mm_set1_epi32(paired[k / 2] & 0xFFFF)));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(one, w->v));
   }
   return sum;
 }
 
+// How far ahead of the pixels being weighed the horizontal pass asks for
+// the source to be fetched: the processor's own prefetching falls behind a
+// row streamed at this rate, and the pass then waits on memory for most
+// of its time.
+constexpr int kPrefetchBytes = 8192;
+
 template <int Taps>
-void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
-              int first, int dst_width, std::int16_t* out) {
-  const int pairs = (h.taps + 1) / 2;
+void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<Lanes>& weights, int first,
+              int dst_width, std::int16_t* out) {
+  const int per_pixel = VectorsPerPixel(h.taps);
   const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
-  const std::int32_t* w = paired.data() + static_cast<std::ptrdiff_t>(first) * pairs;
+  const Lanes* w = weights.data() + static_cast<std::ptrdiff_t>(first) * per_pixel;
   const int* start = h.start.data() + first;
   int x = 0;
-  for (; x + 1 < dst_width; x += 2, w += 2 * pairs) {
+  for (; x + 1 < dst_width; x += 2, w += 2 * per_pixel) {
+    // A hint only, never read: an address past the source is harmless.
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(row + start[x]) + kPrefetchBytes),
+                 _MM_HINT_T0);
     __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
-    __m128i b = BoxPixel<Taps>(row + start[x + 1], w + pairs, h.taps);
+    __m128i b = BoxPixel<Taps>(row + start[x + 1], w + per_pixel, h.taps);
     a = _mm_srai_epi32(_mm_add_epi32(a, round), kHorizontalBits);
     b = _mm_srai_epi32(_mm_add_epi32(b, round), kHorizontalBits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, b));
@@ -169,138 +205,326 @@ void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<s
 }
 #endif
 
-// One source row filtered horizontally: 4 channels per output pixel, with
-// kHorizontalBits fractional bits, for the `dst_width` output pixels from
-// `first` on.
-void BoxRow(const std::uint32_t* row, const BoxWeights& h, const std::vector<std::int32_t>& paired,
-            int first, int dst_width, std::int16_t* out) {
+// The horizontal pass: the box weights of every output pixel, and what
+// the vector path multiplies with.
+class Horizontal {
+ public:
+  Horizontal(int src, int dst)
+      : box_(Box(src, dst, kEvenHorizontalTaps))
 #if defined(FENWISP_RESAMPLE_SSE2)
-  switch (h.taps) {
-    case 2: return BoxRowOf<2>(row, h, paired, first, dst_width, out);
-    case 3: return BoxRowOf<3>(row, h, paired, first, dst_width, out);
-    case 4: return BoxRowOf<4>(row, h, paired, first, dst_width, out);
-    case 6: return BoxRowOf<6>(row, h, paired, first, dst_width, out);
-    default: return BoxRowOf<0>(row, h, paired, first, dst_width, out);
+        , vectors_(VectorWeights(box_))
+#endif
+  {
   }
+
+  // One source row: 4 channels per output pixel, with kHorizontalBits
+  // fractional bits, for the `width` output pixels from `first` on.
+  void Row(const std::uint32_t* row, int first, int width, std::int16_t* out) const {
+#if defined(FENWISP_RESAMPLE_SSE2)
+    switch (box_.taps) {
+      case 2: return BoxRowOf<2>(row, box_, vectors_, first, width, out);
+      case 3: return BoxRowOf<3>(row, box_, vectors_, first, width, out);
+      case 4: return BoxRowOf<4>(row, box_, vectors_, first, width, out);
+      case 6: return BoxRowOf<6>(row, box_, vectors_, first, width, out);
+      case 8: return BoxRowOf<8>(row, box_, vectors_, first, width, out);
+      default: return BoxRowOf<0>(row, box_, vectors_, first, width, out);
+    }
 #else
-  (void)paired;
-  const int taps = h.taps;
-  const std::int16_t* w = h.weight.data() + static_cast<std::ptrdiff_t>(first) * taps;
-  for (int x = 0; x < dst_width; ++x, w += taps) {
-    const std::uint32_t* p = row + h.start[static_cast<std::size_t>(first + x)];
-    for (int c = 0; c < 4; ++c) {
-      std::int32_t sum = 0;
-      for (int k = 0; k < taps; ++k) sum += w[k] * static_cast<std::int32_t>((p[k] >> (8 * c)) & 0xFF);
-      out[4 * x + c] = static_cast<std::int16_t>((sum + (1 << (kHorizontalBits - 1))) >> kHorizontalBits);
+    const int taps = box_.taps;
+    const std::int16_t* w = box_.weight.data() + static_cast<std::ptrdiff_t>(first) * taps;
+    for (int x = 0; x < width; ++x, w += taps) {
+      const std::uint32_t* p = row + box_.start[static_cast<std::size_t>(first + x)];
+      for (int c = 0; c < 4; ++c) {
+        std::int32_t sum = 0;
+        for (int k = 0; k < taps; ++k) sum += w[k] * static_cast<std::int32_t>((p[k] >> (8 * c)) & 0xFF);
+        out[4 * x + c] = static_cast<std::int16_t>((sum + (1 << (kHorizontalBits - 1))) >> kHorizontalBits);
+      }
+    }
+#endif
+  }
+
+ private:
+  BoxWeights box_;
+#if defined(FENWISP_RESAMPLE_SSE2)
+  std::vector<Lanes> vectors_;
+#endif
+};
+
+// The vertical pass takes up to this many filtered rows at once: as many
+// as a shrink to a quarter or more weighs for an output row, so the usual
+// shrinks write each output row straight from them; more rows add up in
+// 32-bit sums between groups.
+constexpr int kGroupRows = 4;
+
+#if defined(FENWISP_RESAMPLE_SSE2)
+// Two filtered rows paired channel by channel, so one multiply-add weighs
+// both: the low 16 bits of each lane pair of `weights` weigh `a`, the high
+// `b`.
+struct RowPair {
+  const std::int16_t* a;
+  const std::int16_t* b;
+  __m128i weights;
+};
+
+// Eight channels of a pair added to two vectors of 32-bit sums.
+inline void AddPair(const RowPair& pair, int c, __m128i& low, __m128i& high) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.a + c));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.b + c));
+  low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), pair.weights));
+  high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pair.weights));
+}
+
+// Four pixels at a time; Pairs 0 means any number (given at run time),
+// else the loop is unrolled for it.
+template <int Pairs, bool First, bool Last>
+void WeighPairs(const RowPair* pairs, int count, std::int32_t* sums, int channels, std::uint32_t* out,
+                int width) {
+  const int n = Pairs ? Pairs : count;
+  const __m128i round = _mm_set1_epi32(1 << (kFinalShift - 1));
+  const auto sum = [&](int c) {
+    return First ? round : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
+  };
+  for (int c = 0; c < channels; c += 16) {
+    __m128i s0 = sum(c), s1 = sum(c + 4), s2 = sum(c + 8), s3 = sum(c + 12);
+    for (int p = 0; p < n; ++p) {
+      AddPair(pairs[p], c, s0, s1);
+      AddPair(pairs[p], c + 8, s2, s3);
+    }
+    if constexpr (!Last) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c), s0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 4), s1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 8), s2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 12), s3);
+    } else {
+      const __m128i pixels =
+          _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(s0, kFinalShift), _mm_srai_epi32(s1, kFinalShift)),
+                           _mm_packs_epi32(_mm_srai_epi32(s2, kFinalShift), _mm_srai_epi32(s3, kFinalShift)));
+      const int x = c / 4;
+      if (x + 4 <= width) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
+      } else {
+        alignas(16) std::uint32_t four[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(four), pixels);
+        std::copy(four, four + (width - x), out + x);
+      }
     }
   }
-#endif
 }
 
-// acc += row * weight, channel by channel; `channels` is a multiple of 8.
-void AddWeighted(const std::int16_t* row, int weight, std::int32_t* acc, int channels) {
+// The first and the last group of an output row are the only ones that
+// differ, so each combination has a loop of its own.
+template <int Pairs>
+void WeighPairsOf(const RowPair* pairs, int count, bool first, bool last, std::int32_t* sums, int channels,
+                  std::uint32_t* out, int width) {
+  if (first && last) return WeighPairs<Pairs, true, true>(pairs, count, sums, channels, out, width);
+  if (first) return WeighPairs<Pairs, true, false>(pairs, count, sums, channels, out, width);
+  if (last) return WeighPairs<Pairs, false, true>(pairs, count, sums, channels, out, width);
+  WeighPairs<Pairs, false, false>(pairs, count, sums, channels, out, width);
+}
+#endif
+
+// Filtered rows hold their channels in multiples of this (4 pixels), the
+// vertical pass's step; the channels past the part's are 0.
+constexpr int kChannelStep = 16;
+
+// One group of filtered rows weighed into an output row: `sums` starts
+// from the rounding (`first`) or from the groups before, and the last
+// group writes the rounded pixels to `out` instead of adding to `sums`.
+// `channels` is a multiple of kChannelStep, `width` the pixels written.
+void WeighGroup(const std::int16_t* const* rows, const int* weights, int count, bool first, bool last,
+                std::int32_t* sums, int channels, std::uint32_t* out, int width) {
 #if defined(FENWISP_RESAMPLE_SSE2)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i w = _mm_set1_epi32(weight);  // (weight, 0) in each pair
-  for (int i = 0; i < channels; i += 8) {
-    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    __m128i* a = reinterpret_cast<__m128i*>(acc + i);
-    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), _mm_madd_epi16(_mm_unpacklo_epi16(h, zero), w)));
-    _mm_storeu_si128(a + 1,
-                     _mm_add_epi32(_mm_loadu_si128(a + 1), _mm_madd_epi16(_mm_unpackhi_epi16(h, zero), w)));
+  // An odd last row is paired with itself at weight 0.
+  RowPair pairs[kGroupRows / 2];
+  const int n = (count + 1) / 2;
+  for (int p = 0; p < n; ++p) {
+    const int i = 2 * p, j = i + 1 < count ? i + 1 : i;
+    const std::uint32_t second = j != i ? static_cast<std::uint16_t>(weights[j]) : 0;
+    pairs[p] = {rows[i], rows[j],
+                _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(weights[i]) | second << 16))};
+  }
+  switch (n) {
+    case 1: return WeighPairsOf<1>(pairs, n, first, last, sums, channels, out, width);
+    default: return WeighPairsOf<2>(pairs, n, first, last, sums, channels, out, width);
   }
 #else
-  for (int i = 0; i < channels; ++i) acc[i] += row[i] * weight;
-#endif
-}
-
-// The accumulated channels, rounded, as pixels.
-void StoreRow(const std::int32_t* acc, std::uint32_t* out, int width) {
   constexpr std::int32_t kRound = 1 << (kFinalShift - 1);
-  int x = 0;
-#if defined(FENWISP_RESAMPLE_SSE2)
-  const __m128i round = _mm_set1_epi32(kRound);
-  for (; x + 1 < width; x += 2) {
-    const __m128i* a = reinterpret_cast<const __m128i*>(acc + 4 * x);
-    const __m128i lo = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(a), round), kFinalShift);
-    const __m128i hi = _mm_srai_epi32(_mm_add_epi32(_mm_loadu_si128(a + 1), round), kFinalShift);
-    const __m128i words = _mm_packs_epi32(lo, hi);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(words, words));
+  for (int c = 0; c < channels; ++c) {
+    std::int32_t sum = first ? kRound : sums[c];
+    for (int k = 0; k < count; ++k) sum += weights[k] * rows[k][c];
+    if (!last) {
+      sums[c] = sum;
+    } else if (c / 4 < width) {
+      if (c % 4 == 0) out[c / 4] = 0;
+      out[c / 4] |= std::min<std::uint32_t>(static_cast<std::uint32_t>(sum >> kFinalShift), 255) << (8 * (c % 4));
+    }
   }
 #endif
-  for (; x < width; ++x) {
-    std::uint32_t p = 0;
-    for (int c = 0; c < 4; ++c) {
-      const auto v = static_cast<std::uint32_t>((acc[4 * x + c] + kRound) >> kFinalShift);
-      p |= std::min<std::uint32_t>(v, 255) << (8 * c);
-    }
-    out[x] = p;
-  }
 }
+
+// The source rows filtered horizontally that the vertical pass weighs: a
+// row is filtered once, when it is first asked for, and kept while the
+// output rows that weigh it may still ask (a shared row serves two output
+// rows), in kGroupRows slots.
+class FilteredRows {
+ public:
+  FilteredRows(const Horizontal& horizontal, RowStream& rows, int first, int width, int channels)
+      : horizontal_(horizontal), rows_(rows), first_(first), width_(width), channels_(channels),
+        buffer_(static_cast<std::size_t>(kGroupRows) * static_cast<std::size_t>(channels), 0) {
+    std::fill(std::begin(held_), std::end(held_), -1);
+  }
+
+  // Source row sy filtered; `keep` slots (those of the current group)
+  // stay as they are.
+  const std::int16_t* Row(int sy, int keep) {
+    int slot = 0;
+    for (int s = 0; s < kGroupRows; ++s) {
+      if (held_[s] == sy) return Slot(s);
+    }
+    // The slot holding the lowest row outside the group: rows are asked
+    // for top to bottom, so that one is not asked for again.
+    for (int s = 1; s < kGroupRows; ++s) {
+      if (!(keep >> s & 1) && ((keep >> slot & 1) || held_[s] < held_[slot])) slot = s;
+    }
+    horizontal_.Row(rows_.Row(sy), first_, width_, Slot(slot));
+    held_[slot] = sy;
+    return Slot(slot);
+  }
+
+  int SlotOf(const std::int16_t* row) const {
+    return static_cast<int>((row - buffer_.data()) / channels_);
+  }
+
+ private:
+  std::int16_t* Slot(int s) { return buffer_.data() + static_cast<std::ptrdiff_t>(s) * channels_; }
+
+  const Horizontal& horizontal_;
+  RowStream& rows_;
+  int first_;
+  int width_;
+  int channels_;
+  std::vector<std::int16_t> buffer_;
+  int held_[kGroupRows];
+};
 
 // Horizontal pass per source row (each row once, as it streams by), then
-// the vertical weights over the rows of each output row. The one filtered
-// row kept is the one an output row shares with the next.
+// the vertical weights over the rows of each output row, a group of
+// filtered rows at a time.
 void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
-  const BoxWeights h = Box(src_width, dst_width, kEvenHorizontalTaps);
+  const Horizontal h(src_width, dst_width);
   const BoxWeights v = Box(src_height, dst_height, false);
-  const std::vector<std::int32_t> paired = PairedWeights(h);
   const int width = part.right - part.left;
-  const int channels = (4 * width + 7) / 8 * 8;
-  std::vector<std::int16_t> filtered(static_cast<std::size_t>(channels), 0);
-  std::vector<std::int32_t> acc(static_cast<std::size_t>(channels));
-  int filtered_row = -1;
+  const int channels = (4 * width + kChannelStep - 1) / kChannelStep * kChannelStep;
+  FilteredRows filtered(h, rows, part.left, width, channels);
+  std::vector<std::int32_t> sums;
   for (int y = part.top; y < part.bottom; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
+    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
     const std::int16_t* w = &v.weight[static_cast<std::size_t>(y) * static_cast<std::size_t>(v.taps)];
+    const int start = v.start[static_cast<std::size_t>(y)];
+    int nonzero = 0;
+    for (int k = 0; k < v.taps; ++k) nonzero += w[k] != 0;
+    if (nonzero > kGroupRows && sums.empty()) sums.resize(static_cast<std::size_t>(channels));
+    const std::int16_t* group[kGroupRows];
+    int weights[kGroupRows];
+    int count = 0, keep = 0, done = 0;
     for (int k = 0; k < v.taps; ++k) {
       if (w[k] == 0) continue;
-      const int sy = v.start[static_cast<std::size_t>(y)] + k;
-      if (sy != filtered_row) {
-        BoxRow(rows.Row(sy), h, paired, part.left, width, filtered.data());
-        filtered_row = sy;
+      group[count] = filtered.Row(start + k, keep);
+      keep |= 1 << filtered.SlotOf(group[count]);
+      weights[count++] = w[k];
+      ++done;
+      if (count == kGroupRows || done == nonzero) {
+        WeighGroup(group, weights, count, done <= kGroupRows, done == nonzero, sums.data(), channels, out, width);
+        count = 0;
+        keep = 0;
       }
-      AddWeighted(filtered.data(), w[k], acc.data(), channels);
     }
-    StoreRow(acc.data(), dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride, width);
   }
 }
 
-// Each source pixel an exact kx x ky block: a row is widened once and
-// copied to the block's other rows.
+#if defined(FENWISP_RESAMPLE_SSE2)
+// Four source pixels from `in` on as 4 * Kx output pixels, each Kx times,
+// stored to every one of `rows` output rows from `out` on.
+template <int Kx>
+inline void WidenFour(const std::uint32_t* in, std::uint32_t* out, int rows, std::ptrdiff_t stride) {
+  const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  __m128i v[Kx];
+  // Output lane t of vector m is source pixel (4m + t) / Kx.
+  if constexpr (Kx == 2) {
+    v[0] = _mm_unpacklo_epi32(four, four);
+    v[1] = _mm_unpackhi_epi32(four, four);
+  } else if constexpr (Kx == 3) {
+    v[0] = _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0));
+    v[1] = _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1));
+    v[2] = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2));
+  } else {
+    static_assert(Kx == 4);
+    v[0] = _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 0, 0, 0));
+    v[1] = _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 1, 1, 1));
+    v[2] = _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 2, 2));
+    v[3] = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 3));
+  }
+  for (int r = 0; r < rows; ++r, out += stride) {
+    for (int m = 0; m < Kx; ++m) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * m), v[m]);
+  }
+}
+
+// The whole groups of four blocks of output row `x` on (a block's first
+// pixel) to `right`, to `rows` rows; returns where they end.
+template <int Kx>
+int WidenRows(const std::uint32_t* in, int x, int right, std::uint32_t* out, int rows, std::ptrdiff_t stride) {
+  for (; x + 4 * Kx <= right; x += 4 * Kx, out += 4 * Kx) WidenFour<Kx>(in + x / Kx, out, rows, stride);
+  return x;
+}
+#endif
+
+// Each source pixel an exact kx x ky block: each source row is widened
+// once, straight into every output row of its block in the part (the
+// vector path for blocks 2, 3 and 4 wide), or into the first of them and
+// copied to the others.
 void Blocks(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const int kx = dst_width / src_width, ky = dst_height / src_height;
-  const int width = part.right - part.left;
-  int widened = -1;  // the output row the source row was last widened into
-  for (int y = part.top; y < part.bottom; ++y) {
-    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
-    if (widened >= 0 && y / ky == widened / ky) {
-      std::memcpy(out, dst + static_cast<std::ptrdiff_t>(widened - part.top) * dst_stride,
-                  static_cast<std::size_t>(width) * 4);
-      continue;
-    }
+  for (int y = part.top; y < part.bottom;) {
+    const int block_end = std::min(part.bottom, (y / ky + 1) * ky);
+    const int count = block_end - y;
     const std::uint32_t* in = rows.Row(y / ky);
-    std::uint32_t* o = out;
-    int x = part.left;
+    std::uint32_t* const first = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
     // The part of a block cut by the part's left edge, then whole blocks,
     // then the part of one cut by its right edge.
-    for (; x < part.right && x % kx != 0; ++x) *o++ = in[x / kx];
-    for (; x + kx <= part.right; x += kx) {
-      const std::uint32_t p = in[x / kx];
-#if defined(FENWISP_RESAMPLE_SSE2)
-      if (kx % 4 == 0) {
-        const __m128i four = _mm_set1_epi32(static_cast<int>(p));
-        for (int k = 0; k < kx; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), four);
-        o += kx;
-        continue;
+    int x = part.left;
+    std::uint32_t* o = first;
+    const auto single = [&](int to) {
+      for (; x < to; ++x, ++o) {
+        for (int r = 0; r < count; ++r) o[r * dst_stride] = in[x / kx];
       }
+    };
+    single(std::min(part.right, (x + kx - 1) / kx * kx));
+    int end = x;
+#if defined(FENWISP_RESAMPLE_SSE2)
+    if (kx == 2) end = WidenRows<2>(in, x, part.right, o, count, dst_stride);
+    if (kx == 3) end = WidenRows<3>(in, x, part.right, o, count, dst_stride);
+    if (kx == 4) end = WidenRows<4>(in, x, part.right, o, count, dst_stride);
 #endif
-      for (int k = 0; k < kx; ++k) *o++ = p;
+    o += end - x;
+    x = end;
+    if (kx > 4 || !VectorPath()) {
+      // Whole blocks in the first row, copied to the others.
+      std::uint32_t* row_end = o;
+      int bx = x;
+      for (; bx + kx <= part.right; bx += kx) {
+        const std::uint32_t p = in[bx / kx];
+        for (int k = 0; k < kx; ++k) *row_end++ = p;
+      }
+      for (int r = 1; r < count; ++r) {
+        std::memcpy(o + r * dst_stride, o, static_cast<std::size_t>(row_end - o) * 4);
+      }
+      o = row_end;
+      x = bx;
     }
-    for (; x < part.right; ++x) *o++ = in[x / kx];
-    widened = y;
+    single(part.right);
+    y = block_end;
   }
 }
 
