@@ -38,6 +38,9 @@ class RowStream {
     }
     return band_ + static_cast<std::ptrdiff_t>(y - top_) * width_;
   }
+  // Whether row y is in the band last read: Row(y) then reads nothing, and
+  // the row asked for before stays valid.
+  bool Holds(int y) const { return y >= top_ && y < top_ + count_; }
 
  private:
   const ReadRows& read_;
@@ -142,13 +145,12 @@ std::vector<Lanes> VectorWeights(const BoxWeights& h) {
   return vectors;
 }
 
-// One output pixel's four channels, unrounded, from `taps` source pixels
-// from p on; Taps 0 means any number (given at run time), else the loops
-// are unrolled for it.
+// One output pixel's four channels added to `sum`, from `taps` source
+// pixels from p on; Taps 0 means any number (given at run time), else the
+// loops are unrolled for it.
 template <int Taps>
-inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps) {
+inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps, __m128i sum) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i sum = zero;
   const int n = Taps ? Taps : taps;
   int k = 0;
   for (; k + 3 < n; k += 4, w += 2) {
@@ -178,29 +180,84 @@ inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps) {
 // row streamed at this rate, and the pass then waits on memory for most
 // of its time.
 constexpr int kPrefetchBytes = 8192;
+#endif
 
-template <int Taps>
-void BoxRowOf(const std::uint32_t* row, const BoxWeights& h, const std::vector<Lanes>& weights, int first,
-              int dst_width, std::int16_t* out) {
+// Filtered rows are kept in pairs, an even source row with the odd one
+// after it, each channel a 32-bit lane holding the even row's value in its
+// low 16 bits and the odd row's in its high 16: as one multiply-add weighs
+// two rows, so the vertical pass weighs them as they lie. Which half a
+// horizontal pass writes:
+enum class Half {
+  kLow,        // the even row; the odd row's half becomes 0
+  kHigh,       // the odd row, the even one's half becoming 0
+  kHighOnLow,  // the odd row, beside the even one already there
+  kBoth,       // both rows at once
+};
+
+#if defined(FENWISP_RESAMPLE_SSE2)
+// The even row's four channels (with the rounding added) in the low
+// halves of the lanes, the odd row's in the high ones.
+inline __m128i Low(__m128i sum) { return _mm_srai_epi32(sum, kHorizontalBits); }
+inline __m128i High(__m128i sum) {
+  // sum >> kHorizontalBits << 16, in one shift: the sum is below 2^23.
+  return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
+}
+
+// One output pixel of one row, or of two (`odd` then being the odd row),
+// into its place at `out`.
+template <int Taps, Half H>
+inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const Lanes* w, int taps,
+                         __m128i round, std::uint32_t* out) {
+  __m128i* at = reinterpret_cast<__m128i*>(out);
+  if constexpr (H == Half::kBoth) {
+    const __m128i low = Low(BoxPixel<Taps>(even, w, taps, round));
+    _mm_storeu_si128(at, _mm_or_si128(low, High(BoxPixel<Taps>(odd, w, taps, round))));
+  } else if constexpr (H == Half::kLow) {
+    _mm_storeu_si128(at, Low(BoxPixel<Taps>(even, w, taps, round)));
+  } else if constexpr (H == Half::kHigh) {
+    _mm_storeu_si128(at, High(BoxPixel<Taps>(odd, w, taps, round)));
+  } else {
+    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), High(BoxPixel<Taps>(odd, w, taps, round))));
+  }
+}
+
+template <int Taps, Half H>
+void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
+              const std::vector<Lanes>& weights, int first, int dst_width, std::uint32_t* out) {
   const int per_pixel = VectorsPerPixel(h.taps);
   const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
   const Lanes* w = weights.data() + static_cast<std::ptrdiff_t>(first) * per_pixel;
   const int* start = h.start.data() + first;
+  // A hint only, never read: an address past the source is harmless.
+  // One row is fetched kPrefetchBytes ahead; two rows, each as far ahead
+  // as the next pair's row (the rows of a band lie one after the other).
+  const std::uint32_t* one = even ? even : odd;
+  const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
+                                                     reinterpret_cast<std::uintptr_t>(even))
+                                                : kPrefetchBytes;
+  const auto prefetch = [ahead](const std::uint32_t* p) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead), _MM_HINT_T0);
+  };
   int x = 0;
   for (; x + 1 < dst_width; x += 2, w += 2 * per_pixel) {
-    // A hint only, never read: an address past the source is harmless.
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(row + start[x]) + kPrefetchBytes),
-                 _MM_HINT_T0);
-    __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
-    __m128i b = BoxPixel<Taps>(row + start[x + 1], w + per_pixel, h.taps);
-    a = _mm_srai_epi32(_mm_add_epi32(a, round), kHorizontalBits);
-    b = _mm_srai_epi32(_mm_add_epi32(b, round), kHorizontalBits);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, b));
+    const int a = start[x], b = start[x + 1];
+    prefetch(one + a);
+    if (H == Half::kBoth) prefetch(odd + a);
+    BoxPixelInto<Taps, H>(even + a, odd + a, w, h.taps, round, out + 4 * x);
+    BoxPixelInto<Taps, H>(even + b, odd + b, w + per_pixel, h.taps, round, out + 4 * x + 4);
   }
-  if (x < dst_width) {
-    __m128i a = BoxPixel<Taps>(row + start[x], w, h.taps);
-    a = _mm_srai_epi32(_mm_add_epi32(a, round), kHorizontalBits);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(a, a));
+  if (x < dst_width) BoxPixelInto<Taps, H>(even + start[x], odd + start[x], w, h.taps, round, out + 4 * x);
+}
+
+template <int Taps>
+void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
+              const std::vector<Lanes>& weights, int first, int dst_width, std::uint32_t* out) {
+  switch (half) {
+    case Half::kLow: return BoxRowOf<Taps, Half::kLow>(even, nullptr, h, weights, first, dst_width, out);
+    case Half::kHigh: return BoxRowOf<Taps, Half::kHigh>(nullptr, odd, h, weights, first, dst_width, out);
+    case Half::kHighOnLow:
+      return BoxRowOf<Taps, Half::kHighOnLow>(nullptr, odd, h, weights, first, dst_width, out);
+    case Half::kBoth: return BoxRowOf<Taps, Half::kBoth>(even, odd, h, weights, first, dst_width, out);
   }
 }
 #endif
@@ -217,19 +274,32 @@ class Horizontal {
   {
   }
 
-  // One source row: 4 channels per output pixel, with kHorizontalBits
-  // fractional bits, for the `width` output pixels from `first` on.
-  void Row(const std::uint32_t* row, int first, int width, std::int16_t* out) const {
+  // The even source row, the odd one or both (as `half` says; the other
+  // may be null), for the `width` output pixels from `first` on, into
+  // their halves of a pair of filtered rows.
+  void Rows(Half half, const std::uint32_t* even, const std::uint32_t* odd, int first, int width,
+            std::uint32_t* out) const {
 #if defined(FENWISP_RESAMPLE_SSE2)
     switch (box_.taps) {
-      case 2: return BoxRowOf<2>(row, box_, vectors_, first, width, out);
-      case 3: return BoxRowOf<3>(row, box_, vectors_, first, width, out);
-      case 4: return BoxRowOf<4>(row, box_, vectors_, first, width, out);
-      case 6: return BoxRowOf<6>(row, box_, vectors_, first, width, out);
-      case 8: return BoxRowOf<8>(row, box_, vectors_, first, width, out);
-      default: return BoxRowOf<0>(row, box_, vectors_, first, width, out);
+      case 2: return BoxRowIn<2>(half, even, odd, box_, vectors_, first, width, out);
+      case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);
+      case 4: return BoxRowIn<4>(half, even, odd, box_, vectors_, first, width, out);
+      case 6: return BoxRowIn<6>(half, even, odd, box_, vectors_, first, width, out);
+      case 8: return BoxRowIn<8>(half, even, odd, box_, vectors_, first, width, out);
+      default: return BoxRowIn<0>(half, even, odd, box_, vectors_, first, width, out);
     }
 #else
+    if (half == Half::kBoth || half == Half::kLow) PlainRow(even, first, width, 0, out);
+    if (half == Half::kHigh) std::fill(out, out + 4 * width, 0);
+    if (half != Half::kLow) PlainRow(odd, first, width, 16, out);
+#endif
+  }
+
+ private:
+#if !defined(FENWISP_RESAMPLE_SSE2)
+  // One row's channels into the half of the lanes from bit `shift` on
+  // (the low half is written, the high one added to it).
+  void PlainRow(const std::uint32_t* row, int first, int width, int shift, std::uint32_t* out) const {
     const int taps = box_.taps;
     const std::int16_t* w = box_.weight.data() + static_cast<std::ptrdiff_t>(first) * taps;
     for (int x = 0; x < width; ++x, w += taps) {
@@ -237,11 +307,14 @@ class Horizontal {
       for (int c = 0; c < 4; ++c) {
         std::int32_t sum = 0;
         for (int k = 0; k < taps; ++k) sum += w[k] * static_cast<std::int32_t>((p[k] >> (8 * c)) & 0xFF);
-        out[4 * x + c] = static_cast<std::int16_t>((sum + (1 << (kHorizontalBits - 1))) >> kHorizontalBits);
+        const auto value = static_cast<std::uint32_t>((sum + (1 << (kHorizontalBits - 1))) >> kHorizontalBits);
+        std::uint32_t& lane = out[4 * x + c];
+        lane = shift == 0 ? value : lane | value << shift;
       }
     }
-#endif
   }
+#endif
+
 
  private:
   BoxWeights box_;
@@ -250,46 +323,51 @@ class Horizontal {
 #endif
 };
 
-// The vertical pass takes up to this many filtered rows at once: as many
-// as a shrink to a quarter or more weighs for an output row, so the usual
-// shrinks write each output row straight from them; more rows add up in
-// 32-bit sums between groups.
-constexpr int kGroupRows = 4;
-
-#if defined(FENWISP_RESAMPLE_SSE2)
-// Two filtered rows paired channel by channel, so one multiply-add weighs
-// both: the low 16 bits of each lane pair of `weights` weigh `a`, the high
-// `b`.
-struct RowPair {
-  const std::int16_t* a;
-  const std::int16_t* b;
-  __m128i weights;
+// A pair of filtered rows and the vertical weights of its two rows (0 for
+// a row the output row does not weigh) in one 32-bit word, the even row's
+// in the low 16 bits.
+struct WeighedPair {
+  const std::uint32_t* lanes;
+  std::uint32_t weights;
 };
 
-// Eight channels of a pair added to two vectors of 32-bit sums.
-inline void AddPair(const RowPair& pair, int c, __m128i& low, __m128i& high) {
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.a + c));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.b + c));
-  low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), pair.weights));
-  high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pair.weights));
+// The vertical pass weighs up to this many pairs at once: four rows in a
+// row lie in three pairs at most, as many as a shrink to a quarter or more
+// weighs for an output row, so the usual shrinks write each output row
+// straight from its pairs; more add up in 32-bit sums between groups.
+constexpr int kGroupPairs = 3;
+
+// Filtered rows hold their channels in multiples of this (4 pixels), the
+// vertical pass's step; the channels past the part's are 0.
+constexpr int kChannelStep = 16;
+
+#if defined(FENWISP_RESAMPLE_SSE2)
+// Four channels of the pairs weighed into `sum`.
+template <int Pairs>
+inline __m128i AddPairs(const WeighedPair* pairs, const __m128i* w, int c, __m128i sum) {
+  const auto lanes = [&](int p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[p].lanes + c)); };
+  sum = _mm_add_epi32(sum, _mm_madd_epi16(lanes(0), w[0]));
+  if constexpr (Pairs > 1) sum = _mm_add_epi32(sum, _mm_madd_epi16(lanes(1), w[1]));
+  if constexpr (Pairs > 2) sum = _mm_add_epi32(sum, _mm_madd_epi16(lanes(2), w[2]));
+  return sum;
 }
 
-// Four pixels at a time; Pairs 0 means any number (given at run time),
-// else the loop is unrolled for it.
+// Four pixels at a time, for 1 to 3 pairs; each combination of first and
+// last group has a loop of its own.
 template <int Pairs, bool First, bool Last>
-void WeighPairs(const RowPair* pairs, int count, std::int32_t* sums, int channels, std::uint32_t* out,
-                int width) {
-  const int n = Pairs ? Pairs : count;
+void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std::uint32_t* out, int width) {
+  static_assert(Pairs >= 1 && Pairs <= kGroupPairs);
+  __m128i w[kGroupPairs];
+  for (int p = 0; p < Pairs; ++p) w[p] = _mm_set1_epi32(static_cast<int>(pairs[p].weights));
   const __m128i round = _mm_set1_epi32(1 << (kFinalShift - 1));
-  const auto sum = [&](int c) {
+  const auto from = [&](int c) {
     return First ? round : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
   };
-  for (int c = 0; c < channels; c += 16) {
-    __m128i s0 = sum(c), s1 = sum(c + 4), s2 = sum(c + 8), s3 = sum(c + 12);
-    for (int p = 0; p < n; ++p) {
-      AddPair(pairs[p], c, s0, s1);
-      AddPair(pairs[p], c + 8, s2, s3);
-    }
+  for (int c = 0; c < channels; c += kChannelStep) {
+    const __m128i s0 = AddPairs<Pairs>(pairs, w, c, from(c));
+    const __m128i s1 = AddPairs<Pairs>(pairs, w, c + 4, from(c + 4));
+    const __m128i s2 = AddPairs<Pairs>(pairs, w, c + 8, from(c + 8));
+    const __m128i s3 = AddPairs<Pairs>(pairs, w, c + 12, from(c + 12));
     if constexpr (!Last) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c), s0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 4), s1);
@@ -311,47 +389,36 @@ void WeighPairs(const RowPair* pairs, int count, std::int32_t* sums, int channel
   }
 }
 
-// The first and the last group of an output row are the only ones that
-// differ, so each combination has a loop of its own.
 template <int Pairs>
-void WeighPairsOf(const RowPair* pairs, int count, bool first, bool last, std::int32_t* sums, int channels,
+void WeighPairsOf(const WeighedPair* pairs, bool first, bool last, std::int32_t* sums, int channels,
                   std::uint32_t* out, int width) {
-  if (first && last) return WeighPairs<Pairs, true, true>(pairs, count, sums, channels, out, width);
-  if (first) return WeighPairs<Pairs, true, false>(pairs, count, sums, channels, out, width);
-  if (last) return WeighPairs<Pairs, false, true>(pairs, count, sums, channels, out, width);
-  WeighPairs<Pairs, false, false>(pairs, count, sums, channels, out, width);
+  if (first && last) return WeighPairs<Pairs, true, true>(pairs, sums, channels, out, width);
+  if (first) return WeighPairs<Pairs, true, false>(pairs, sums, channels, out, width);
+  if (last) return WeighPairs<Pairs, false, true>(pairs, sums, channels, out, width);
+  WeighPairs<Pairs, false, false>(pairs, sums, channels, out, width);
 }
 #endif
 
-// Filtered rows hold their channels in multiples of this (4 pixels), the
-// vertical pass's step; the channels past the part's are 0.
-constexpr int kChannelStep = 16;
-
-// One group of filtered rows weighed into an output row: `sums` starts
-// from the rounding (`first`) or from the groups before, and the last
-// group writes the rounded pixels to `out` instead of adding to `sums`.
-// `channels` is a multiple of kChannelStep, `width` the pixels written.
-void WeighGroup(const std::int16_t* const* rows, const int* weights, int count, bool first, bool last,
-                std::int32_t* sums, int channels, std::uint32_t* out, int width) {
+// One group of pairs weighed into an output row: `sums` starts from the
+// rounding (`first`) or from the groups before, and the last group writes
+// the rounded pixels to `out` instead of adding to `sums`. `channels` is a
+// multiple of kChannelStep, `width` the pixels written.
+void WeighGroup(const WeighedPair* pairs, int count, bool first, bool last, std::int32_t* sums, int channels,
+                std::uint32_t* out, int width) {
 #if defined(FENWISP_RESAMPLE_SSE2)
-  // An odd last row is paired with itself at weight 0.
-  RowPair pairs[kGroupRows / 2];
-  const int n = (count + 1) / 2;
-  for (int p = 0; p < n; ++p) {
-    const int i = 2 * p, j = i + 1 < count ? i + 1 : i;
-    const std::uint32_t second = j != i ? static_cast<std::uint16_t>(weights[j]) : 0;
-    pairs[p] = {rows[i], rows[j],
-                _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(weights[i]) | second << 16))};
-  }
-  switch (n) {
-    case 1: return WeighPairsOf<1>(pairs, n, first, last, sums, channels, out, width);
-    default: return WeighPairsOf<2>(pairs, n, first, last, sums, channels, out, width);
+  switch (count) {
+    case 1: return WeighPairsOf<1>(pairs, first, last, sums, channels, out, width);
+    case 2: return WeighPairsOf<2>(pairs, first, last, sums, channels, out, width);
+    default: return WeighPairsOf<3>(pairs, first, last, sums, channels, out, width);
   }
 #else
   constexpr std::int32_t kRound = 1 << (kFinalShift - 1);
   for (int c = 0; c < channels; ++c) {
     std::int32_t sum = first ? kRound : sums[c];
-    for (int k = 0; k < count; ++k) sum += weights[k] * rows[k][c];
+    for (int p = 0; p < count; ++p) {
+      const std::uint32_t lanes = pairs[p].lanes[c], w = pairs[p].weights;
+      sum += static_cast<std::int32_t>((w & 0xFFFF) * (lanes & 0xFFFF) + (w >> 16) * (lanes >> 16));
+    }
     if (!last) {
       sums[c] = sum;
     } else if (c / 4 < width) {
@@ -362,84 +429,127 @@ void WeighGroup(const std::int16_t* const* rows, const int* weights, int count, 
 #endif
 }
 
-// The source rows filtered horizontally that the vertical pass weighs: a
-// row is filtered once, when it is first asked for, and kept while the
-// output rows that weigh it may still ask (a shared row serves two output
-// rows), in kGroupRows slots.
+// The pairs of filtered rows the vertical pass weighs, in slots: a row is
+// filtered once, when it is first asked for, and kept while the output
+// rows that weigh it may still ask (a shared row serves two output rows).
 class FilteredRows {
  public:
-  FilteredRows(const Horizontal& horizontal, RowStream& rows, int first, int width, int channels)
-      : horizontal_(horizontal), rows_(rows), first_(first), width_(width), channels_(channels),
-        buffer_(static_cast<std::size_t>(kGroupRows) * static_cast<std::size_t>(channels), 0) {
-    std::fill(std::begin(held_), std::end(held_), -1);
+  // `needed` tells for each source row whether it is weighed at all.
+  FilteredRows(const Horizontal& horizontal, RowStream& rows, const std::vector<bool>& needed, int first,
+               int width, int channels)
+      : horizontal_(horizontal), rows_(rows), needed_(needed), first_(first), width_(width), channels_(channels),
+        buffer_(static_cast<std::size_t>(kSlots) * static_cast<std::size_t>(channels), 0) {
+    std::fill(std::begin(pair_), std::end(pair_), -1);
+    std::fill(std::begin(filled_), std::end(filled_), 0);
   }
 
-  // Source row sy filtered; `keep` slots (those of the current group)
-  // stay as they are.
-  const std::int16_t* Row(int sy, int keep) {
-    int slot = 0;
-    for (int s = 0; s < kGroupRows; ++s) {
-      if (held_[s] == sy) return Slot(s);
+  // The pair holding source row sy, filtered; the slots in `keep` (those
+  // of the group being weighed) stay as they are.
+  const std::uint32_t* Row(int sy, unsigned keep) {
+    const int pair = sy / 2;
+    int slot = -1;
+    for (int s = 0; s < kSlots; ++s) {
+      if (pair_[s] == pair) slot = s;
     }
-    // The slot holding the lowest row outside the group: rows are asked
-    // for top to bottom, so that one is not asked for again.
-    for (int s = 1; s < kGroupRows; ++s) {
-      if (!(keep >> s & 1) && ((keep >> slot & 1) || held_[s] < held_[slot])) slot = s;
+    if (slot < 0) {
+      // The slot of the lowest pair outside the group: rows are asked for
+      // top to bottom, so that one is not asked for again.
+      for (int s = 0; s < kSlots; ++s) {
+        if (!(keep >> s & 1) && (slot < 0 || pair_[s] < pair_[slot])) slot = s;
+      }
+      pair_[slot] = pair;
+      filled_[slot] = 0;
     }
-    horizontal_.Row(rows_.Row(sy), first_, width_, Slot(slot));
-    held_[slot] = sy;
+    const unsigned half = 1u << (sy & 1);
+    if (!(filled_[slot] & half)) {
+      std::uint32_t* lanes = Slot(slot);
+      if (sy % 2 == 0) {
+        // With the odd row in the same band, both in one pass.
+        const std::uint32_t* even = rows_.Row(sy);
+        if (sy + 1 < static_cast<int>(needed_.size()) && needed_[static_cast<std::size_t>(sy + 1)] &&
+            rows_.Holds(sy + 1)) {
+          horizontal_.Rows(Half::kBoth, even, rows_.Row(sy + 1), first_, width_, lanes);
+          filled_[slot] = 3;
+        } else {
+          horizontal_.Rows(Half::kLow, even, nullptr, first_, width_, lanes);
+          filled_[slot] = 1;
+        }
+      } else {
+        horizontal_.Rows(filled_[slot] & 1 ? Half::kHighOnLow : Half::kHigh, nullptr, rows_.Row(sy), first_,
+                         width_, lanes);
+        filled_[slot] |= 2;
+      }
+    }
     return Slot(slot);
   }
 
-  int SlotOf(const std::int16_t* row) const {
-    return static_cast<int>((row - buffer_.data()) / channels_);
+  int SlotOf(const std::uint32_t* lanes) const {
+    return static_cast<int>((lanes - buffer_.data()) / channels_);
   }
 
  private:
-  std::int16_t* Slot(int s) { return buffer_.data() + static_cast<std::ptrdiff_t>(s) * channels_; }
+  // Three pairs for a group, and the one before it.
+  static constexpr int kSlots = kGroupPairs + 1;
+
+  std::uint32_t* Slot(int s) { return buffer_.data() + static_cast<std::ptrdiff_t>(s) * channels_; }
 
   const Horizontal& horizontal_;
   RowStream& rows_;
+  const std::vector<bool>& needed_;
   int first_;
   int width_;
   int channels_;
-  std::vector<std::int16_t> buffer_;
-  int held_[kGroupRows];
+  std::vector<std::uint32_t> buffer_;
+  int pair_[kSlots];
+  unsigned filled_[kSlots];
 };
 
 // Horizontal pass per source row (each row once, as it streams by), then
-// the vertical weights over the rows of each output row, a group of
-// filtered rows at a time.
+// the vertical weights over the rows of each output row, a group of pairs
+// of filtered rows at a time.
 void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const Horizontal h(src_width, dst_width);
   const BoxWeights v = Box(src_height, dst_height, false);
   const int width = part.right - part.left;
   const int channels = (4 * width + kChannelStep - 1) / kChannelStep * kChannelStep;
-  FilteredRows filtered(h, rows, part.left, width, channels);
+  std::vector<bool> needed(static_cast<std::size_t>(src_height), false);
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int k = 0; k < v.taps; ++k) {
+      if (v.weight[static_cast<std::size_t>(y) * static_cast<std::size_t>(v.taps) + static_cast<std::size_t>(k)]) {
+        needed[static_cast<std::size_t>(v.start[static_cast<std::size_t>(y)] + k)] = true;
+      }
+    }
+  }
+  FilteredRows filtered(h, rows, needed, part.left, width, channels);
   std::vector<std::int32_t> sums;
   for (int y = part.top; y < part.bottom; ++y) {
     std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
     const std::int16_t* w = &v.weight[static_cast<std::size_t>(y) * static_cast<std::size_t>(v.taps)];
     const int start = v.start[static_cast<std::size_t>(y)];
-    int nonzero = 0;
-    for (int k = 0; k < v.taps; ++k) nonzero += w[k] != 0;
-    if (nonzero > kGroupRows && sums.empty()) sums.resize(static_cast<std::size_t>(channels));
-    const std::int16_t* group[kGroupRows];
-    int weights[kGroupRows];
-    int count = 0, keep = 0, done = 0;
+    WeighedPair group[kGroupPairs];
+    int count = 0, last_pair = -1;
+    unsigned keep = 0;
+    bool first = true;
     for (int k = 0; k < v.taps; ++k) {
       if (w[k] == 0) continue;
-      group[count] = filtered.Row(start + k, keep);
-      keep |= 1 << filtered.SlotOf(group[count]);
-      weights[count++] = w[k];
-      ++done;
-      if (count == kGroupRows || done == nonzero) {
-        WeighGroup(group, weights, count, done <= kGroupRows, done == nonzero, sums.data(), channels, out, width);
+      const int sy = start + k;
+      if (sy / 2 != last_pair && count == kGroupPairs) {
+        if (sums.empty()) sums.resize(static_cast<std::size_t>(channels));
+        WeighGroup(group, count, first, false, sums.data(), channels, out, width);
+        first = false;
         count = 0;
         keep = 0;
       }
+      const std::uint32_t* lanes = filtered.Row(sy, keep);
+      if (sy / 2 != last_pair) {
+        group[count++] = {lanes, 0};
+        keep |= 1u << filtered.SlotOf(lanes);
+        last_pair = sy / 2;
+      }
+      group[count - 1].weights |= static_cast<std::uint32_t>(static_cast<std::uint16_t>(w[k])) << (16 * (sy & 1));
     }
+    WeighGroup(group, count, first, true, sums.data(), channels, out, width);
   }
 }
 
