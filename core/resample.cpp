@@ -116,21 +116,37 @@ BoxWeights Box(int src, int dst, bool even_taps) {
 // (w[k], w[k + 1]); for one, (w[k], 0).
 int VectorsPerPixel(int taps) { return (taps + 1) / 2; }
 
-// A vector in a struct, so that a std::vector holds it aligned.
-struct Lanes {
-  __m128i v;
+// Vectors in memory aligned for them, as the multiply-adds read them: the
+// heap of a 32-bit Windows program aligns to 8 bytes only, whatever the
+// type asks for.
+class Vectors {
+ public:
+  explicit Vectors(std::size_t count) : storage_(count * 4 + 3) {
+    const auto at = reinterpret_cast<std::uintptr_t>(storage_.data());
+    data_ = reinterpret_cast<__m128i*>((at + 15) & ~std::uintptr_t{15});
+  }
+  Vectors(Vectors&&) = default;  // the storage, and so the vectors, stay where they are
+  Vectors(const Vectors&) = delete;
+  Vectors& operator=(const Vectors&) = delete;
+
+  __m128i* data() { return data_; }
+  const __m128i* data() const { return data_; }
+
+ private:
+  std::vector<std::int32_t> storage_;
+  __m128i* data_;
 };
 
-std::vector<Lanes> VectorWeights(const BoxWeights& h) {
+Vectors VectorWeights(const BoxWeights& h) {
   const int per_pixel = VectorsPerPixel(h.taps);
-  std::vector<Lanes> vectors(h.start.size() * static_cast<std::size_t>(per_pixel));
+  Vectors vectors(h.start.size() * static_cast<std::size_t>(per_pixel));
   const auto pair = [](std::int16_t low, std::int16_t high) {
-    return Lanes{_mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(low) |
-                                                 static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16))};
+    return _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(low) |
+                                           static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
   };
   for (std::size_t x = 0; x < h.start.size(); ++x) {
     const std::int16_t* w = &h.weight[x * static_cast<std::size_t>(h.taps)];
-    Lanes* v = &vectors[x * static_cast<std::size_t>(per_pixel)];
+    __m128i* v = vectors.data() + x * static_cast<std::size_t>(per_pixel);
     int k = 0;
     for (; k + 3 < h.taps; k += 4) {
       *v++ = pair(w[k], w[k + 2]);
@@ -149,7 +165,7 @@ std::vector<Lanes> VectorWeights(const BoxWeights& h) {
 // pixels from p on; Taps 0 means any number (given at run time), else the
 // loops are unrolled for it.
 template <int Taps>
-inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps, __m128i sum) {
+inline __m128i BoxPixel(const std::uint32_t* p, const __m128i* w, int taps, __m128i sum) {
   const __m128i zero = _mm_setzero_si128();
   const int n = Taps ? Taps : taps;
   int k = 0;
@@ -158,19 +174,19 @@ inline __m128i BoxPixel(const std::uint32_t* p, const Lanes* w, int taps, __m128
     // by channel, and the second and fourth: two multiply-adds weigh all.
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
     const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(low, high), w->v));
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi16(low, high), w[1].v));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(low, high), *w));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi16(low, high), w[1]));
   }
   if (k + 1 < n) {
     __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
     two = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(two, (w++)->v));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(two, *w++));
     k += 2;
   }
   if (k < n) {
     __m128i one = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[k])), zero);
     one = _mm_unpacklo_epi16(one, zero);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(one, w->v));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(one, *w));
   }
   return sum;
 }
@@ -206,7 +222,7 @@ inline __m128i High(__m128i sum) {
 // One output pixel of one row, or of two (`odd` then being the odd row),
 // into its place at `out`.
 template <int Taps, Half H>
-inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const Lanes* w, int taps,
+inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, int taps,
                          __m128i round, std::uint32_t* out) {
   __m128i* at = reinterpret_cast<__m128i*>(out);
   if constexpr (H == Half::kBoth) {
@@ -223,10 +239,10 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
 
 template <int Taps, Half H>
 void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
-              const std::vector<Lanes>& weights, int first, int dst_width, std::uint32_t* out) {
+              const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   const int per_pixel = VectorsPerPixel(h.taps);
   const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
-  const Lanes* w = weights.data() + static_cast<std::ptrdiff_t>(first) * per_pixel;
+  const __m128i* w = weights.data() + static_cast<std::ptrdiff_t>(first) * per_pixel;
   const int* start = h.start.data() + first;
   // A hint only, never read: an address past the source is harmless.
   // One row is fetched kPrefetchBytes ahead; two rows, each as far ahead
@@ -251,7 +267,7 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
 
 template <int Taps>
 void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
-              const std::vector<Lanes>& weights, int first, int dst_width, std::uint32_t* out) {
+              const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   switch (half) {
     case Half::kLow: return BoxRowOf<Taps, Half::kLow>(even, nullptr, h, weights, first, dst_width, out);
     case Half::kHigh: return BoxRowOf<Taps, Half::kHigh>(nullptr, odd, h, weights, first, dst_width, out);
@@ -319,7 +335,7 @@ class Horizontal {
  private:
   BoxWeights box_;
 #if defined(FENWISP_RESAMPLE_SSE2)
-  std::vector<Lanes> vectors_;
+  Vectors vectors_;
 #endif
 };
 
