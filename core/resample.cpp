@@ -219,8 +219,8 @@ inline __m128i High(__m128i sum) {
   return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
 }
 
-// One output pixel of one row, or of two (`odd` then being the odd row),
-// into its place at `out`.
+// One output pixel of the even row, the odd one or both (as H says; the
+// other is not read), into its place at `out`.
 template <int Taps, Half H>
 inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, int taps,
                          __m128i round, std::uint32_t* out) {
@@ -247,7 +247,7 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
   // A hint only, never read: an address past the source is harmless.
   // One row is fetched kPrefetchBytes ahead; two rows, each as far ahead
   // as the next pair's row (the rows of a band lie one after the other).
-  const std::uint32_t* one = even ? even : odd;
+  const std::uint32_t* one = H == Half::kBoth || H == Half::kLow ? even : odd;
   const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
                                                      reinterpret_cast<std::uintptr_t>(even))
                                                 : kPrefetchBytes;
@@ -269,10 +269,11 @@ template <int Taps>
 void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
               const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   switch (half) {
-    case Half::kLow: return BoxRowOf<Taps, Half::kLow>(even, nullptr, h, weights, first, dst_width, out);
-    case Half::kHigh: return BoxRowOf<Taps, Half::kHigh>(nullptr, odd, h, weights, first, dst_width, out);
-    case Half::kHighOnLow:
-      return BoxRowOf<Taps, Half::kHighOnLow>(nullptr, odd, h, weights, first, dst_width, out);
+    // The row not read stands in for the other, so that no null pointer
+    // is offset.
+    case Half::kLow: return BoxRowOf<Taps, Half::kLow>(even, even, h, weights, first, dst_width, out);
+    case Half::kHigh: return BoxRowOf<Taps, Half::kHigh>(odd, odd, h, weights, first, dst_width, out);
+    case Half::kHighOnLow: return BoxRowOf<Taps, Half::kHighOnLow>(odd, odd, h, weights, first, dst_width, out);
     case Half::kBoth: return BoxRowOf<Taps, Half::kBoth>(even, odd, h, weights, first, dst_width, out);
   }
 }
