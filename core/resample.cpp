@@ -237,7 +237,44 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
   }
 }
 
-template <int Taps, Half H>
+// Two output pixels whose four taps start at the same source pixel (see
+// ShareWindows), of the even row, the odd one or both, from one load and
+// one unpacking of those pixels per row.
+template <Half H>
+inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, __m128i round,
+                           std::uint32_t* out) {
+  const auto weigh = [&](const std::uint32_t* p, __m128i& a, __m128i& b) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
+    const __m128i first_third = _mm_unpacklo_epi16(low, high), second_fourth = _mm_unpackhi_epi16(low, high);
+    a = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
+    b = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
+  };
+  __m128i* at = reinterpret_cast<__m128i*>(out);
+  __m128i a, b;
+  if constexpr (H == Half::kBoth) {
+    __m128i odd_a, odd_b;
+    weigh(even, a, b);
+    weigh(odd, odd_a, odd_b);
+    _mm_storeu_si128(at, _mm_or_si128(Low(a), High(odd_a)));
+    _mm_storeu_si128(at + 1, _mm_or_si128(Low(b), High(odd_b)));
+  } else if constexpr (H == Half::kLow) {
+    weigh(even, a, b);
+    _mm_storeu_si128(at, Low(a));
+    _mm_storeu_si128(at + 1, Low(b));
+  } else if constexpr (H == Half::kHigh) {
+    weigh(odd, a, b);
+    _mm_storeu_si128(at, High(a));
+    _mm_storeu_si128(at + 1, High(b));
+  } else {
+    weigh(odd, a, b);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), High(a)));
+    _mm_storeu_si128(at + 1, _mm_or_si128(_mm_loadu_si128(at + 1), High(b)));
+  }
+}
+
+template <int Taps, bool Shared, Half H>
 void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
               const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   const int per_pixel = VectorsPerPixel(h.taps);
@@ -259,23 +296,63 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
     const int a = start[x], b = start[x + 1];
     prefetch(one + a);
     if (H == Half::kBoth) prefetch(odd + a);
-    BoxPixelInto<Taps, H>(even + a, odd + a, w, h.taps, round, out + 4 * x);
-    BoxPixelInto<Taps, H>(even + b, odd + b, w + per_pixel, h.taps, round, out + 4 * x + 4);
+    if constexpr (Shared) {
+      SharedPairInto<H>(even + a, odd + a, w, round, out + 4 * x);
+    } else {
+      BoxPixelInto<Taps, H>(even + a, odd + a, w, h.taps, round, out + 4 * x);
+      BoxPixelInto<Taps, H>(even + b, odd + b, w + per_pixel, h.taps, round, out + 4 * x + 4);
+    }
   }
   if (x < dst_width) BoxPixelInto<Taps, H>(even + start[x], odd + start[x], w, h.taps, round, out + 4 * x);
 }
 
-template <int Taps>
+template <int Taps, bool Shared = false>
 void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
               const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   switch (half) {
     // The row not read stands in for the other, so that no null pointer
     // is offset.
-    case Half::kLow: return BoxRowOf<Taps, Half::kLow>(even, even, h, weights, first, dst_width, out);
-    case Half::kHigh: return BoxRowOf<Taps, Half::kHigh>(odd, odd, h, weights, first, dst_width, out);
-    case Half::kHighOnLow: return BoxRowOf<Taps, Half::kHighOnLow>(odd, odd, h, weights, first, dst_width, out);
-    case Half::kBoth: return BoxRowOf<Taps, Half::kBoth>(even, odd, h, weights, first, dst_width, out);
+    case Half::kLow: return BoxRowOf<Taps, Shared, Half::kLow>(even, even, h, weights, first, dst_width, out);
+    case Half::kHigh: return BoxRowOf<Taps, Shared, Half::kHigh>(odd, odd, h, weights, first, dst_width, out);
+    case Half::kHighOnLow:
+      return BoxRowOf<Taps, Shared, Half::kHighOnLow>(odd, odd, h, weights, first, dst_width, out);
+    case Half::kBoth: return BoxRowOf<Taps, Shared, Half::kBoth>(even, odd, h, weights, first, dst_width, out);
   }
+}
+
+// Where every two output pixels from `first` on, the one and the next,
+// weigh source pixels within the four taps of the one (an output pixel
+// covering at most one and a half source pixels: 67 % and larger), the
+// next's taps are moved to start where the one's do, weights and all, so
+// that the pair is weighed from one load (SharedPairInto). The weights of
+// every pixel stay what they are. Returns whether it did.
+bool ShareWindows(BoxWeights& b, int first) {
+  if (b.taps != 4) return false;
+  const auto dst = static_cast<int>(b.start.size());
+  const auto fits = [&](int x) {
+    const int shift = b.start[static_cast<std::size_t>(x)] - b.start[static_cast<std::size_t>(x - 1)];
+    for (int k = 0; k < b.taps; ++k) {
+      const int at = k + shift;
+      if (b.weight[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(k)] != 0 && (at < 0 || at >= 4)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int x = first + 1; x < dst; x += 2) {
+    if (!fits(x)) return false;
+  }
+  for (int x = first + 1; x < dst; x += 2) {
+    const int shift = b.start[static_cast<std::size_t>(x)] - b.start[static_cast<std::size_t>(x - 1)];
+    std::int16_t* w = &b.weight[static_cast<std::size_t>(x) * 4];
+    std::int16_t moved[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      if (w[k] != 0) moved[k + shift] = w[k];
+    }
+    std::copy(moved, moved + 4, w);
+    b.start[static_cast<std::size_t>(x)] = b.start[static_cast<std::size_t>(x - 1)];
+  }
+  return true;
 }
 #endif
 
@@ -283,12 +360,14 @@ void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, co
 // the vector path multiplies with.
 class Horizontal {
  public:
-  Horizontal(int src, int dst)
+  // `first` is the first output pixel the passes are asked for.
+  Horizontal(int src, int dst, int first)
       : box_(Box(src, dst, kEvenHorizontalTaps))
 #if defined(FENWISP_RESAMPLE_SSE2)
-        , vectors_(VectorWeights(box_))
+        , shared_(ShareWindows(box_, first)), vectors_(VectorWeights(box_))
 #endif
   {
+    (void)first;
   }
 
   // The even source row, the odd one or both (as `half` says; the other
@@ -300,7 +379,9 @@ class Horizontal {
     switch (box_.taps) {
       case 2: return BoxRowIn<2>(half, even, odd, box_, vectors_, first, width, out);
       case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);
-      case 4: return BoxRowIn<4>(half, even, odd, box_, vectors_, first, width, out);
+      case 4:
+        if (shared_) return BoxRowIn<4, true>(half, even, odd, box_, vectors_, first, width, out);
+        return BoxRowIn<4>(half, even, odd, box_, vectors_, first, width, out);
       case 6: return BoxRowIn<6>(half, even, odd, box_, vectors_, first, width, out);
       case 8: return BoxRowIn<8>(half, even, odd, box_, vectors_, first, width, out);
       default: return BoxRowIn<0>(half, even, odd, box_, vectors_, first, width, out);
@@ -336,6 +417,7 @@ class Horizontal {
  private:
   BoxWeights box_;
 #if defined(FENWISP_RESAMPLE_SSE2)
+  bool shared_;
   Vectors vectors_;
 #endif
 };
@@ -526,7 +608,7 @@ class FilteredRows {
 // of filtered rows at a time.
 void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
-  const Horizontal h(src_width, dst_width);
+  const Horizontal h(src_width, dst_width, part.left);
   const BoxWeights v = Box(src_height, dst_height, false);
   const int width = part.right - part.left;
   const int channels = (4 * width + kChannelStep - 1) / kChannelStep * kChannelStep;
