@@ -288,7 +288,7 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
   const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
                                                      reinterpret_cast<std::uintptr_t>(even))
                                                 : kPrefetchBytes;
-  const auto prefetch = [ahead](const std::uint32_t* p) {
+  const auto prefetch = [&](const std::uint32_t* p) {
     _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead), _MM_HINT_T0);
   };
   int x = 0;
