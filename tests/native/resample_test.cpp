@@ -102,42 +102,54 @@ TEST(Resize, OnePixelPhotos) {
             (Pixels{Grey(50)}));
 }
 
-// 61 x 47 at 33 % and 67 %: a flat picture stays exactly flat, and every
-// pixel of a ramp is its covered area's average (found here by summing
-// over the covered area in floating point) to within one level.
-TEST(Resize, OddSizesAverageExactly) {
-  constexpr int sw = 61, sh = 47;
-  Pixels flat(sw * sh, Argb(200, 10, 100, 190));
-  Pixels ramp(sw * sh);
+// Every pixel of a shrunk ramp is its covered area's average (found here
+// by summing over the covered area in floating point) to within one level,
+// and a flat picture stays exactly flat.
+void ExpectAveragesOfCoveredArea(int sw, int sh, int dw, int dh) {
+  SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + " to " + std::to_string(dw) + "x" +
+               std::to_string(dh));
+  Pixels flat(static_cast<std::size_t>(sw) * sh, Argb(200, 10, 100, 190));
+  Pixels ramp(static_cast<std::size_t>(sw) * sh);
   for (int y = 0; y < sh; ++y) {
     for (int x = 0; x < sw; ++x) ramp[static_cast<std::size_t>(y * sw + x)] = Grey(static_cast<std::uint32_t>((x * 4 + y * 5) % 256));
   }
-  const struct {
-    int dw, dh;
-  } sizes[] = {{20, 16}, {41, 31}};
-  for (const auto& s : sizes) {
-    SCOPED_TRACE(std::to_string(s.dw) + "x" + std::to_string(s.dh));
-    EXPECT_EQ(Scaled(flat, sw, sh, s.dw, s.dh), Pixels(static_cast<std::size_t>(s.dw * s.dh), flat[0]));
-    const Pixels out = Scaled(ramp, sw, sh, s.dw, s.dh);
-    for (int y = 0; y < s.dh; ++y) {
-      for (int x = 0; x < s.dw; ++x) {
-        const double x0 = double(x) * sw / s.dw, x1 = double(x + 1) * sw / s.dw;
-        const double y0 = double(y) * sh / s.dh, y1 = double(y + 1) * sh / s.dh;
-        double sum = 0;
-        for (int j = int(y0); j < sh && j < y1; ++j) {
-          for (int i = int(x0); i < sw && i < x1; ++i) {
-            const double cover = (std::min(x1, i + 1.0) - std::max(x0, double(i))) *
-                                 (std::min(y1, j + 1.0) - std::max(y0, double(j)));
-            sum += cover * (ramp[static_cast<std::size_t>(j * sw + i)] & 0xFF);
-          }
+  EXPECT_EQ(Scaled(flat, sw, sh, dw, dh), Pixels(static_cast<std::size_t>(dw * dh), flat[0]));
+  const Pixels out = Scaled(ramp, sw, sh, dw, dh);
+  for (int y = 0; y < dh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      const double x0 = double(x) * sw / dw, x1 = double(x + 1) * sw / dw;
+      const double y0 = double(y) * sh / dh, y1 = double(y + 1) * sh / dh;
+      double sum = 0;
+      for (int j = int(y0); j < sh && j < y1; ++j) {
+        for (int i = int(x0); i < sw && i < x1; ++i) {
+          const double cover = (std::min(x1, i + 1.0) - std::max(x0, double(i))) *
+                               (std::min(y1, j + 1.0) - std::max(y0, double(j)));
+          sum += cover * (ramp[static_cast<std::size_t>(j * sw + i)] & 0xFF);
         }
-        const double want = sum / ((x1 - x0) * (y1 - y0));
-        const auto got = out[static_cast<std::size_t>(y * s.dw + x)];
-        ASSERT_NEAR(double(got & 0xFF), want, 1.0) << x << "," << y;
-        ASSERT_EQ(got, Grey(got & 0xFF));
       }
+      const double want = sum / ((x1 - x0) * (y1 - y0));
+      const auto got = out[static_cast<std::size_t>(y * dw + x)];
+      ASSERT_NEAR(double(got & 0xFF), want, 1.0) << x << "," << y;
+      ASSERT_EQ(got, Grey(got & 0xFF));
     }
   }
+}
+
+// 61 x 47 at 33 % and 67 %.
+TEST(Resize, OddSizesAverageExactly) {
+  ExpectAveragesOfCoveredArea(61, 47, 20, 16);
+  ExpectAveragesOfCoveredArea(61, 47, 41, 31);
+}
+
+// Every number of source pixels an output pixel covers across and down,
+// from one to many more rows than are weighed at once, one side or both.
+TEST(Resize, EveryShrinkAveragesExactly) {
+  const struct {
+    int sw, sh, dw, dh;
+  } sizes[] = {{64, 64, 32, 32},  {90, 90, 18, 18},  {99, 97, 11, 9},    {200, 150, 11, 7},
+               {301, 5, 7, 5},    {5, 301, 5, 7},    {97, 301, 96, 13},  {37, 80, 36, 79},
+               {130, 129, 3, 2},  {7, 3, 1, 1},      {33, 65, 32, 21},   {250, 40, 83, 13}};
+  for (const auto& s : sizes) ExpectAveragesOfCoveredArea(s.sw, s.sh, s.dw, s.dh);
 }
 
 // The source is read in bands of at most kBandRows, top to bottom, each
@@ -201,6 +213,7 @@ TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
     int dw, dh;
   } sizes[] = {{"shrunk to a third", 12, 10}, {"shrunk unevenly", 25, 22}, {"the same size", 37, 29},
                {"whole blocks of 4", 148, 116}, {"whole blocks of 3 and 2", 111, 58},
+               {"whole blocks of 2 and 3", 74, 87}, {"whole blocks of 5", 185, 145},
                {"bilinear 150 %", 56, 44}, {"bilinear, wider only", 50, 29}};
   for (const auto& size : sizes) {
     const Pixels whole = Scaled(src, sw, sh, size.dw, size.dh);
