@@ -452,13 +452,11 @@ LRESULT Form::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     // The keyboard.
     case WM_CHAR: FormKeyPress(static_cast<wchar_t>(wparam)); return 0;
     case WM_KEYDOWN: KeyDown(static_cast<UINT>(wparam)); break;
-    // The form's creation, run by its window's procedure; the end of the
-    // window: a form whose creation failed has nothing of its own to save.
+    // The form's creation, run by its window's procedure; its end (a form
+    // whose creation failed has nothing of its own to save).
     case kMsgFormCreate: FormCreate(); return 0;
     case WM_CLOSE: FormClose(); return 0;
-    case WM_DESTROY:
-      if (created_) FormDestroy();
-      return 0;
+    case WM_DESTROY: if (created_) FormDestroy(); return 0;
   }
   return DefaultHandler(message, wparam, lparam);
 }
