@@ -29,20 +29,46 @@ FormDesign MainFormDesign(bool visible) {
   return d;
 }
 
+// A photo made with its values is made where they place it, keyed or not
+// as they say; one whose picture is read already also with the picture's
+// key and, where the whole picture fits the screen at its natural scale,
+// at its size. Each of these the window would otherwise be given once
+// made, a round trip to the window manager apiece.
+FormDesign PhotoDesign(const PhotoSettings& settings, const Bitmap* picture) {
+  FormDesign d = MainFormDesign(false);
+  d.left = settings.left;
+  d.top = settings.top;
+  d.color_key = settings.transparent;
+  if (!picture || picture->Empty()) return d;
+  d.key_color = picture->KeyColour();
+  const bool swaps = settings.orientation.SwapsSides();
+  const int width = swaps ? picture->Height() : picture->Width();
+  const int height = swaps ? picture->Width() : picture->Height();
+  if (settings.scale == kNaturalScale && width <= GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+      height <= GetSystemMetrics(SM_CYVIRTUALSCREEN)) {
+    d.client_width = width;
+    d.client_height = height;
+  }
+  return d;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(std::string program_path, SingleInstance* instance)
-    : TMainForm(std::make_unique<TProgram>(std::move(program_path), instance), nullptr, true) {}
+    : TMainForm(std::make_unique<TProgram>(std::move(program_path), instance), nullptr, true,
+                MainFormDesign(true)) {}
 
-TMainForm::TMainForm(TProgram& program) : TMainForm(nullptr, &program, true) {}
+TMainForm::TMainForm(TProgram& program) : TMainForm(nullptr, &program, true, MainFormDesign(true)) {}
 
-TMainForm::TMainForm(TProgram& program, const PhotoSettings& settings)
-    : TMainForm(nullptr, &program, false) {
+// The opacity too is the window's from the start.
+TMainForm::TMainForm(TProgram& program, const PhotoSettings& settings, const Bitmap* picture)
+    : TMainForm(nullptr, &program, false, PhotoDesign(settings, picture)) {
   initial_ = settings;
+  SetOpacityPercent(settings.opacity);
 }
 
-TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first)
-    : Form(MainFormDesign(first)),
+TMainForm::TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first, const FormDesign& design)
+    : Form(design),
       own_program_(std::move(own)),
       program_(program ? *program : *own_program_),
       ImlIcons(program_.ImlIcons),

@@ -50,8 +50,10 @@ class TMainForm : public Form {
   // The first photo of `program`, whose creation runs its start-up steps.
   explicit TMainForm(TProgram& program);
   // Another photo of `program`, made hidden with these values; the program
-  // loads its picture and shows it.
-  TMainForm(TProgram& program, const PhotoSettings& settings);
+  // loads its picture and shows it. With `picture`, the photo's picture
+  // already read (a saved photo at start), the window is made at the
+  // picture's size and with its key as well as at its place.
+  TMainForm(TProgram& program, const PhotoSettings& settings, const Bitmap* picture = nullptr);
   ~TMainForm() override;
 
   // The photo's place and size on the screen. While the photo is larger
@@ -85,6 +87,8 @@ class TMainForm : public Form {
   // file's picture already read (a pasted one, made as its file was
   // written) is taken instead of reading the file again.
   void LoadPhoto(const std::string& path);
+  // The same with the file's picture already read: `picture` is taken.
+  void LoadPhoto(const std::string& path, Bitmap& picture);
   void LoadNewPhoto(const std::string& path, const ScreenRect& lands_near, Bitmap* picture = nullptr);
   void MnuChangePhotoClick();
   void MnuTransparentClick();
@@ -178,6 +182,7 @@ class TMainForm : public Form {
   // Visible, at the top of the topmost windows again, and in front
   // (photo_window/visibility.cpp).
   void ShowOnTop(bool bring_to_front);
+  void ShowOnTopInactive();
   void PumPopupMenuPopup();
   // The stop item is in the menu only while the photo is animated.
   void ShowAnimationItem();
@@ -249,7 +254,7 @@ class TMainForm : public Form {
   void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
-  TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first);
+  TMainForm(std::unique_ptr<TProgram> own, TProgram* program, bool first, const FormDesign& design);
   // The constructor's steps: the menu's items, its radio choices and turns,
   // and the open dialog's filter.
   void MakeMenuItems();
