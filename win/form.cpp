@@ -77,15 +77,25 @@ void Form::Create(HWND owner) {
     dpi_ = DpiOfWindow(window);
     SetClientSize(ScaleToDpi(design_.client_width, dpi_), ScaleToDpi(design_.client_height, dpi_));
   }
-  ApplyLayering();
-  CreateControls();
-  CreateComponents();
+  // The layered attributes are given once the form is made, rather than
+  // at each step of its making (the design's key, then the settings', then
+  // the picture's): the window shows nothing before it is shown.
+  attributes_held_ = true;
+  try {
+    CreateControls();
+    CreateComponents();
+  } catch (...) {
+    attributes_held_ = false;
+    throw;
+  }
   created_ = true;
   try {
     FormCreate();
   } catch (...) {
     App().HandleException();
   }
+  attributes_held_ = false;
+  if (!showing_outline_) ApplyLayering();
   if (design_.visible) Show();
 }
 
@@ -275,7 +285,7 @@ void Form::ApplyLayering() {
   const DWORD key_flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
   const LayeredAttributes wanted =
       color_key_ ? LayeredAttributes{key_color_, opacity_, key_flags} : LayeredAttributes{0, opacity_, LWA_ALPHA};
-  if (!attributes_ || !(*attributes_ == wanted)) {
+  if (!attributes_held_ && (!attributes_ || !(*attributes_ == wanted))) {
     attributes_.reset();
     if (SetLayeredWindowAttributes(window_, wanted.key, wanted.alpha, wanted.flags)) attributes_ = wanted;
   }

@@ -234,6 +234,7 @@ class Form {
     }
   };
   std::optional<LayeredAttributes> attributes_;
+  bool attributes_held_ = false;  // while the form is being made
   bool click_armed_ = false;
   bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;
