@@ -288,8 +288,12 @@ TEST_F(ProgramTest, SavedPhotosComeUpAsTheirSectionsSayTheLastInFront) {
     EXPECT_EQ(attributed, cases[i].flags != 0);
     if (!attributed || !cases[i].flags) continue;
     EXPECT_EQ(flags, cases[i].flags);
-    if (flags & LWA_ALPHA) EXPECT_EQ(alpha, cases[i].alpha);
-    if (flags & LWA_COLORKEY) EXPECT_EQ(key, photo.Photo.KeyColour());
+    if (flags & LWA_ALPHA) {
+      EXPECT_EQ(alpha, cases[i].alpha);
+    }
+    if (flags & LWA_COLORKEY) {
+      EXPECT_EQ(key, photo.Photo.KeyColour());
+    }
   }
   for (std::size_t i = 1; i <= std::size(cases); ++i) {
     EXPECT_TRUE(StackedBelow(PhotoAt(i - 1).Handle(), PhotoAt(i).Handle())) << i;
