@@ -30,15 +30,41 @@ FormDesign MainFormDesign(bool visible) {
   return d;
 }
 
-}  // namespace
-
-TMainForm::TMainForm(PhotoHost& host) : TMainForm(host, true) {}
-
-TMainForm::TMainForm(PhotoHost& host, const PhotoSettings& settings) : TMainForm(host, false) {
-  initial_ = settings;
+// A photo made with its values is made where they place it, keyed or not
+// as they say; one whose picture is read already also with the picture's
+// key and, where the whole picture fits the screen at its natural scale,
+// at its size. Each of these the window would otherwise be given once
+// made, a round trip to the window manager apiece.
+FormDesign PhotoDesign(const PhotoSettings& settings, const Bitmap* picture) {
+  FormDesign d = MainFormDesign(false);
+  d.left = settings.left;
+  d.top = settings.top;
+  d.color_key = settings.transparent;
+  if (!picture || picture->Empty()) return d;
+  d.key_color = picture->KeyColour();
+  const bool swaps = settings.orientation.SwapsSides();
+  const int width = swaps ? picture->Height() : picture->Width();
+  const int height = swaps ? picture->Width() : picture->Height();
+  if (settings.scale == kNaturalScale && width <= GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+      height <= GetSystemMetrics(SM_CYVIRTUALSCREEN)) {
+    d.client_width = width;
+    d.client_height = height;
+  }
+  return d;
 }
 
-TMainForm::TMainForm(PhotoHost& host, bool first) : Form(MainFormDesign(first)), host_(host) {
+}  // namespace
+
+TMainForm::TMainForm(PhotoHost& host) : TMainForm(host, MainFormDesign(true)) {}
+
+// The opacity too is the window's from the start.
+TMainForm::TMainForm(PhotoHost& host, const PhotoSettings& settings, const Bitmap* picture)
+    : TMainForm(host, PhotoDesign(settings, picture)) {
+  initial_ = settings;
+  SetOpacityPercent(settings.opacity);
+}
+
+TMainForm::TMainForm(PhotoHost& host, const FormDesign& design) : Form(design), host_(host) {
   MakeMenuItems();
   MakeOpacityChoices();
   MakeScaleChoices();

@@ -40,8 +40,10 @@ class TMainForm : public Form {
   // over (the program's start-up steps run then).
   explicit TMainForm(PhotoHost& host);
   // Another photo, made hidden with these values; the program loads its
-  // picture and shows it.
-  TMainForm(PhotoHost& host, const PhotoSettings& settings);
+  // picture and shows it. With `picture`, the photo's picture already read
+  // (a saved photo at start), the window is made at the picture's size and
+  // with its key as well as at its place.
+  TMainForm(PhotoHost& host, const PhotoSettings& settings, const Bitmap* picture = nullptr);
   ~TMainForm() override;
 
   // The photo's place and size on the screen. While the photo is larger
@@ -76,6 +78,8 @@ class TMainForm : public Form {
   // file's picture already read (a pasted one, made as its file was
   // written) is taken instead of reading the file again.
   void LoadPhoto(const std::string& path);
+  // The same with the file's picture already read: `picture` is taken.
+  void LoadPhoto(const std::string& path, Bitmap& picture);
   void LoadNewPhoto(const std::string& path, const ScreenRect& lands_near, Bitmap* picture = nullptr);
   void MnuChangePhotoClick();
   void MnuTransparentClick();
@@ -169,6 +173,7 @@ class TMainForm : public Form {
   // Visible, at the top of the topmost windows again, and in front
   // (photo_window/visibility.cpp).
   void ShowOnTop(bool bring_to_front);
+  void ShowOnTopInactive();
   void PumPopupMenuPopup();
   // Lays out the menu: the program's items (the temp menu entries on top,
   // its commands among the photo's own) and the photo's; the stop item is
@@ -228,7 +233,7 @@ class TMainForm : public Form {
   void FormMouseWheel(int delta, ShiftState shift, int screen_x, int screen_y) override;
 
  private:
-  TMainForm(PhotoHost& host, bool first);
+  TMainForm(PhotoHost& host, const FormDesign& design);
   // The constructor's steps: the menu's items, its radio choices and turns,
   // and the open dialog's filter.
   void MakeMenuItems();

@@ -8,6 +8,7 @@ namespace fenwisp {
 // `path` as the settings file names it; a relative one is the program
 // folder's.
 void TMainForm::LoadPhoto(const std::string& path) { LoadPhoto(path, std::nullopt); }
+void TMainForm::LoadPhoto(const std::string& path, Bitmap& picture) { LoadPhoto(path, std::nullopt, &picture); }
 
 // A photo new to the window comes up whole on the monitor it lands on: one
 // that would not fit its work area at the scale takes a smaller step and

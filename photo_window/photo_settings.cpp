@@ -25,8 +25,8 @@ PhotoSettings TMainForm::Settings() const {
 void TMainForm::ApplySettings(const PhotoSettings& s) {
   SetTransparentColor(s.transparent);
   MnuTransparent.checked = s.transparent;
-  SetLeft(s.left);
-  SetTop(s.top);
+  // One move to the place, not one for each side.
+  MoveTo({s.left, s.top});
   SetOpacityPercent(s.opacity);
   SetPhotoClickThrough(s.click_through);
   SetScalePercent(s.scale);

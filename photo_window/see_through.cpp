@@ -21,10 +21,12 @@ void TMainForm::SetOpacityPercent(int percent) {
 // The photo can be reached only through the notification-area icon and the
 // hot key while it lets the mouse through: the icon's hint says so (for
 // any photo), as the one place that shows it is on.
+// The hint is told only of a change: each telling is a call to the shell.
 void TMainForm::SetPhotoClickThrough(bool on) {
+  const bool changed = on != ClickThrough();
   SetClickThrough(on);
   MnuClickThrough.checked = on;
-  host_.Happened(*this, PhotoEvent::kClickThroughChanged);
+  if (changed) host_.Happened(*this, PhotoEvent::kClickThroughChanged);
 }
 
 void TMainForm::MnuOpacityClick(const MenuItem& sender) {

@@ -13,6 +13,15 @@ void TMainForm::ShowOnTop(bool bring_to_front) {
   if (bring_to_front) SetForegroundWindow(Handle());
 }
 
+// Shown and put on top in one call, leaving the focus where it is.
+// ShowWindow would tell the window it is being shown and then ask the
+// system to show it, a second trip on top of putting it in front; the
+// window is told as ShowWindow tells it.
+void TMainForm::ShowOnTopInactive() {
+  if (!Visible()) SendMessageW(Handle(), WM_SHOWWINDOW, TRUE, 0);
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 // The program's items first, as they are now, then the photo's own: what
 // the clipboard holds now (any program may have changed it), and whether
 // there are other photos to close this one beside or hide.

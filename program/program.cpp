@@ -213,15 +213,31 @@ std::unique_ptr<TMainForm> TProgram::MakePhoto(const PhotoSettings& settings) {
 
 void TProgram::ShowSavedPhotos() { TellUnreadable(ShowReadablePhotos()); }
 
+// Each picture is read before its window is made, so that the window is
+// made at its place, its size and its key; one that cannot be read makes
+// no window. The photos come up in front without taking the focus, which
+// the last one shown then takes: as it would have had each taken it in
+// turn, and sooner.
 std::string TProgram::ShowReadablePhotos() {
   std::string unreadable;
+  TMainForm* last_shown = nullptr;
   for (std::size_t index = 1; index < photos_.size(); ++index) {
     if (photos_[index].window) continue;
-    std::unique_ptr<TMainForm> photo = MakePhoto(photos_[index].saved.values);
+    const PhotoSettings& settings = photos_[index].saved.values;
+    const auto cannot_read = [&] { unreadable += "\n" + FullPath(settings.file_name); };
+    Bitmap picture;
     try {
-      photo->LoadPhoto(photo->PhotoFileName);
+      picture.LoadFromFile(FullPath(settings.file_name));
     } catch (...) {
-      unreadable += "\n" + FullPath(photos_[index].saved.values.file_name);
+      cannot_read();
+      continue;  // its section stays
+    }
+    auto photo = std::make_unique<TMainForm>(*this, settings, &picture);
+    photo->Create(App().Handle());
+    try {
+      photo->LoadPhoto(photo->PhotoFileName, picture);
+    } catch (...) {
+      cannot_read();
       continue;  // its window goes with it; its section stays
     }
     photos_[index].window = photo.get();
@@ -229,11 +245,15 @@ std::string TProgram::ShowReadablePhotos() {
     photos_[index].saved.kept.reset();
     // A tied photo waits for the first look at the window in front.
     if (photos_[index].window->ShowWith().empty()) {
-      photos_[index].window->ShowOnTop(false);
+      photos_[index].window->ShowOnTopInactive();
+      last_shown = photos_[index].window;
     } else {
       photos_[index].give_way.held_back = true;
     }
   }
+  if (last_shown) last_shown->ShowOnTop(false);
+  // Each photo's click-through was set before it was among the photos.
+  if (photos_.size() > 1) ClickThroughChanged();
   return unreadable;
 }
 

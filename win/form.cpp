@@ -61,8 +61,9 @@ void Form::Create(HWND owner) {
   RegisterFormClass(&WindowThunk<Form>);
   RECT r{0, 0, design_.client_width, design_.client_height};
   AdjustWindowRectEx(&r, StyleOf(design_), FALSE, ExStyleOf(design_));
+  attributes_.reset();  // a new window has none
   const HWND window = CreateWindowExW(ExStyleOf(design_), kFormClass, Wide(design_.caption).c_str(),
-                                      StyleOf(design_), CW_USEDEFAULT, CW_USEDEFAULT,
+                                      StyleOf(design_), design_.left, design_.top,
                                       r.right - r.left, r.bottom - r.top, owner, nullptr,
                                       GetModuleHandleW(nullptr), this);
   if (!window) throw Error("CreateWindowEx failed");
@@ -70,13 +71,23 @@ void Form::Create(HWND owner) {
     dpi_ = DpiOfWindow(window);
     SetClientSize(ScaleToDpi(design_.client_width, dpi_), ScaleToDpi(design_.client_height, dpi_));
   }
-  ApplyLayering();
-  CreateControls();
-  CreateComponents();
+  // The layered attributes are given once the form is made, rather than
+  // at each step of its making (the design's key, then the settings', then
+  // the picture's): the window shows nothing before it is shown.
+  attributes_held_ = true;
+  try {
+    CreateControls();
+    CreateComponents();
+  } catch (...) {
+    attributes_held_ = false;
+    throw;
+  }
   created_ = true;
   // Through the window procedure, whose catch shows an error of FormCreate
   // in the error box; start-up goes on.
   SendMessageW(window_.get(), kMsgFormCreate, 0, 0);
+  attributes_held_ = false;
+  if (window_.get() && !showing_outline_) ApplyLayering();
   if (design_.visible) Show();
 }
 
@@ -177,6 +188,10 @@ void Form::SetClientSize(int width, int height) {
   RECT r{0, 0, width, height};
   AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_STYLE)),
                          static_cast<DWORD>(GetWindowLongW(window_.get(), GWL_EXSTYLE)), DpiOfWindow(window_.get()));
+  // Already that size (a window made at its picture's size): no move at all.
+  RECT now;
+  GetWindowRect(window_.get(), &now);
+  if (now.right - now.left == r.right - r.left && now.bottom - now.top == r.bottom - r.top) return;
   SetWindowPos(window_.get(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -259,17 +274,19 @@ void Form::ApplyLayering() {
     SetWindowLongW(window_.get(), GWL_EXSTYLE, static_cast<LONG>(ex_style & ~DWORD{WS_EX_LAYERED}));
     SetWindowLongW(window_.get(), GWL_EXSTYLE, static_cast<LONG>(ex_style | WS_EX_LAYERED));
     showing_outline_ = outline;
+    attributes_.reset();
   }
   if (outline) {
     ShowOutlinePicture();
     return;
   }
-  if (color_key_) {
-    // Fully opaque, the key alone: the opacity need not be blended at all.
-    const DWORD flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
-    SetLayeredWindowAttributes(window_.get(), key_color_, opacity_, flags);
-  } else {
-    SetLayeredWindowAttributes(window_.get(), 0, opacity_, LWA_ALPHA);
+  // Fully opaque, the key alone: the opacity need not be blended at all.
+  const DWORD key_flags = opacity_ == 255 ? LWA_COLORKEY : LWA_COLORKEY | LWA_ALPHA;
+  const LayeredAttributes wanted =
+      color_key_ ? LayeredAttributes{key_color_, opacity_, key_flags} : LayeredAttributes{0, opacity_, LWA_ALPHA};
+  if (!attributes_held_ && (!attributes_ || !(*attributes_ == wanted))) {
+    attributes_.reset();
+    if (SetLayeredWindowAttributes(window_.get(), wanted.key, wanted.alpha, wanted.flags)) attributes_ = wanted;
   }
   // Back from pictures to painting: nothing of the window has been painted.
   if (switching) InvalidateRect(window_.get(), nullptr, TRUE);

@@ -66,6 +66,10 @@ struct FormDesign {
   bool color_key = false;          // pixels of key_color are see-through
   COLORREF key_color = RGB(0, 0, 0);
   bool visible = false;            // shown at once when created
+  // Where the window is made; the system's choice by default. A form that
+  // knows its place beforehand is made there rather than moved there.
+  int left = CW_USEDEFAULT;
+  int top = CW_USEDEFAULT;
   // Client size, controls and fonts follow the DPI of the monitor the form
   // is on (the design is for 96). Unscaled forms keep their pixel size on
   // every monitor.
@@ -234,6 +238,19 @@ class Form {
   HBITMAP outline_ = nullptr;
   BYTE opacity_ = 255;
   bool showing_outline_ = false;  // the window is updated, not attributed
+  // The attributes last given to the window (SetLayeredWindowAttributes),
+  // none since it was made layered afresh: the same ones are not given
+  // again, as each is a round trip to the system's window manager.
+  struct LayeredAttributes {
+    COLORREF key;
+    BYTE alpha;
+    DWORD flags;
+    bool operator==(const LayeredAttributes& o) const {
+      return key == o.key && alpha == o.alpha && flags == o.flags;
+    }
+  };
+  std::optional<LayeredAttributes> attributes_;
+  bool attributes_held_ = false;  // while the form is being made
   bool click_armed_ = false;
   bool created_ = false;
   PopupMenu* popup_menu_ = nullptr;

@@ -241,6 +241,68 @@ TEST_F(ProgramTest, APhotoThatCannotBeReadIsNamedOnceNotShownAndKeptAsItWas) {
   EXPECT_EQ(test::CollectedErrors().size(), 1u);  // the other is still away
 }
 
+// Whether `lower` is below `upper` in the order of the screen's windows.
+bool StackedBelow(HWND lower, HWND upper) {
+  for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == lower) return true;
+  }
+  return false;
+}
+
+// Each saved photo comes up as its section says, whatever the window was
+// made with: its place, its size (turned, at its scale), its key and
+// opacity; the photos are stacked in their order, the last one shown has
+// the focus, and the icon's hint knows of one that lets the mouse through.
+TEST_F(ProgramTest, SavedPhotosComeUpAsTheirSectionsSayTheLastInFront) {
+  const struct {
+    const char* file;
+    const char* keys;
+    RECT window;
+    BYTE alpha;
+    DWORD flags;  // 0: drawn from a picture of its own, no attributes
+  } cases[] = {
+      {"b.bmp", "LEFT=20\r\nTOP=21\r\n", {20, 21, 60, 51}, 255, LWA_COLORKEY},
+      {"c.bmp", "LEFT=30\r\nTOP=31\r\nOPACITY=50\r\n", {30, 31, 80, 71}, 128, LWA_COLORKEY | LWA_ALPHA},
+      {"b.bmp", "LEFT=40\r\nTOP=41\r\nROTATE=90\r\n", {40, 41, 70, 81}, 255, LWA_COLORKEY},
+      {"c.bmp", "LEFT=50\r\nTOP=51\r\nTRANSPARENT=0\r\nCLICKTHROUGH=1\r\n", {50, 51, 100, 91}, 255, LWA_ALPHA},
+      {"b.bmp", "LEFT=60\r\nTOP=61\r\nSCALE=200\r\n", {60, 61, 140, 121}, 0, 0},
+  };
+  std::string text = "[PHOTO]\r\nFILENAME=Fenwisp.bmp\r\n[WINDOW]\r\nLEFT=10\r\nTOP=11\r\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "[PHOTO" + std::to_string(i + 2) + "]\r\nFILENAME=" + cases[i].file + "\r\n" + cases[i].keys;
+  }
+  WriteFile(File("Fenwisp.ini"), text);
+  Start();
+  ASSERT_EQ(program_->ShownPhotoCount(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].keys);
+    TMainForm& photo = PhotoAt(i + 1);
+    EXPECT_TRUE(photo.Visible());
+    RECT r{};
+    GetWindowRect(photo.Handle(), &r);
+    EXPECT_TRUE(EqualRect(&r, &cases[i].window)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    const bool attributed = GetLayeredWindowAttributes(photo.Handle(), &key, &alpha, &flags);
+    EXPECT_EQ(attributed, cases[i].flags != 0);
+    if (!attributed || !cases[i].flags) continue;
+    EXPECT_EQ(flags, cases[i].flags);
+    if (flags & LWA_ALPHA) {
+      EXPECT_EQ(alpha, cases[i].alpha);
+    }
+    if (flags & LWA_COLORKEY) {
+      EXPECT_EQ(key, photo.Photo.KeyColour());
+    }
+  }
+  for (std::size_t i = 1; i <= std::size(cases); ++i) {
+    EXPECT_TRUE(StackedBelow(PhotoAt(i - 1).Handle(), PhotoAt(i).Handle())) << i;
+  }
+  EXPECT_EQ(GetActiveWindow(), PhotoAt(std::size(cases)).Handle());
+  EXPECT_EQ(program_->Tray().Icon.Hint(), "Fenwisp (マウスを透過中)");
+  EXPECT_TRUE(test::CollectedErrors().empty());
+}
+
 TEST_F(ProgramTest, EachMenuShowsItsOwnPhotosMarksAndClosesOnlyWithAnother) {
   Start();
   const auto menu_of = [](TMainForm& photo) {
