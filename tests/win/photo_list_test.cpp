@@ -24,13 +24,17 @@ using test::WriteFile;
 // The pointer there, once the system says it is (Wine moves it through the
 // X server, which answers in its own time, and only for the program in
 // front: `window` is brought there first).
+// The pointer is there once two reads 20 ms apart say so: on a slow
+// machine the display may apply the move after a first read has seen it.
 void PointerTo(const Form& window, POINT p) {
   SetForegroundWindow(window.Handle());
   SetCursorPos(p.x, p.y);
   POINT now{};
-  for (int i = 0; i < 100 && GetCursorPos(&now) && (now.x != p.x || now.y != p.y); ++i) {
+  int seen = 0;
+  for (int i = 0; i < 100 && seen < 2; ++i) {
+    seen = GetCursorPos(&now) && now.x == p.x && now.y == p.y ? seen + 1 : 0;
     test::PumpMessages();
-    Sleep(20);
+    if (seen < 2) Sleep(20);
   }
 }
 
