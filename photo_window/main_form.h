@@ -144,8 +144,9 @@ class TMainForm : public Form {
   void MoveTo(const ScreenPoint& place);
   // The program the photo is tied to, shown only while that program's
   // window is in front: its file's name as the menu listed it, or empty
-  // (program/tied_photos.cpp). The 表示するプログラム submenu is made
-  // afresh each time the menu opens, from the programs running then.
+  // (the program follows the window in front). The 表示するプログラム
+  // submenu is made afresh each time the menu opens, from the programs
+  // running then (photo_window/show_with.cpp).
   const std::string& ShowWith() const { return show_with_; }
   void SetShowWith(std::string program) { show_with_ = std::move(program); }
   void BuildShowWithMenu(const std::vector<std::string>& programs,

@@ -1,6 +1,6 @@
 // The 表示するプログラム submenu of a photo: いつでも(&A), then the programs
-// the program listed (program/tied_photos.cpp), each with its icon, the one
-// the photo is tied to checked.
+// the program lists as the menu opens (foreground/foreground_watch.h), each
+// with its icon, the one the photo is tied to checked.
 #include "photo_window/main_form.h"
 #include "foreground/tied_photo_rules.h"
 #include "temp_menu/caption_rules.h"
