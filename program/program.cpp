@@ -1,7 +1,8 @@
-// The program object: its start and end, its photos (made, added, opened
-// from outside, closed), the current photo, what the photos tell it, its
-// own window with the hot keys and what later starts hand over, the
-// settings file's load and save, and its items in every photo's menu.
+// The program object: its start and end, its photos (made, added, pasted,
+// captured, opened from outside, closed), the current photo, and its own
+// window with the hot keys and what later starts hand over. What the
+// photos tell it is in program/photo_events.cpp, the settings file's load
+// and save in program/program_settings.cpp.
 #include "program/program.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "core/handed_paths.h"
 #include "core/path_text.h"
 #include "photo_window/main_form.h"
-#include "photo_window/visibility_rules.h"
 #include "picture/bitmap.h"
 #include "picture/pasted_file.h"
 #include "win/application.h"
@@ -367,95 +367,6 @@ void TProgram::OpenHandedPaths() {
   OpenPhotos(paths);
 }
 
-void TProgram::ClickThroughChanged() {
-  tray_.SetClickThrough(std::any_of(photos_.begin(), photos_.end(), [](const PhotoEntry& p) {
-    return p.window && p.window->ClickThrough();
-  }));
-}
-
-void TProgram::ArrangeMenus() {
-  menu_items_.top = temp_menu_.Items();
-  for (const PhotoEntry& photo : photos_) {
-    if (photo.window) photo.window->ArrangeMenu(menu_items_);
-  }
-}
-
-// The start-up check shows the registry as it is now; the photo then sets
-// its own items and lays out its menu with these.
-void TProgram::MenuOpening(TMainForm& photo) {
-  FreeRetiredItems();
-  tray_.SetAllShown(fenwisp::ToggleAllPhotos(PhotosShown()) == ToggleAction::kHideAll);
-  startup_.MenuOpening();
-  foreground_.item.checked = foreground_.HidesForFullScreen();
-  capture_.MenuOpening();
-  // The programs running now, unless a menu is still open: its items stay
-  // as they are until it closes.
-  if (!PopupMenu::AnyOpen()) {
-    std::vector<std::string> names;
-    std::vector<std::shared_ptr<const UniqueBitmap>> icons;
-    foreground_.ListPrograms(photo.ShowWith(), names, icons);
-    photo.BuildShowWithMenu(names, icons);
-  }
-}
-
-void TProgram::FreeRetiredItems() {
-  temp_menu_.MenuOpening();
-  if (!PopupMenu::AnyOpen()) retired_list_items_.clear();
-}
-
-void TProgram::Happened(TMainForm& photo, PhotoEvent event) {
-  switch (event) {
-    case PhotoEvent::kWindowMade:
-      PhotoWindowMade(photo);
-      break;
-    case PhotoEvent::kCreated:
-      if (!started_with_ && !photos_.empty() && photos_.front().window == &photo) StartWith(photo);
-      break;
-    case PhotoEvent::kDestroyed:
-      PhotoDestroyed(photo);
-      break;
-    case PhotoEvent::kClosedFromOutside:
-      Exit();
-      break;
-    case PhotoEvent::kTouched:
-      SetCurrentPhoto(photo);
-      break;
-    case PhotoEvent::kMenuOpening:
-      MenuOpening(photo);
-      break;
-    case PhotoEvent::kSettingsChanged:
-      SaveSettings();
-      break;
-    case PhotoEvent::kClickThroughChanged:
-      ClickThroughChanged();
-      break;
-    case PhotoEvent::kClicked:
-      OpenNewestEntry();
-      break;
-    case PhotoEvent::kHideAsked:
-      HidePhotos();
-      break;
-    case PhotoEvent::kHideOthersAsked:
-      ShowAlone(photo);
-      break;
-    case PhotoEvent::kCloseAsked:
-      ClosePhoto(photo);
-      break;
-  }
-}
-
-// Dropped on any photo, the files join the one list, which is saved at
-// once: a program killed after a drop must not lose what the user just
-// dropped.
-void TProgram::FilesDropped(TMainForm&, std::vector<std::string> paths) {
-  temp_menu_.Drop(std::move(paths));
-  SaveSettings();
-}
-
-void TProgram::OpenNewestEntry() {
-  if (!temp_menu_.OpenNewest()) about_.OpenVersionPage();
-}
-
 void TProgram::AddPastedPhoto(TMainForm& beside, PastedFile& pasted, Bitmap* picture) {
   AddPastedFile(pasted, [&](const std::string& name) { AddPhoto(name, &beside, picture); });
 }
@@ -484,32 +395,6 @@ void TProgram::Captured(PastedFile& pasted, const CaptureRect& place) {
     settings.transparent = false;
     AddPhotoInPlace(settings);
   });
-}
-
-// The first photo takes photo 0's values; the others are shown by
-// ShowSavedPhotos, each kept as its section has it until then. Entries
-// found of the temp menu list are numbered from 0 again.
-void TProgram::LoadSettings() {
-  SettingsContents contents = settings_.Read();
-  photos_.front().window->ApplySettings(contents.photos.front().values);
-  photos_.resize(1);
-  for (std::size_t index = 1; index < contents.photos.size(); ++index) {
-    PhotoEntry photo;
-    photo.saved = std::move(contents.photos[index]);
-    photos_.push_back(std::move(photo));
-  }
-  for (std::string& path : contents.temp_menu) temp_menu_.Files().Append(std::move(path));
-  SetHideForFullScreen(contents.options.hide_full_screen);
-  capture_.SetKey(contents.options.capture_key);
-  SaveSettings();
-}
-
-void TProgram::SaveSettings() {
-  std::vector<SavedPhoto> photos;
-  for (const PhotoEntry& photo : photos_) {
-    photos.push_back(photo.window ? SavedPhoto{photo.window->Settings(), std::nullopt} : photo.saved);
-  }
-  settings_.Write(photos, temp_menu_.Files(), {foreground_.HidesForFullScreen(), capture_.Key()});
 }
 
 }  // namespace fenwisp
