@@ -16,7 +16,8 @@ set_target_properties(unit_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZ
 
 # The resampling tests again on the plain path, the one built where the
 # compiler may not use SSE2: the same results are asked of both.
-add_executable(resample_plain_tests tests/native/resample_test.cpp core/resample.cpp)
+file(GLOB FENWISP_RESAMPLE_SOURCES ${CMAKE_SOURCE_DIR}/core/resample*.cpp)
+add_executable(resample_plain_tests tests/native/resample_test.cpp ${FENWISP_RESAMPLE_SOURCES})
 target_compile_definitions(resample_plain_tests PRIVATE FENWISP_PLAIN_RESAMPLE=1)
 target_include_directories(resample_plain_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(resample_plain_tests PRIVATE GTest::gtest_main)
