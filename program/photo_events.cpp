@@ -28,7 +28,6 @@ void TProgram::MenuOpening(TMainForm& photo) {
   FreeRetiredItems();
   tray_.SetAllShown(fenwisp::ToggleAllPhotos(PhotosShown()) == ToggleAction::kHideAll);
   startup_.MenuOpening();
-  foreground_.item.checked = foreground_.HidesForFullScreen();
   capture_.MenuOpening();
   // The programs running now, unless a menu is still open: its items stay
   // as they are until it closes.

@@ -44,17 +44,22 @@ void TempMenu::Build() {
 // it is up) may still show or choose them, so they are freed only once no
 // menu is open, as the images are.
 void TempMenu::Clear() {
+  RetireItems();
+  Changed();
+}
+
+void TempMenu::RetireItems() {
   while (icons_.Count() > 0) icons_.Delete(0);
   for (auto& item : items_) retired_.push_back(std::move(item));
   items_.clear();
   FreeRetiredItems();
-  Changed();
 }
 
+// The menus are told once, of the items made again.
 void TempMenu::Drop(std::vector<std::string> paths) {
   for (std::string& path : paths) files_.Insert(0, std::move(path));
   files_.CutTo(kMaxTempMenuEntries);
-  Clear();
+  RetireItems();
   Build();
 }
 

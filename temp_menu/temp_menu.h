@@ -51,6 +51,8 @@ class TempMenu {
 
  private:
   void ItemClick(const MenuItem& sender) const;
+  // The items and their icons off the menus, retired until no menu is open.
+  void RetireItems();
   void FreeRetiredItems();
   void Changed() {
     if (on_changed) on_changed();

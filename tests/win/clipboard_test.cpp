@@ -417,7 +417,9 @@ TEST_F(ClipboardTest, AFormatThatDoesNotReadGivesWayToTheNext) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::CollectedErrors().clear();
-    if (c.pasted_folder_before) ASSERT_TRUE(test::MakeFolder(dir_.File("Pasted")));
+    if (c.pasted_folder_before) {
+      ASSERT_TRUE(test::MakeFolder(dir_.File("Pasted")));
+    }
     FillClipboard(c.formats);
     PostMessageW(first_->Handle(), WM_CHAR, L'\x16', 0);  // Ctrl+V: an error reaches the box from the window
     test::PumpMessages();
