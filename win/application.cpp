@@ -20,6 +20,11 @@ constexpr char kOutOfMemoryMessage[] = "メモリが不足しています";
 
 HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId)); }
 
+void SetClassIcons(WNDCLASSEXW& window_class) {
+  window_class.hIcon = ProgramIcon();
+  window_class.hIconSm = window_class.hIcon;
+}
+
 Application& App() {
   static Application application;
   return application;
@@ -31,7 +36,7 @@ void Application::Initialize() {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &WindowThunk<Application>;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hIcon = ProgramIcon();
+  SetClassIcons(wc);
   wc.lpszClassName = kApplicationClass;
   RegisterClassExW(&wc);
   // Zero-sized and never shown; it only owns the forms.

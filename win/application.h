@@ -24,6 +24,12 @@ inline constexpr WORD kProgramIconId = 1;
 // That icon, as the system shares it (never destroyed); null in a program
 // without it.
 HICON ProgramIcon();
+// A window class's icons: that icon, large and small alike. The icon has
+// one size, 32 x 32; given no small icon, the class would have a 16 x 16
+// copy made from the resource at its registration (under Wine, nearly half
+// the start-up's own work before the first window), for windows that never
+// show it: hidden ones and frames without a system menu icon.
+void SetClassIcons(WNDCLASSEXW& window_class);
 
 // Errors of steps that went on after them, raised together once the last
 // step ran: where it is caught (the window thunk, the entry), each message

@@ -28,7 +28,7 @@ void RegisterFormClass(WNDPROC procedure) {
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = ProgramIcon();
+    SetClassIcons(wc);
     wc.lpszClassName = kFormClass;
     return RegisterClassExW(&wc) != 0;
   }();

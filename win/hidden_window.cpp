@@ -5,7 +5,15 @@
 
 namespace fenwisp {
 
-void HiddenWindow::Create(const wchar_t* class_name, HWND owner) { Make(class_name, WS_POPUP, owner); }
+// Never shown, so its frame is never seen; the application's window has
+// the same. A window with a caption is made sooner than a bare popup: the
+// display's window manager takes a captioned window for a frame of its own
+// at once, where a bare popup is first measured against every monitor and
+// every window that might be its owned popup (under Wine, half the window's
+// making).
+void HiddenWindow::Create(const wchar_t* class_name, HWND owner) {
+  Make(class_name, WS_POPUP | WS_CAPTION | WS_SYSMENU, owner);
+}
 
 void HiddenWindow::CreateMessageOnly(const wchar_t* class_name) { Make(class_name, 0, HWND_MESSAGE); }
 
