@@ -30,13 +30,14 @@ FormDesign MainFormDesign(bool visible) {
   return d;
 }
 
-// A photo made with its values is made where they place it, keyed or not
+// A photo made with its values is made where they place it (visible once
+// made, for the first photo, hidden for another), keyed or not
 // as they say; one whose picture is read already also with the picture's
 // key and, where the whole picture fits the screen at its natural scale,
 // at its size. Each of these the window would otherwise be given once
 // made, a round trip to the window manager apiece.
-FormDesign PhotoDesign(const PhotoSettings& settings, const Bitmap* picture) {
-  FormDesign d = MainFormDesign(false);
+FormDesign PhotoDesign(const PhotoSettings& settings, const Bitmap* picture, bool visible = false) {
+  FormDesign d = MainFormDesign(visible);
   d.left = settings.left;
   d.top = settings.top;
   d.color_key = settings.transparent;
@@ -56,6 +57,9 @@ FormDesign PhotoDesign(const PhotoSettings& settings, const Bitmap* picture) {
 }  // namespace
 
 TMainForm::TMainForm(PhotoHost& host) : TMainForm(host, MainFormDesign(true)) {}
+
+TMainForm::TMainForm(PhotoHost& host, First, const PhotoSettings& settings, const Bitmap* picture)
+    : TMainForm(host, PhotoDesign(settings, picture, true)) {}
 
 // The opacity too is the window's from the start.
 TMainForm::TMainForm(PhotoHost& host, const PhotoSettings& settings, const Bitmap* picture)

@@ -39,6 +39,12 @@ class TMainForm : public Form {
   // The first photo of the program `host`, shown once its creation is
   // over (the program's start-up steps run then).
   explicit TMainForm(PhotoHost& host);
+  // The same, its window made where the saved `settings` place it, with
+  // their key, and at the size of `picture` (the photo's picture already
+  // read, or null), as the program's start-up steps will make it: those
+  // steps still apply the settings and the picture.
+  struct First {};
+  TMainForm(PhotoHost& host, First, const PhotoSettings& settings, const Bitmap* picture);
   // Another photo, made hidden with these values; the program loads its
   // picture and shows it. With `picture`, the photo's picture already read
   // (a saved photo at start), the window is made at the picture's size and

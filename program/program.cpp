@@ -94,7 +94,7 @@ void TProgram::EndQuietly() noexcept {
 
 void TProgram::Start(const std::vector<std::string>& opened) {
   starting_ = true;
-  auto first = std::make_unique<TMainForm>(*this);
+  auto first = MakeFirstPhoto();
   try {
     first->Create(App().Handle());
   } catch (...) {
@@ -186,6 +186,25 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   tray_.Show(window_.Handle(), photo.Handle());
 }
 
+// The settings and the first photo's picture are read before its window is
+// made, so that the window is made at its place and size, not moved and
+// sized once made (each a round trip to the window manager); its start-up
+// steps then take what was read. A picture that does not read here is read
+// again by its step, whose error box says why.
+std::unique_ptr<TMainForm> TProgram::MakeFirstPhoto() {
+  read_at_start_ = settings_.Read();
+  const PhotoSettings& values = read_at_start_->photos.front().values;
+  first_picture_.emplace();
+  first_picture_->path = values.file_name;
+  try {
+    first_picture_->picture.LoadFromFile(FullPath(values.file_name));
+  } catch (...) {
+    first_picture_.reset();
+  }
+  return std::make_unique<TMainForm>(*this, TMainForm::First{}, values,
+                                     first_picture_ ? &first_picture_->picture : nullptr);
+}
+
 // A settings file that cannot be written must not keep a readable photo
 // from showing.
 void TProgram::StartWith(TMainForm& first) {
@@ -193,7 +212,15 @@ void TProgram::StartWith(TMainForm& first) {
   Steps steps;
   steps.Run([this] { LoadSettings(); });
   steps.Run([this] { startup_.FollowMove(); });
-  steps.Run([&first] { first.LoadPhoto(first.PhotoFileName); });
+  steps.Run([this, &first] {
+    std::optional<ReadPicture> read = std::move(first_picture_);
+    first_picture_.reset();
+    if (read && read->path == first.PhotoFileName) {
+      first.LoadPhoto(first.PhotoFileName, read->picture);
+    } else {
+      first.LoadPhoto(first.PhotoFileName);
+    }
+  });
   steps.Run([this] { temp_menu_.Build(); });
   steps.Raise();
 }

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "capture/capture_command.h"
 #include "foreground/foreground_watch.h"
 #include "photo_window/photo_host.h"
+#include "picture/bitmap.h"
 #include "program/program_window.h"
 #include "settings/settings_file.h"
 #include "startup/startup_entry.h"
@@ -191,6 +193,8 @@ class TProgram : public PhotoHost {
   // The photo's window is made: with the first one come the program's own
   // window, its hot keys, and the icon.
   void PhotoWindowMade(TMainForm& photo);
+  // The first photo, its window not made yet.
+  std::unique_ptr<TMainForm> MakeFirstPhoto();
   // The first photo's creation: the program's start-up steps.
   void StartWith(TMainForm& first);
   void PhotoDestroyed(TMainForm& photo);
@@ -244,6 +248,14 @@ class TProgram : public PhotoHost {
   bool ended_ = false;
   bool starting_ = false;  // Start has not finished
   bool started_with_ = false;  // the first photo's start-up steps ran
+  // What Start read before the first photo's window was made, for that
+  // photo's start-up steps: the settings, and its picture where it read.
+  struct ReadPicture {
+    std::string path;
+    Bitmap picture;
+  };
+  std::optional<SettingsContents> read_at_start_;
+  std::optional<ReadPicture> first_picture_;
   std::vector<std::string> handed_paths_;
   // Windows of closed photos, destroyed but freed only once the message
   // that closed them is over.

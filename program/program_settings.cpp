@@ -10,7 +10,8 @@ namespace fenwisp {
 // ShowSavedPhotos, each kept as its section has it until then. Entries
 // found of the temp menu list are numbered from 0 again.
 void TProgram::LoadSettings() {
-  SettingsContents contents = settings_.Read();
+  SettingsContents contents = read_at_start_ ? std::move(*read_at_start_) : settings_.Read();
+  read_at_start_.reset();
   photos_.front().window->ApplySettings(contents.photos.front().values);
   photos_.resize(1);
   for (std::size_t index = 1; index < contents.photos.size(); ++index) {
