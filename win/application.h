@@ -26,9 +26,9 @@ inline constexpr WORD kProgramIconId = 1;
 HICON ProgramIcon();
 // A window class's icons: that icon, large and small alike. The icon has
 // one size, 32 x 32; given no small icon, the class would have a 16 x 16
-// copy made from the resource at its registration (under Wine, nearly half
-// the start-up's own work before the first window), for windows that never
-// show it: hidden ones and frames without a system menu icon.
+// one made from the resource (under Wine, 2 ms at its registration), for
+// windows that never show it: hidden ones, the borderless photos and the
+// About box's dialog frame.
 void SetClassIcons(WNDCLASSEXW& window_class);
 
 // Errors of steps that went on after them, raised together once the last
