@@ -75,16 +75,7 @@ class PastedPicture {
  public:
   explicit PastedPicture(const PastedFile& pasted) : writer_(pasted) {}
   bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
-    if (top == 0) {
-      dib_ = MakeDib32Section(width, height, pixels_);
-      if (!dib_ || !pixels_) {
-        out_of_memory_ = true;
-        return false;
-      }
-      width_ = width;
-      height_ = height;
-      alpha_ = alpha;
-    }
+    if (top == 0 && !Start(width, height, alpha)) return false;
     // An opaque picture's fourth byte means nothing (a device bitmap's rows
     // may hold 0 there); as read from its file, it is opaque.
     std::uint32_t* to = pixels_ + static_cast<std::size_t>(top) * width;
@@ -95,6 +86,13 @@ class PastedPicture {
       for (std::size_t i = 0; i < count_pixels; ++i) to[i] = rows[i] | 0xFF000000u;
     }
     return writer_.Rows(rows, top, count, width, height, alpha);
+  }
+  // Row y of a DIB's stored 24-bit rows: as it is to the file, widened
+  // into the picture.
+  bool RgbRow(const clip::StoredRgbRows& stored, int y) {
+    if (y == 0 && !Start(stored.width, stored.height, false)) return false;
+    clip::WidenRgbRow(stored.Row(y), pixels_ + static_cast<std::size_t>(y) * width_, width_);
+    return writer_.RgbRow(stored.Row(y), y, width_, height_);
   }
   // Raises the error that stopped the rows, if one did.
   void CheckStarted() const {
@@ -120,6 +118,19 @@ class PastedPicture {
   }
 
  private:
+  // The picture made, with the first rows.
+  bool Start(int width, int height, bool alpha) {
+    dib_ = MakeDib32Section(width, height, pixels_);
+    if (!dib_ || !pixels_) {
+      out_of_memory_ = true;
+      return false;
+    }
+    width_ = width;
+    height_ = height;
+    alpha_ = alpha;
+    return true;
+  }
+
   PngFileWriter writer_;
   UniqueBitmap dib_;
   std::uint32_t* pixels_ = nullptr;
@@ -129,9 +140,22 @@ class PastedPicture {
   bool out_of_memory_ = false;
 };
 
-// A packed DIB, or nothing when its bytes are no picture.
+// A 24-bit DIB's stored rows, each read once, where it lies.
+Bitmap ReadStoredRgb(const clip::StoredRgbRows& stored, const PastedFile& pasted) {
+  PastedPicture target(pasted);
+  for (int y = 0; y < stored.height && target.RgbRow(stored, y); ++y) {
+  }
+  target.CheckStarted();
+  return target.Finish();
+}
+
+// A packed DIB, or nothing when its bytes are no picture. One of 24 bits,
+// the kind most programs put there, is taken from its stored rows.
 std::optional<Bitmap> ReadDib(const LockedGlobal& dib, const PastedFile& pasted) {
   if (!dib.data()) return std::nullopt;
+  if (clip::StoredRgbRows stored; clip::FindStoredRgbRows(dib.data(), dib.size(), stored)) {
+    return ReadStoredRgb(stored, pasted);
+  }
   PastedPicture target(pasted);
   clip::DibPicture picture;
   const bmp::Status status =
