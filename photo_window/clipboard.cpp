@@ -67,10 +67,26 @@ void SavePngBytes(const LockedGlobal& bytes, const PastedFile& pasted) {
   }
 }
 
-// A picture read from the clipboard a band at a time, top to bottom: each
-// band goes to its PNG file and into the photo's own 32-bit picture at
-// once, so the paste holds the clipboard's bytes, that picture and a band,
-// and the photo is shown without reading its file again.
+// Stored 24-bit rows widened into a picture of their size.
+struct Widening {
+  const clip::StoredRgbRows* stored;
+  std::uint32_t* pixels;
+
+  static DWORD WINAPI Run(void* self) {
+    const auto& w = *static_cast<const Widening*>(self);
+    const int width = w.stored->width;
+    for (int y = 0; y < w.stored->height; ++y) {
+      clip::WidenRgbRow(w.stored->Row(y), w.pixels + static_cast<std::size_t>(y) * width, width);
+    }
+    return 0;
+  }
+};
+
+// A picture read from the clipboard a band at a time, top to bottom (a
+// 24-bit DIB a stored row at a time): each band goes to its PNG file and
+// into the photo's own 32-bit picture at once, so the paste holds the
+// clipboard's bytes, that picture and a band, and the photo is shown
+// without reading its file again.
 class PastedPicture {
  public:
   explicit PastedPicture(const PastedFile& pasted) : writer_(pasted) {}
@@ -87,12 +103,21 @@ class PastedPicture {
     }
     return writer_.Rows(rows, top, count, width, height, alpha);
   }
-  // Row y of a DIB's stored 24-bit rows: as it is to the file, widened
-  // into the picture.
-  bool RgbRow(const clip::StoredRgbRows& stored, int y) {
-    if (y == 0 && !Start(stored.width, stored.height, false)) return false;
-    clip::WidenRgbRow(stored.Row(y), pixels_ + static_cast<std::size_t>(y) * width_, width_);
-    return writer_.RgbRow(stored.Row(y), y, width_, height_);
+  // A DIB's stored 24-bit rows, each to the file as it is on this thread
+  // and widened into the picture on another meanwhile: the widening, most
+  // of it the system giving the picture its pages, then takes no time
+  // beside the encoding. The two only read the rows, and the picture is
+  // not used until both are done.
+  void StoredRgb(const clip::StoredRgbRows& stored) {
+    if (!Start(stored.width, stored.height, false)) return;
+    Widening widening{&stored, pixels_};
+    // A small stack: the widening calls nothing deep.
+    const UniqueHandle thread(CreateThread(nullptr, 64 * 1024, &Widening::Run, &widening,
+                                           STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) Widening::Run(&widening);  // no thread to be had: widened here first
+    for (int y = 0; y < stored.height && writer_.RgbRow(stored.Row(y), y, width_, height_); ++y) {
+    }
+    if (thread) WaitForSingleObject(thread.get(), INFINITE);
   }
   // Raises the error that stopped the rows, if one did.
   void CheckStarted() const {
@@ -140,11 +165,10 @@ class PastedPicture {
   bool out_of_memory_ = false;
 };
 
-// A 24-bit DIB's stored rows, each read once, where it lies.
+// A 24-bit DIB's stored rows, read where they lie.
 Bitmap ReadStoredRgb(const clip::StoredRgbRows& stored, const PastedFile& pasted) {
   PastedPicture target(pasted);
-  for (int y = 0; y < stored.height && target.RgbRow(stored, y); ++y) {
-  }
+  target.StoredRgb(stored);
   target.CheckStarted();
   return target.Finish();
 }
