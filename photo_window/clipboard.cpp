@@ -143,7 +143,8 @@ class PastedPicture {
   }
 
  private:
-  // The picture made, with the first rows.
+  // The picture, made at the first rows; false when there is no memory
+  // for it, which CheckStarted then tells.
   bool Start(int width, int height, bool alpha) {
     dib_ = MakeDib32Section(width, height, pixels_);
     if (!dib_ || !pixels_) {
