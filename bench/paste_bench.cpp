@@ -1,8 +1,9 @@
 // A pasted 8000 x 6000 picture: the memory a paste takes beyond what the
 // process held before it, and its time, for a 24-bit CF_DIB and for a
-// "PNG", beside the time of encoding its pixels to PNG; a 12000 x 9000
-// 24-bit CF_DIB; and what a paste that fails (no format reads) leaves
-// held. This program puts the picture on the clipboard and runs itself
+// "PNG", beside the time of encoding its pixels to PNG and the memory and
+// time of the system handing the CF_DIB to a process that only reads it
+// (what every paste of it pays first); a 12000 x 9000 24-bit CF_DIB; and
+// what a paste that fails (no format reads) leaves held. This program puts the picture on the clipboard and runs itself
 // again to paste it, so the figures are those of a process that only
 // pastes: they include the clipboard's picture as the system hands it to
 // the process, read once into the PNG file beside the program, and the
@@ -121,6 +122,26 @@ int Paste(const std::string& folder) {
   return 0;
 }
 
+// The fetching process: the clipboard's CF_DIB handed to it by the system
+// and every byte read, what each paste of it pays before reading it.
+int Fetch() {
+  const double base = bench::ResidentKiB(false);
+  const double start = bench::Now();
+  std::uint64_t sum = 0;
+  if (OpenClipboard(nullptr)) {
+    if (const HANDLE data = GetClipboardData(CF_DIB)) {
+      const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(data));
+      const SIZE_T size = bytes ? GlobalSize(data) : 0;
+      for (SIZE_T i = 0; i < size; i += 4096) sum += bytes[i];
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+  }
+  const double ms = bench::Now() - start;
+  std::printf("%.0f MiB, %.0f ms%s\n", (bench::ResidentKiB(true) - base) / 1024.0, ms, sum == 0 ? " (no bytes?)" : "");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +150,7 @@ int main(int argc, char** argv) {
     kHeight = std::atoi(argv[4]);
     return Paste(argv[2]);
   }
+  if (argc == 2 && std::string(argv[1]) == "--fetch") return Fetch();
   const std::string folder = bench::ProgramFolder("fenwisp-paste-bench");
   const struct {
     int width, height;
@@ -143,6 +165,7 @@ int main(int argc, char** argv) {
   };
   std::printf("Pasting a picture: memory beyond what the process held before, and time\n");
   double png_ms = 0;
+  std::string fetch = "not run\n";
   for (const auto& kind : kinds) {
     kWidth = kind.width;
     kHeight = kind.height;
@@ -156,9 +179,11 @@ int main(int argc, char** argv) {
     EmptyClipboard();
     SetClipboardData(kind.format, data.release());
     CloseClipboard();
+    if (&kind == &kinds[0]) fetch = bench::RunSelf("--fetch").value_or("not run\n");
     std::printf("  %5d x %-5d %-16s %s", kWidth, kHeight, kind.name, RunPaste(folder).c_str());
   }
   std::printf("  floor: encoding the 8000 x 6000 pixels to PNG in memory, %.0f ms\n", png_ms);
+  std::printf("  the 8000 x 6000 CF_DIB handed by the system to a process that only reads it: %s", fetch.c_str());
   std::printf("  goals: the 24-bit CF_DIB within 1.8 pictures and 1.5x that floor; the 12000 x 9000 one a photo;\n"
               "         after a failed paste within 8 MiB of before\n");
   return 0;

@@ -65,6 +65,10 @@ using BandFlush = std::function<bool(const std::uint32_t* band, int top, int cou
 Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* band, int band_rows,
                   bool band_top_down, const BandFlush& flush);
 
+// One stored row of 24-bit pixels (blue, green, red) as `width` 32-bit
+// pixels with a zero fourth byte, as DecodeRows gives them (bmp_rows.cpp).
+void WidenRow24(const std::uint8_t* s, std::uint32_t* d, int width);
+
 // Decodes an RLE8 (four == false) or RLE4 stream into a bottom-up picture
 // (bmp_rle.cpp).
 Status DecodeRle(const std::uint8_t* p, const std::uint8_t* end, const Layout& l, bool four,

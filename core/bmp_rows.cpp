@@ -292,6 +292,13 @@ Status DecodeMaskedRows(const Bands& b) {
 
 }  // namespace
 
+void WidenRow24(const std::uint8_t* s, std::uint32_t* d, int width) {
+#if FENWISP_BMP_X86_SIMD
+  if (HasSsse3()) return Row24Ssse3(s, d, width);
+#endif
+  Row24(s, d, width);
+}
+
 Status DecodeRows(const std::uint8_t* data, const Layout& l, std::uint32_t* band, int band_rows,
                   bool band_top_down, const BandFlush& flush) {
   const Bands bands{l, data, band, band_rows, band_top_down, flush};

@@ -269,6 +269,14 @@ bmp::Status DecodeStoredBands(const std::uint8_t* data, const DibLayout& layout,
   return bmp::Status::kOk;
 }
 
+// The headers and the picture's size and rows they give.
+bmp::Status ReadShape(const std::uint8_t* data, std::size_t size, DibLayout& layout, DibGeometry& g) {
+  if (!ReadDibLayout(data, size, layout)) return bmp::Status::kInvalid;
+  // The offsets of a file header are 32 bits.
+  if (size > std::numeric_limits<std::uint32_t>::max() - kFileHeaderSize) return bmp::Status::kInvalid;
+  return ReadGeometry(data, size, layout, g);
+}
+
 }  // namespace
 
 // A run-length coded DIB is copied whole behind a file header (the reader
@@ -280,11 +288,9 @@ bmp::Status DecodeStoredBands(const std::uint8_t* data, const DibLayout& layout,
 bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band_rows, DibPicture& picture,
                             const DibRows& rows) {
   DibLayout layout;
-  if (band_rows < 1 || !ReadDibLayout(data, size, layout)) return bmp::Status::kInvalid;
-  // The offsets of a file header are 32 bits.
-  if (size > std::numeric_limits<std::uint32_t>::max() - kFileHeaderSize) return bmp::Status::kInvalid;
   DibGeometry g;
-  if (const bmp::Status s = ReadGeometry(data, size, layout, g); s != bmp::Status::kOk) return s;
+  if (band_rows < 1) return bmp::Status::kInvalid;
+  if (const bmp::Status s = ReadShape(data, size, layout, g); s != bmp::Status::kOk) return s;
 
   DibFile file;
   bmp::Info info;
@@ -302,6 +308,32 @@ bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band
   if (!pass_on.AllocateBand()) return bmp::Status::kOutOfMemory;
   if (g.run_length) return bmp::DecodeBands(file.data(), file.size(), band_rows, std::cref(pass_on));
   return DecodeStoredBands(data, layout, g, band_rows, file, pass_on);
+}
+
+// The checks are those DecodePackedDib makes before its first band, on a
+// copy of the headers and one row; 24 bits passing them are BI_RGB, the
+// one coding of 24-bit pixels.
+bool FindStoredRgbRows(const std::uint8_t* data, std::size_t size, StoredRgbRows& out) {
+  DibLayout layout;
+  DibGeometry g;
+  if (ReadShape(data, size, layout, g) != bmp::Status::kOk || layout.bits_per_pixel != 24 || g.run_length) {
+    return false;
+  }
+  DibFile file;
+  bmp::Info info;
+  if (ReadBandedInfo(data, layout, g, 1, file, info) != bmp::Status::kOk) return false;
+  const std::uint8_t* pixels = data + layout.pixel_offset;
+  const auto stride = static_cast<std::ptrdiff_t>(g.stride);
+  out.width = info.width;
+  out.height = info.height;
+  out.top_row = g.top_down ? pixels : pixels + stride * (info.height - 1);
+  out.step = g.top_down ? stride : -stride;
+  return true;
+}
+
+void WidenRgbRow(const std::uint8_t* row, std::uint32_t* out, int width) {
+  bmp::detail::WidenRow24(row, out, width);
+  for (int x = 0; x < width; ++x) out[x] |= 0xFF000000u;
 }
 
 }  // namespace fenwisp::clip

@@ -63,4 +63,27 @@ using DibRows = std::function<bool(const std::uint32_t* rows, int top, int count
 bmp::Status DecodePackedDib(const std::uint8_t* data, std::size_t size, int band_rows, DibPicture& picture,
                             const DibRows& rows);
 
+// The rows of an uncompressed 24-bit DIB as they are stored: a paste hands
+// each to its PNG as it is and widens it into its own 32-bit picture, with
+// no copy of a band between.
+struct StoredRgbRows {
+  const std::uint8_t* top_row = nullptr;  // the picture's top row
+  std::ptrdiff_t step = 0;                // from a row to the one below it: negative bottom-up
+  int width = 0;
+  int height = 0;
+
+  // Row y of the picture, top row 0: `width` pixels of blue, green, red.
+  const std::uint8_t* Row(int y) const { return top_row + step * y; }
+};
+
+// True, with its rows, for a packed DIB of 24-bit pixels that
+// DecodePackedDib reads (so its headers are sound, every pixel is there
+// and it is within the reader's limits); false for any other, which
+// DecodePackedDib then reads or refuses as it does.
+bool FindStoredRgbRows(const std::uint8_t* data, std::size_t size, StoredRgbRows& out);
+
+// A stored row of FindStoredRgbRows's as `width` pixels, in the form
+// DecodePackedDib hands them on: 0xFFRRGGBB.
+void WidenRgbRow(const std::uint8_t* row, std::uint32_t* out, int width);
+
 }  // namespace fenwisp::clip

@@ -5,7 +5,9 @@
 // says it starts): the same status, size and colours; the rows come top to
 // bottom, each once, in bands of at most the size asked for; an opaque
 // picture's alpha is 255 everywhere and a picture with alpha has some pixel
-// whose alpha is not zero.
+// whose alpha is not zero. The stored rows a paste takes a 24-bit DIB from
+// (FindStoredRgbRows) are found exactly where that decode gives a 24-bit
+// picture, and widen to its colours.
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
@@ -88,6 +90,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got == bmp::Status::kOk) {
     Check(picture.width == image.width && picture.height == image.height && next == picture.height);
     Check(!picture.alpha || any_alpha);
+  }
+  clip::StoredRgbRows stored;
+  const bool taken = clip::FindStoredRgbRows(data, size, stored);
+  Check(taken == (got == bmp::Status::kOk && layout.bits_per_pixel == 24));
+  if (taken) {
+    Check(stored.width == image.width && stored.height == image.height);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(stored.width));
+    for (int y = 0; y < stored.height; ++y) {
+      const std::uint8_t* at = stored.Row(y);
+      Check(at >= data && at + 3 * static_cast<std::size_t>(stored.width) <= data + size);
+      clip::WidenRgbRow(at, row.data(), stored.width);
+      for (int x = 0; x < stored.width; ++x) {
+        Check(row[x] == (0xFF000000u | image.pixels[static_cast<std::size_t>(y) * image.width + x]));
+      }
+    }
   }
   return 0;
 }

@@ -67,24 +67,31 @@ void SavePngBytes(const LockedGlobal& bytes, const PastedFile& pasted) {
   }
 }
 
-// A picture read from the clipboard a band at a time, top to bottom: each
-// band goes to its PNG file and into the photo's own 32-bit picture at
-// once, so the paste holds the clipboard's bytes, that picture and a band,
-// and the photo is shown without reading its file again.
+// Stored 24-bit rows widened into a picture of their size.
+struct Widening {
+  const clip::StoredRgbRows* stored;
+  std::uint32_t* pixels;
+
+  static DWORD WINAPI Run(void* self) {
+    const auto& w = *static_cast<const Widening*>(self);
+    const int width = w.stored->width;
+    for (int y = 0; y < w.stored->height; ++y) {
+      clip::WidenRgbRow(w.stored->Row(y), w.pixels + static_cast<std::size_t>(y) * width, width);
+    }
+    return 0;
+  }
+};
+
+// A picture read from the clipboard a band at a time, top to bottom (a
+// 24-bit DIB a stored row at a time): each band goes to its PNG file and
+// into the photo's own 32-bit picture at once, so the paste holds the
+// clipboard's bytes, that picture and a band, and the photo is shown
+// without reading its file again.
 class PastedPicture {
  public:
   explicit PastedPicture(const PastedFile& pasted) : writer_(pasted) {}
   bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
-    if (top == 0) {
-      dib_ = MakeDib32Section(width, height, pixels_);
-      if (!dib_ || !pixels_) {
-        out_of_memory_ = true;
-        return false;
-      }
-      width_ = width;
-      height_ = height;
-      alpha_ = alpha;
-    }
+    if (top == 0 && !Start(width, height, alpha)) return false;
     // An opaque picture's fourth byte means nothing (a device bitmap's rows
     // may hold 0 there); as read from its file, it is opaque.
     std::uint32_t* to = pixels_ + static_cast<std::size_t>(top) * width;
@@ -95,6 +102,22 @@ class PastedPicture {
       for (std::size_t i = 0; i < count_pixels; ++i) to[i] = rows[i] | 0xFF000000u;
     }
     return writer_.Rows(rows, top, count, width, height, alpha);
+  }
+  // A DIB's stored 24-bit rows, each to the file as it is on this thread
+  // and widened into the picture on another meanwhile: the widening, most
+  // of it the system giving the picture its pages, then takes no time
+  // beside the encoding. The two only read the rows, and the picture is
+  // not used until both are done.
+  void StoredRgb(const clip::StoredRgbRows& stored) {
+    if (!Start(stored.width, stored.height, false)) return;
+    Widening widening{&stored, pixels_};
+    // A small stack: the widening calls nothing deep.
+    const UniqueHandle thread(CreateThread(nullptr, 64 * 1024, &Widening::Run, &widening,
+                                           STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) Widening::Run(&widening);  // no thread to be had: widened here first
+    for (int y = 0; y < stored.height && writer_.RgbRow(stored.Row(y), y, width_, height_); ++y) {
+    }
+    if (thread) WaitForSingleObject(thread.get(), INFINITE);
   }
   // Raises the error that stopped the rows, if one did.
   void CheckStarted() const {
@@ -120,6 +143,20 @@ class PastedPicture {
   }
 
  private:
+  // The picture, made at the first rows; false when there is no memory
+  // for it, which CheckStarted then tells.
+  bool Start(int width, int height, bool alpha) {
+    dib_ = MakeDib32Section(width, height, pixels_);
+    if (!dib_ || !pixels_) {
+      out_of_memory_ = true;
+      return false;
+    }
+    width_ = width;
+    height_ = height;
+    alpha_ = alpha;
+    return true;
+  }
+
   PngFileWriter writer_;
   UniqueBitmap dib_;
   std::uint32_t* pixels_ = nullptr;
@@ -129,9 +166,21 @@ class PastedPicture {
   bool out_of_memory_ = false;
 };
 
-// A packed DIB, or nothing when its bytes are no picture.
+// A 24-bit DIB's stored rows, read where they lie.
+Bitmap ReadStoredRgb(const clip::StoredRgbRows& stored, const PastedFile& pasted) {
+  PastedPicture target(pasted);
+  target.StoredRgb(stored);
+  target.CheckStarted();
+  return target.Finish();
+}
+
+// A packed DIB, or nothing when its bytes are no picture. One of 24 bits,
+// the kind most programs put there, is taken from its stored rows.
 std::optional<Bitmap> ReadDib(const LockedGlobal& dib, const PastedFile& pasted) {
   if (!dib.data()) return std::nullopt;
+  if (clip::StoredRgbRows stored; clip::FindStoredRgbRows(dib.data(), dib.size(), stored)) {
+    return ReadStoredRgb(stored, pasted);
+  }
   PastedPicture target(pasted);
   clip::DibPicture picture;
   const bmp::Status status =

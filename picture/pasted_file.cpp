@@ -59,12 +59,20 @@ std::string PastedFile::Keep() {
   ThrowWriteError(folder_);
 }
 
+bool PngFileWriter::Start(int top, int width, int height, bool alpha) {
+  if (top == 0) started_ = encoder_.Start(target_.Open(), width, height, alpha);
+  return started_ == png::Status::kOk;
+}
+
 bool PngFileWriter::Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha) {
-  if (top == 0) {
-    started_ = encoder_.Start(target_.Open(), width, height, alpha);
-    if (started_ != png::Status::kOk) return false;
-  }
+  if (!Start(top, width, height, alpha)) return false;
   write_failed_ = !encoder_.Write(rows, count);
+  return !write_failed_;
+}
+
+bool PngFileWriter::RgbRow(const std::uint8_t* row, int top, int width, int height) {
+  if (!Start(top, width, height, false)) return false;
+  write_failed_ = !encoder_.WriteRgb(row);
   return !write_failed_;
 }
 

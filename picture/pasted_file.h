@@ -49,12 +49,18 @@ class PngFileWriter {
   // Rows `top` .. `top + count - 1` of a width x height picture, packed as
   // png::Encoder::Write takes them. False once the writer fails.
   bool Rows(const std::uint32_t* rows, int top, int count, int width, int height, bool alpha);
+  // Row `top` of a width x height picture without alpha, as
+  // png::Encoder::WriteRgb takes it. False once the writer fails.
+  bool RgbRow(const std::uint8_t* row, int top, int width, int height);
   // Raises the writer's own error, if it had one.
   void CheckStarted() const;
   // Ends the file once every row is in.
   void Finish();
 
  private:
+  // The encoder started at the first row: false when it did not.
+  bool Start(int top, int width, int height, bool alpha);
+
   std::string folder_;
   png::FileTarget target_;
   png::Encoder encoder_;  // released before the target's stream

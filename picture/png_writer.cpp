@@ -56,12 +56,15 @@ bool Encoder::Write(const std::uint32_t* rows, int count) {
       row_[3 * x + 1] = static_cast<char>(in[x] >> 8);
       row_[3 * x + 2] = static_cast<char>(in[x] >> 16);
     }
-    if (FAILED(frame_->WritePixels(1, static_cast<UINT>(row_.size()), static_cast<UINT>(row_.size()),
-                                   reinterpret_cast<BYTE*>(row_.data())))) {
-      return false;
-    }
+    if (!WriteRgb(reinterpret_cast<const std::uint8_t*>(row_.data()))) return false;
   }
   return true;
+}
+
+// The encoder only reads the row; its parameter is not const.
+bool Encoder::WriteRgb(const std::uint8_t* row) {
+  const auto size = static_cast<UINT>(width_) * 3;
+  return frame_ && SUCCEEDED(frame_->WritePixels(1, size, size, const_cast<BYTE*>(row)));
 }
 
 Status Encoder::Finish() {

@@ -33,6 +33,9 @@ class Encoder {
   // 0xAARRGGBB, the colours not premultiplied by alpha. False when the
   // encoder refuses them.
   bool Write(const std::uint32_t* rows, int count);
+  // The next row of a PNG started without alpha, as 24-bit pixels: blue,
+  // green, red, `width` of them. False when the encoder refuses it.
+  bool WriteRgb(const std::uint8_t* row);
   // Ends the picture once every row is written.
   Status Finish();
 

@@ -330,6 +330,77 @@ TEST(ClipboardDib, ASinkThatStopsEndsTheDecoding) {
   EXPECT_EQ(calls, 2);
 }
 
+// What FindStoredRgbRows gives back, read as a paste reads it: every row
+// widened, top to bottom.
+std::vector<std::uint32_t> StoredPixels(const StoredRgbRows& stored) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stored.width) * stored.height);
+  for (int y = 0; y < stored.height; ++y) {
+    WidenRgbRow(stored.Row(y), pixels.data() + static_cast<std::size_t>(y) * stored.width, stored.width);
+  }
+  return pixels;
+}
+
+// The stored rows are taken exactly where DecodePackedDib reads a 24-bit
+// DIB, and give its pixels; every other DIB, sound or not, is left to it.
+TEST(ClipboardDib, Only24BitDibsTheDecoderReadsAreTakenFromTheirStoredRows) {
+  const auto shape = [](int header, int bits, int width, int height, bool top_down) {
+    DibShape s;
+    s.header = header;
+    s.bits = bits;
+    s.width = width;
+    s.height = height;
+    s.top_down = top_down;
+    if (bits == 32) s.compression = 3;
+    return s;
+  };
+  std::vector<std::uint8_t> unpadded = MakeDib(shape(40, 24, 5, 3, false));
+  unpadded.pop_back();
+  std::vector<std::uint8_t> short_pixels = MakeDib(shape(40, 24, 5, 3, true));
+  short_pixels.resize(short_pixels.size() - 2);
+  std::vector<std::uint8_t> bit_fields = MakeDib(shape(40, 24, 4, 2, false));
+  Put32(bit_fields, 16, 3);
+  std::vector<std::uint8_t> rle = MakeDib(shape(40, 24, 4, 2, false));
+  Put32(rle, 16, 1);
+  std::vector<std::uint8_t> no_planes = MakeDib(shape(40, 24, 3, 2, false));
+  Put16(no_planes, 12, 0);
+  std::vector<std::uint8_t> with_palette = MakeDib(shape(40, 24, 3, 2, true));
+  Put32(with_palette, 32, 2);  // two entries for displays of fewer colours
+  with_palette.insert(with_palette.begin() + 40, 8, 0x7F);
+
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool taken;
+  } cases[] = {
+      {"bottom-up, an odd width", MakeDib(shape(40, 24, 7, 5, false)), true},
+      {"top-down, an odd width", MakeDib(shape(40, 24, 7, 5, true)), true},
+      {"a version 5 header", MakeDib(shape(124, 24, 6, 3, false)), true},
+      {"a version 4 header, top-down", MakeDib(shape(108, 24, 1, 4, true)), true},
+      {"a palette before the pixels", with_palette, true},
+      {"the last stored row without its padding", unpadded, true},
+      {"pixels cut short", short_pixels, false},
+      {"bit fields, no coding of 24 bits", bit_fields, false},
+      {"run-length coding", rle, false},
+      {"no planes", no_planes, false},
+      {"too wide", MakeDib(shape(40, 24, 70000, 1, false)), false},
+      {"32 bits", MakeDib(shape(40, 32, 3, 2, false)), false},
+      {"8 bits", MakeDib(shape(40, 8, 3, 2, false)), false},
+      {"nothing", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoredRgbRows stored;
+    ASSERT_EQ(FindStoredRgbRows(c.bytes.data(), c.bytes.size(), stored), c.taken);
+    if (!c.taken) continue;
+    const Decoded want = Decode(c.bytes, 3);
+    ASSERT_EQ(want.status, bmp::Status::kOk);
+    EXPECT_EQ(stored.width, want.picture.width);
+    EXPECT_EQ(stored.height, want.picture.height);
+    EXPECT_FALSE(want.picture.alpha);
+    EXPECT_EQ(StoredPixels(stored), want.pixels);
+  }
+}
+
 // Every file of the BMP suite whose pixels follow its colour table, as a
 // packed DIB has them, decodes as the BMP reader decodes the file: the same
 // status, and the same colours, whatever the band's height (the DIB is read

@@ -244,6 +244,62 @@ TEST_F(ClipboardTest, EachPictureFormatBecomesAPhotoSavedAsAPngBesideTheProgram)
   EXPECT_EQ(Pasted().size(), std::size(cases));  // no temporary file left
 }
 
+// A packed DIB under a BITMAPINFOHEADER, BI_RGB: 24 or 32 bits (the fourth
+// byte 0), bottom-up or top-down.
+std::string PlainDib(const test::Pixels& p, int bits, bool top_down) {
+  const std::size_t stride = (static_cast<std::size_t>(p.width) * bits / 8 + 3) / 4 * 4;
+  std::string b(40 + stride * p.height, '\0');
+  Put32(b, 0, 40);
+  Put32(b, 4, static_cast<std::uint32_t>(p.width));
+  Put32(b, 8, static_cast<std::uint32_t>(top_down ? -p.height : p.height));
+  b[12] = 1;
+  b[14] = static_cast<char>(bits);
+  for (int y = 0; y < p.height; ++y) {
+    char* row = b.data() + 40 + stride * (top_down ? y : p.height - 1 - y);
+    for (int x = 0; x < p.width; ++x) {
+      for (int c = 0; c < 3; ++c) row[bits / 8 * x + c] = static_cast<char>(p.At(x, y) >> (8 * c));
+    }
+  }
+  return b;
+}
+
+std::uint32_t Varied(int x, int y) {
+  return x == 0 && y == 0 ? 0xFF000000u | kGreen : 0xFF000000u | (0x25 * x) << 16 | (0x31 * y) << 8 | (x * y * 7 & 0xFF);
+}
+
+// A 24-bit DIB is taken from its stored rows; the same picture as a 32-bit
+// DIB goes through the decoder's bands as before. Both give the same photo
+// and the same PNG file, whatever the width's padding and the rows' order.
+TEST_F(ClipboardTest, A24BitDibPastesAsThe32BitDibOfItsPixelsDoes) {
+  for (const test::Pixels& pixels : {test::MakePixels(7, 5, Varied), test::MakePixels(1, 3, Varied)}) {
+    SCOPED_TRACE(pixels.width);
+    FillClipboard({{CF_DIB, PlainDib(pixels, 32, false)}});
+    first_->MnuPasteClick();
+    ASSERT_TRUE(test::CollectedErrors().empty()) << test::CollectedErrors()[0];
+    const std::string want_file = ReadFile(dir_.File(Last().PhotoFileName));
+    const HBITMAP want = Last().Photo.Handle();
+    for (const bool top_down : {false, true}) {
+      SCOPED_TRACE(top_down ? "top-down" : "bottom-up");
+      FillClipboard({{CF_DIB, PlainDib(pixels, 24, top_down)}});
+      first_->MnuPasteClick();
+      ASSERT_TRUE(test::CollectedErrors().empty()) << test::CollectedErrors()[0];
+      TMainForm& photo = Last();
+      EXPECT_EQ(ReadFile(dir_.File(photo.PhotoFileName)), want_file);
+      ASSERT_EQ(photo.Photo.Width(), pixels.width);
+      ASSERT_EQ(photo.Photo.Height(), pixels.height);
+      EXPECT_FALSE(photo.Photo.Transparent());
+      EXPECT_EQ(photo.TransparentColorValue(), ColorOfPixel(kGreen));
+      for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+          SCOPED_TRACE(testing::Message() << x << "," << y);
+          EXPECT_EQ(DibPixel(photo.Photo.Handle(), x, y), DibPixel(want, x, y));
+          EXPECT_EQ(DibPixel(photo.Photo.Handle(), x, y), pixels.At(x, y));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ClipboardTest, FilesOnTheClipboardOpenAsPhotosEachFurtherOn) {
   WriteFile(dir_.File("b.bmp"), test::MakeBmp24(40, 30, [](int, int) { return 0x405060u; }));
   WriteFile(dir_.File("c.bmp"), test::MakeBmp24(50, 20, [](int, int) { return 0x708090u; }));
