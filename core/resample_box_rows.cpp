@@ -94,10 +94,12 @@ inline __m128i BoxPixel(const std::uint32_t* p, const __m128i* w, int taps, __m1
   for (; k + 3 < n; k += 4, w += 2) {
     // Four pixels as 16-bit channels, the first and third paired channel
     // by channel, and the second and fourth: two multiply-adds weigh all.
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(low, high), *w));
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi16(low, high), w[1]));
+    // The first two pixels' bytes interleaved with the last two's are
+    // those pairs already; widening them to 16 bits is all that is left.
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k + 2)));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), *w));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), w[1]));
   }
   if (k + 1 < n) {
     __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
@@ -128,6 +130,16 @@ inline __m128i High(__m128i sum) {
   // sum >> kHorizontalBits << 16, in one shift: the sum is below 2^23.
   return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
 }
+// Both rows from sums without the rounding: (s + 64) >> 7 is
+// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is at most 255 << 14),
+// so the even row's s >> 6 in the low halves, the odd row's in the high
+// ones, and one rounding average of every half with 0 give both.
+inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
+  constexpr int kHalf = kHorizontalBits - 1;
+  const __m128i low = _mm_srli_epi32(even_sum, kHalf);
+  const __m128i high = _mm_and_si128(_mm_slli_epi32(odd_sum, 16 - kHalf), _mm_set1_epi32(-65536));
+  return _mm_avg_epu16(_mm_or_si128(low, high), _mm_setzero_si128());
+}
 
 // One output pixel of the even row, the odd one or both (as H says; the
 // other is not read), into its place at `out`.
@@ -136,8 +148,8 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
                          __m128i round, std::uint32_t* out) {
   __m128i* at = reinterpret_cast<__m128i*>(out);
   if constexpr (H == Half::kBoth) {
-    const __m128i low = Low(BoxPixel<Taps>(even, w, taps, round));
-    _mm_storeu_si128(at, _mm_or_si128(low, High(BoxPixel<Taps>(odd, w, taps, round))));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(at, Both(BoxPixel<Taps>(even, w, taps, zero), BoxPixel<Taps>(odd, w, taps, zero)));
   } else if constexpr (H == Half::kLow) {
     _mm_storeu_si128(at, Low(BoxPixel<Taps>(even, w, taps, round)));
   } else if constexpr (H == Half::kHigh) {
