@@ -210,14 +210,16 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
   const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
                                                      reinterpret_cast<std::uintptr_t>(even))
                                                 : kPrefetchBytes;
-  const auto prefetch = [&](const std::uint32_t* p) {
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead), _MM_HINT_T0);
+  const std::uintptr_t one_ahead = reinterpret_cast<std::uintptr_t>(one) + ahead;
+  const std::uintptr_t odd_ahead = reinterpret_cast<std::uintptr_t>(odd) + ahead;
+  const auto prefetch = [](std::uintptr_t row, int at) {
+    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * static_cast<std::uintptr_t>(at)), _MM_HINT_T0);
   };
   int x = 0;
   for (; x + 1 < dst_width; x += 2, w += 2 * per_pixel) {
     const int a = start[x], b = start[x + 1];
-    prefetch(one + a);
-    if (H == Half::kBoth) prefetch(odd + a);
+    prefetch(one_ahead, a);
+    if (H == Half::kBoth) prefetch(odd_ahead, a);
     if constexpr (Shared) {
       SharedPairInto<H>(even + a, odd + a, w, round, out + 4 * x);
     } else {
