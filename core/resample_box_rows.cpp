@@ -165,13 +165,16 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
 template <Half H>
 inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, __m128i round,
                            std::uint32_t* out) {
+  // Both rows are weighed without the rounding (Both adds it); one row
+  // with it.
+  const __m128i from = H == Half::kBoth ? _mm_setzero_si128() : round;
   const auto weigh = [&](const std::uint32_t* p, __m128i& a, __m128i& b) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-    const __m128i first_third = _mm_unpacklo_epi16(low, high), second_fourth = _mm_unpackhi_epi16(low, high);
-    a = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
-    b = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
+    const __m128i first_third = _mm_unpacklo_epi8(pairs, zero), second_fourth = _mm_unpackhi_epi8(pairs, zero);
+    a = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
+    b = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
   };
   __m128i* at = reinterpret_cast<__m128i*>(out);
   __m128i a, b;
@@ -179,8 +182,8 @@ inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, 
     __m128i odd_a, odd_b;
     weigh(even, a, b);
     weigh(odd, odd_a, odd_b);
-    _mm_storeu_si128(at, _mm_or_si128(Low(a), High(odd_a)));
-    _mm_storeu_si128(at + 1, _mm_or_si128(Low(b), High(odd_b)));
+    _mm_storeu_si128(at, Both(a, odd_a));
+    _mm_storeu_si128(at + 1, Both(b, odd_b));
   } else if constexpr (H == Half::kLow) {
     weigh(even, a, b);
     _mm_storeu_si128(at, Low(a));
