@@ -131,7 +131,8 @@ inline __m128i High(__m128i sum) {
   return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
 }
 // Both rows from sums without the rounding: (s + 64) >> 7 is
-// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is at most 255 << 14),
+// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is at most 255 << 14,
+// and not below 0, where no weight is negative: see Horizontal's both_),
 // so the even row's s >> 6 in the low halves, the odd row's in the high
 // ones, and one rounding average of every half with 0 give both.
 inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
@@ -288,7 +289,9 @@ bool ShareWindows(BoxWeights& b, int first) {
 Horizontal::Horizontal(int src, int dst, int first)
     : box_(Box(src, dst, kEvenHorizontalTaps))
 #if defined(FENWISP_RESAMPLE_SSE2)
-      , shared_(ShareWindows(box_, first)), vectors_(VectorWeights(box_))
+      , shared_(ShareWindows(box_, first)),
+      both_(std::none_of(box_.weight.begin(), box_.weight.end(), [](std::int16_t w) { return w < 0; })),
+      vectors_(VectorWeights(box_))
 #endif
 {
   (void)first;
@@ -297,6 +300,10 @@ Horizontal::Horizontal(int src, int dst, int first)
 void Horizontal::Rows(Half half, const std::uint32_t* even, const std::uint32_t* odd, int first, int width,
                       std::uint32_t* out) const {
 #if defined(FENWISP_RESAMPLE_SSE2)
+    if (half == Half::kBoth && !both_) {
+      Rows(Half::kLow, even, nullptr, first, width, out);
+      return Rows(Half::kHighOnLow, nullptr, odd, first, width, out);
+    }
     switch (box_.taps) {
       case 2: return BoxRowIn<2>(half, even, odd, box_, vectors_, first, width, out);
       case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);
