@@ -41,28 +41,26 @@ inline __m128i AddPairs(const WeighedPair* pairs, const __m128i* w, int c, __m12
 
 // Sixteen channels (four pixels) from channel c on, the pairs weighed and
 // added to what `from` gives for each four.
-template <int Pairs>
 struct Sixteen {
   __m128i s0, s1, s2, s3;
 };
 
 template <int Pairs, typename From>
-inline Sixteen<Pairs> WeighSixteen(const WeighedPair* pairs, const __m128i* w, int c, From from) {
+inline Sixteen WeighSixteen(const WeighedPair* pairs, const __m128i* w, int c, From from) {
   return {AddPairs<Pairs>(pairs, w, c, from(c)), AddPairs<Pairs>(pairs, w, c + 4, from(c + 4)),
           AddPairs<Pairs>(pairs, w, c + 8, from(c + 8)), AddPairs<Pairs>(pairs, w, c + 12, from(c + 12))};
 }
 
 // The four pixels of sixteen finished sums.
-template <int Pairs>
-inline __m128i Pixels(const Sixteen<Pairs>& f) {
+inline __m128i Pixels(const Sixteen& f) {
   return _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(f.s0, kFinalShift), _mm_srai_epi32(f.s1, kFinalShift)),
                           _mm_packs_epi32(_mm_srai_epi32(f.s2, kFinalShift), _mm_srai_epi32(f.s3, kFinalShift)));
 }
 
 // Four pixels at a time, for 1 to 3 pairs; each combination of first and
 // last group has a loop of its own. The last group's pixels past the
-// whole fours of `width` go through a small buffer after the loop, which
-// so calls nothing and keeps its vectors in registers.
+// whole fours of `width` go through a small buffer after the loop, so
+// that the loop calls nothing and keeps its vectors in registers.
 template <int Pairs, bool First, bool Last>
 void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std::uint32_t* out, int width) {
   static_assert(Pairs >= 1 && Pairs <= kGroupPairs);
@@ -74,7 +72,7 @@ void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std:
   };
   if constexpr (!Last) {
     for (int c = 0; c < channels; c += kChannelStep) {
-      const Sixteen<Pairs> f = WeighSixteen<Pairs>(pairs, w, c, from);
+      const Sixteen f = WeighSixteen<Pairs>(pairs, w, c, from);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c), f.s0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 4), f.s1);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 8), f.s2);
