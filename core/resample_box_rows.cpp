@@ -94,10 +94,12 @@ inline __m128i BoxPixel(const std::uint32_t* p, const __m128i* w, int taps, __m1
   for (; k + 3 < n; k += 4, w += 2) {
     // Four pixels as 16-bit channels, the first and third paired channel
     // by channel, and the second and fourth: two multiply-adds weigh all.
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(low, high), *w));
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi16(low, high), w[1]));
+    // The first two pixels' bytes interleaved with the last two's are
+    // those pairs already; widening them to 16 bits is all that is left.
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k + 2)));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), *w));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), w[1]));
   }
   if (k + 1 < n) {
     __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
@@ -128,6 +130,17 @@ inline __m128i High(__m128i sum) {
   // sum >> kHorizontalBits << 16, in one shift: the sum is below 2^23.
   return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
 }
+// Both rows from sums without the rounding: (s + 64) >> 7 is
+// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is at most 255 << 14,
+// and not below 0, where no weight is negative: see Horizontal's both_),
+// so the even row's s >> 6 in the low halves, the odd row's in the high
+// ones, and one rounding average of every half with 0 give both.
+inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
+  constexpr int kHalf = kHorizontalBits - 1;
+  const __m128i low = _mm_srli_epi32(even_sum, kHalf);
+  const __m128i high = _mm_and_si128(_mm_slli_epi32(odd_sum, 16 - kHalf), _mm_set1_epi32(-65536));
+  return _mm_avg_epu16(_mm_or_si128(low, high), _mm_setzero_si128());
+}
 
 // One output pixel of the even row, the odd one or both (as H says; the
 // other is not read), into its place at `out`.
@@ -136,8 +149,8 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
                          __m128i round, std::uint32_t* out) {
   __m128i* at = reinterpret_cast<__m128i*>(out);
   if constexpr (H == Half::kBoth) {
-    const __m128i low = Low(BoxPixel<Taps>(even, w, taps, round));
-    _mm_storeu_si128(at, _mm_or_si128(low, High(BoxPixel<Taps>(odd, w, taps, round))));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(at, Both(BoxPixel<Taps>(even, w, taps, zero), BoxPixel<Taps>(odd, w, taps, zero)));
   } else if constexpr (H == Half::kLow) {
     _mm_storeu_si128(at, Low(BoxPixel<Taps>(even, w, taps, round)));
   } else if constexpr (H == Half::kHigh) {
@@ -153,13 +166,16 @@ inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, co
 template <Half H>
 inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, __m128i round,
                            std::uint32_t* out) {
+  // Both rows are weighed without the rounding (Both adds it); one row
+  // with it.
+  const __m128i from = H == Half::kBoth ? _mm_setzero_si128() : round;
   const auto weigh = [&](const std::uint32_t* p, __m128i& a, __m128i& b) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-    const __m128i first_third = _mm_unpacklo_epi16(low, high), second_fourth = _mm_unpackhi_epi16(low, high);
-    a = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
-    b = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
+    const __m128i first_third = _mm_unpacklo_epi8(pairs, zero), second_fourth = _mm_unpackhi_epi8(pairs, zero);
+    a = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
+    b = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
   };
   __m128i* at = reinterpret_cast<__m128i*>(out);
   __m128i a, b;
@@ -167,8 +183,8 @@ inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, 
     __m128i odd_a, odd_b;
     weigh(even, a, b);
     weigh(odd, odd_a, odd_b);
-    _mm_storeu_si128(at, _mm_or_si128(Low(a), High(odd_a)));
-    _mm_storeu_si128(at + 1, _mm_or_si128(Low(b), High(odd_b)));
+    _mm_storeu_si128(at, Both(a, odd_a));
+    _mm_storeu_si128(at + 1, Both(b, odd_b));
   } else if constexpr (H == Half::kLow) {
     weigh(even, a, b);
     _mm_storeu_si128(at, Low(a));
@@ -198,14 +214,16 @@ void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeig
   const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
                                                      reinterpret_cast<std::uintptr_t>(even))
                                                 : kPrefetchBytes;
-  const auto prefetch = [&](const std::uint32_t* p) {
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + ahead), _MM_HINT_T0);
+  const std::uintptr_t one_ahead = reinterpret_cast<std::uintptr_t>(one) + ahead;
+  const std::uintptr_t odd_ahead = reinterpret_cast<std::uintptr_t>(odd) + ahead;
+  const auto prefetch = [](std::uintptr_t row, int at) {
+    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * static_cast<std::uintptr_t>(at)), _MM_HINT_T0);
   };
   int x = 0;
   for (; x + 1 < dst_width; x += 2, w += 2 * per_pixel) {
     const int a = start[x], b = start[x + 1];
-    prefetch(one + a);
-    if (H == Half::kBoth) prefetch(odd + a);
+    prefetch(one_ahead, a);
+    if (H == Half::kBoth) prefetch(odd_ahead, a);
     if constexpr (Shared) {
       SharedPairInto<H>(even + a, odd + a, w, round, out + 4 * x);
     } else {
@@ -271,7 +289,9 @@ bool ShareWindows(BoxWeights& b, int first) {
 Horizontal::Horizontal(int src, int dst, int first)
     : box_(Box(src, dst, kEvenHorizontalTaps))
 #if defined(FENWISP_RESAMPLE_SSE2)
-      , shared_(ShareWindows(box_, first)), vectors_(VectorWeights(box_))
+      , shared_(ShareWindows(box_, first)),
+      both_(std::none_of(box_.weight.begin(), box_.weight.end(), [](std::int16_t w) { return w < 0; })),
+      vectors_(VectorWeights(box_))
 #endif
 {
   (void)first;
@@ -280,6 +300,10 @@ Horizontal::Horizontal(int src, int dst, int first)
 void Horizontal::Rows(Half half, const std::uint32_t* even, const std::uint32_t* odd, int first, int width,
                       std::uint32_t* out) const {
 #if defined(FENWISP_RESAMPLE_SSE2)
+    if (half == Half::kBoth && !both_) {
+      Rows(Half::kLow, even, nullptr, first, width, out);
+      return Rows(Half::kHighOnLow, nullptr, odd, first, width, out);
+    }
     switch (box_.taps) {
       case 2: return BoxRowIn<2>(half, even, odd, box_, vectors_, first, width, out);
       case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);

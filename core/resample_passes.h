@@ -136,6 +136,12 @@ class Horizontal {
   BoxWeights box_;
 #if defined(FENWISP_RESAMPLE_SSE2)
   bool shared_;
+  // Whether both rows may be weighed at once (Both): no weight is below 0.
+  // The box filter's largest weight takes the rounding's difference, which
+  // leaves it below 0 where an output pixel covers some 180 source pixels
+  // or more; a sum may then be below 0 or above 255 << 14, and such rows
+  // are weighed one at a time, rounded as they always were.
+  bool both_;
   Vectors vectors_;
 #endif
 };

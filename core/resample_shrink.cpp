@@ -39,8 +39,28 @@ inline __m128i AddPairs(const WeighedPair* pairs, const __m128i* w, int c, __m12
   return sum;
 }
 
+// Sixteen channels (four pixels) from channel c on, the pairs weighed and
+// added to what `from` gives for each four.
+struct Sixteen {
+  __m128i s0, s1, s2, s3;
+};
+
+template <int Pairs, typename From>
+inline Sixteen WeighSixteen(const WeighedPair* pairs, const __m128i* w, int c, From from) {
+  return {AddPairs<Pairs>(pairs, w, c, from(c)), AddPairs<Pairs>(pairs, w, c + 4, from(c + 4)),
+          AddPairs<Pairs>(pairs, w, c + 8, from(c + 8)), AddPairs<Pairs>(pairs, w, c + 12, from(c + 12))};
+}
+
+// The four pixels of sixteen finished sums.
+inline __m128i Pixels(const Sixteen& f) {
+  return _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(f.s0, kFinalShift), _mm_srai_epi32(f.s1, kFinalShift)),
+                          _mm_packs_epi32(_mm_srai_epi32(f.s2, kFinalShift), _mm_srai_epi32(f.s3, kFinalShift)));
+}
+
 // Four pixels at a time, for 1 to 3 pairs; each combination of first and
-// last group has a loop of its own.
+// last group has a loop of its own. The last group's pixels past the
+// whole fours of `width` go through a small buffer after the loop, so
+// that the loop calls nothing and keeps its vectors in registers.
 template <int Pairs, bool First, bool Last>
 void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std::uint32_t* out, int width) {
   static_assert(Pairs >= 1 && Pairs <= kGroupPairs);
@@ -50,28 +70,23 @@ void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std:
   const auto from = [&](int c) {
     return First ? round : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
   };
-  for (int c = 0; c < channels; c += kChannelStep) {
-    const __m128i s0 = AddPairs<Pairs>(pairs, w, c, from(c));
-    const __m128i s1 = AddPairs<Pairs>(pairs, w, c + 4, from(c + 4));
-    const __m128i s2 = AddPairs<Pairs>(pairs, w, c + 8, from(c + 8));
-    const __m128i s3 = AddPairs<Pairs>(pairs, w, c + 12, from(c + 12));
-    if constexpr (!Last) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c), s0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 4), s1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 8), s2);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 12), s3);
-    } else {
-      const __m128i pixels =
-          _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(s0, kFinalShift), _mm_srai_epi32(s1, kFinalShift)),
-                           _mm_packs_epi32(_mm_srai_epi32(s2, kFinalShift), _mm_srai_epi32(s3, kFinalShift)));
-      const int x = c / 4;
-      if (x + 4 <= width) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pixels);
-      } else {
-        alignas(16) std::uint32_t four[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(four), pixels);
-        std::copy(four, four + (width - x), out + x);
-      }
+  if constexpr (!Last) {
+    for (int c = 0; c < channels; c += kChannelStep) {
+      const Sixteen f = WeighSixteen<Pairs>(pairs, w, c, from);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c), f.s0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 4), f.s1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 8), f.s2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + c + 12), f.s3);
+    }
+  } else {
+    const int whole = width / 4 * kChannelStep;
+    for (int c = 0; c < whole; c += kChannelStep) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c / 4), Pixels(WeighSixteen<Pairs>(pairs, w, c, from)));
+    }
+    if (whole < 4 * width) {
+      alignas(16) std::uint32_t four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), Pixels(WeighSixteen<Pairs>(pairs, w, whole, from)));
+      std::copy(four, four + (width - whole / 4), out + whole / 4);
     }
   }
 }
