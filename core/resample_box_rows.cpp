@@ -21,6 +21,36 @@ int BoxStart(int src, int dst, int taps, std::int64_t i) {
   return std::min(static_cast<int>(i * src / dst), src - taps);
 }
 
+namespace {
+
+// What source pixel j covers of output pixel i, in units where the output
+// pixel spans src.
+std::int64_t Cover(int src, int dst, std::int64_t i, std::int64_t j) {
+  return std::min((j + 1) * dst, (i + 1) * src) - std::max(j * dst, i * src);
+}
+
+// Takes `excess` units off the weights of output pixel i, one each off
+// those rounded up the most (the first of equals first). Their rounding
+// added at most half a unit each and `excess` units in all, so at least
+// twice as many were rounded up, each to 1 or more: none goes below 0.
+void TakeExcess(int src, int dst, std::int64_t i, std::int64_t first, std::int64_t last, std::int64_t excess,
+                std::int16_t* w) {
+  struct Rounded {
+    std::int64_t up;  // how far the rounding raised it, in 1/src of a unit
+    int at;
+  };
+  std::vector<Rounded> rounded;
+  for (std::int64_t j = first; j <= last; ++j) {
+    const int at = static_cast<int>(j - first);
+    rounded.push_back({w[at] * static_cast<std::int64_t>(src) - Cover(src, dst, i, j) * kOne, at});
+  }
+  const auto more = [](const Rounded& a, const Rounded& b) { return a.up > b.up || (a.up == b.up && a.at < b.at); };
+  std::nth_element(rounded.begin(), rounded.begin() + excess - 1, rounded.end(), more);
+  for (std::int64_t k = 0; k < excess; ++k) --w[rounded[static_cast<std::size_t>(k)].at];
+}
+
+}  // namespace
+
 BoxWeights Box(int src, int dst, bool even_taps) {
   BoxWeights b;
   b.taps = BoxTaps(src, dst, even_taps);
@@ -34,17 +64,21 @@ BoxWeights Box(int src, int dst, bool even_taps) {
     std::int64_t sum = 0;
     int largest = 0;
     for (std::int64_t j = first; j <= last; ++j) {
-      const std::int64_t cover =
-          std::min((j + 1) * dst, (i + 1) * src) - std::max(j * dst, i * src);
-      const auto value = static_cast<std::int16_t>((cover * kOne + src / 2) / src);
+      const auto value = static_cast<std::int16_t>((Cover(src, dst, i, j) * kOne + src / 2) / src);
       const int at = static_cast<int>(j) - start;
       w[at] = value;
       sum += value;
       if (value > w[largest]) largest = at;
     }
     // Rounding leaves the sum a little off kOne: the largest weight takes
-    // the difference.
-    w[largest] = static_cast<std::int16_t>(w[largest] + (kOne - sum));
+    // the difference, unless that would leave it below 0 (an output pixel
+    // covering some 180 source pixels or more, each weighing less than the
+    // rounding's excess); the excess is then spread over the weights.
+    if (w[largest] + (kOne - sum) >= 0) {
+      w[largest] = static_cast<std::int16_t>(w[largest] + (kOne - sum));
+    } else {
+      TakeExcess(src, dst, i, first, last, sum - kOne, w + (first - start));
+    }
   }
   return b;
 }
@@ -131,8 +165,8 @@ inline __m128i High(__m128i sum) {
   return _mm_and_si128(_mm_slli_epi32(sum, 16 - kHorizontalBits), _mm_set1_epi32(-65536));
 }
 // Both rows from sums without the rounding: (s + 64) >> 7 is
-// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is at most 255 << 14,
-// and not below 0, where no weight is negative: see Horizontal's both_),
+// ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is not below 0 and at
+// most 255 << 14: see BoxWeights),
 // so the even row's s >> 6 in the low halves, the odd row's in the high
 // ones, and one rounding average of every half with 0 give both.
 inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
@@ -290,7 +324,6 @@ Horizontal::Horizontal(int src, int dst, int first)
     : box_(Box(src, dst, kEvenHorizontalTaps))
 #if defined(FENWISP_RESAMPLE_SSE2)
       , shared_(ShareWindows(box_, first)),
-      both_(std::none_of(box_.weight.begin(), box_.weight.end(), [](std::int16_t w) { return w < 0; })),
       vectors_(VectorWeights(box_))
 #endif
 {
@@ -300,10 +333,6 @@ Horizontal::Horizontal(int src, int dst, int first)
 void Horizontal::Rows(Half half, const std::uint32_t* even, const std::uint32_t* odd, int first, int width,
                       std::uint32_t* out) const {
 #if defined(FENWISP_RESAMPLE_SSE2)
-    if (half == Half::kBoth && !both_) {
-      Rows(Half::kLow, even, nullptr, first, width, out);
-      return Rows(Half::kHighOnLow, nullptr, odd, first, width, out);
-    }
     switch (box_.taps) {
       case 2: return BoxRowIn<2>(half, even, odd, box_, vectors_, first, width, out);
       case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);

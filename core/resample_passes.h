@@ -68,6 +68,8 @@ inline constexpr bool kEvenHorizontalTaps = true;
 // weighs what it covers of that. Every output pixel has `taps` weights from
 // `start` on (zeros where it covers less), and start + taps <= src, so a
 // fixed number of pixels can be read for each without reaching past the row.
+// No weight is below 0, and those of an output pixel add up to kOne: a
+// weighed sum of bytes lies within 0 to 255 << kWeightBits.
 struct BoxWeights {
   int taps = 0;
   std::vector<int> start;
@@ -136,12 +138,6 @@ class Horizontal {
   BoxWeights box_;
 #if defined(FENWISP_RESAMPLE_SSE2)
   bool shared_;
-  // Whether both rows may be weighed at once (Both): no weight is below 0.
-  // The box filter's largest weight takes the rounding's difference, which
-  // leaves it below 0 where an output pixel covers some 180 source pixels
-  // or more; a sum may then be below 0 or above 255 << 14, and such rows
-  // are weighed one at a time, rounded as they always were.
-  bool both_;
   Vectors vectors_;
 #endif
 };
