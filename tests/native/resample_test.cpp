@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/resample_passes.h"
+
 namespace fenwisp::resample {
 namespace {
 
@@ -266,6 +268,142 @@ TEST(ResizePart, IsThatPartOfTheWholePictureAndReadsOnlyTheRowsItNeeds) {
       EXPECT_GE(lowest, first_needed - 1);
       EXPECT_LE(highest, (part.bottom * sh + size.dh - 1) / size.dh + kBandRows);
     }
+  }
+}
+
+// Shrinks where an output pixel covers hundreds of source pixels, each of
+// which weighs less than the rounding of all of them leaves over: 180:1 to
+// 1000:1 across and down, and a camera photo to a 16-pixel thumbnail.
+struct LargeShrink {
+  int sw, sh, dw, dh;
+};
+constexpr LargeShrink kLargeShrinks[] = {
+    {180, 1, 1, 1},   {1, 180, 1, 1},   {541, 2, 3, 2},    {2, 541, 2, 3},   {250, 3, 1, 3},
+    {3, 250, 3, 1},   {270, 1, 1, 1},   {1, 270, 1, 1},    {811, 2, 3, 2},   {2, 811, 2, 3},
+    {1000, 2, 1, 2},  {2, 1000, 2, 1},  {3001, 1, 3, 1},   {1, 3001, 1, 3},  {540, 540, 2, 2},
+    {4000, 3000, 16, 12}, {3000, 4000, 12, 16}};
+
+std::string SizeName(int sw, int sh, int dw, int dh) {
+  return std::to_string(sw) + "x" + std::to_string(sh) + " to " + std::to_string(dw) + "x" + std::to_string(dh);
+}
+
+// Every output pixel's weights are 0 or more and add up to the fixed-point
+// one, for the sizes above and for shrinks of 100:1 to 1300:1 of every
+// output width that fits a few source pixels more or less.
+TEST(BoxWeights, NoneIsBelowZeroAndEachPixelsAddUpToOne) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const LargeShrink& s : kLargeShrinks) {
+    sizes.emplace_back(s.sw, s.dw);
+    sizes.emplace_back(s.sh, s.dh);
+  }
+  for (const int dst : {1, 2, 3, 5, 12, 16}) {
+    for (int ratio = 100; ratio <= 1300; ratio += 7) {
+      for (const int more : {0, 1, dst / 2, dst - 1}) sizes.emplace_back(dst * ratio + more, dst);
+    }
+  }
+  for (const auto& [src, dst] : sizes) {
+    for (const bool even_taps : {false, true}) {
+      SCOPED_TRACE(std::to_string(src) + " to " + std::to_string(dst) + (even_taps ? " even taps" : ""));
+      const detail::BoxWeights b = detail::Box(src, dst, even_taps);
+      for (int i = 0; i < dst; ++i) {
+        std::int64_t sum = 0;
+        for (int k = 0; k < b.taps; ++k) {
+          const std::int16_t w = b.weight[static_cast<std::size_t>(i) * b.taps + k];
+          ASSERT_GE(w, 0) << "output pixel " << i << ", tap " << k;
+          sum += w;
+        }
+        ASSERT_EQ(sum, detail::kOne) << "output pixel " << i;
+      }
+    }
+  }
+}
+
+// What both passes give from the box weights, the plain and the vector
+// path alike: each source row weighed across and rounded to kHorizontalBits
+// fractional bits, those rows weighed down and rounded to a byte.
+Pixels FromTheWeights(const Pixels& src, int sw, int sh, int dw, int dh) {
+  const detail::BoxWeights h = detail::Box(sw, dw, detail::kEvenHorizontalTaps), v = detail::Box(sh, dh, false);
+  std::vector<std::int64_t> across(static_cast<std::size_t>(sh) * dw * 4);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        std::int64_t sum = 0;
+        for (int k = 0; k < h.taps; ++k) {
+          const std::uint32_t p = src[static_cast<std::size_t>(y) * sw + h.start[x] + k];
+          sum += h.weight[static_cast<std::size_t>(x) * h.taps + k] * static_cast<std::int64_t>(p >> (8 * c) & 0xFF);
+        }
+        across[(static_cast<std::size_t>(y) * dw + x) * 4 + c] = (sum + (1 << (detail::kHorizontalBits - 1))) >> detail::kHorizontalBits;
+      }
+    }
+  }
+  Pixels out(static_cast<std::size_t>(dw) * dh, 0);
+  for (int y = 0; y < dh; ++y) {
+    for (int x = 0; x < dw; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        std::int64_t sum = std::int64_t{1} << (detail::kFinalShift - 1);
+        for (int k = 0; k < v.taps; ++k) {
+          sum += v.weight[static_cast<std::size_t>(y) * v.taps + k] *
+                 across[(static_cast<std::size_t>(v.start[y] + k) * dw + x) * 4 + c];
+        }
+        out[static_cast<std::size_t>(y) * dw + x] |= static_cast<std::uint32_t>(std::clamp<std::int64_t>(sum >> detail::kFinalShift, 0, 255)) << (8 * c);
+      }
+    }
+  }
+  return out;
+}
+
+// A premultiplied pattern: every channel no more than its pixel's alpha.
+Pixels Pattern(int sw, int sh, int seed) {
+  Pixels p(static_cast<std::size_t>(sw) * sh);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      const auto a = static_cast<std::uint32_t>((x * 7 + y * 13 + seed * 29) % 256);
+      p[static_cast<std::size_t>(y) * sw + x] =
+          Argb(a, a * static_cast<std::uint32_t>((x + seed) % 5) / 4, a * static_cast<std::uint32_t>((y * 3 + x) % 7) / 6, (x * y + seed) % 2 ? a : 0);
+    }
+  }
+  return p;
+}
+
+// White stays white and a constant colour (with alpha) that colour; a white
+// first pixel on nothing and a pattern come out as their weights give, on
+// the plain path and the vector one alike.
+TEST(Resize, LargeShrinksKeepFlatPicturesAndGiveWhatTheirWeightsDo) {
+  for (const LargeShrink& s : kLargeShrinks) {
+    SCOPED_TRACE(SizeName(s.sw, s.sh, s.dw, s.dh));
+    const auto area = static_cast<std::size_t>(s.sw) * s.sh, out = static_cast<std::size_t>(s.dw) * s.dh;
+    for (const std::uint32_t flat : {0xFFFFFFFFu, Argb(200, 10, 100, 190), Argb(1, 1, 0, 1), Argb(255, 0, 255, 0)}) {
+      ASSERT_EQ(Scaled(Pixels(area, flat), s.sw, s.sh, s.dw, s.dh), Pixels(out, flat)) << std::hex << flat;
+    }
+    Pixels first_white(area, 0);
+    first_white[0] = 0xFFFFFFFF;
+    EXPECT_EQ(Scaled(first_white, s.sw, s.sh, s.dw, s.dh), FromTheWeights(first_white, s.sw, s.sh, s.dw, s.dh));
+    const Pixels pattern = Pattern(s.sw, s.sh, 1);
+    EXPECT_EQ(Scaled(pattern, s.sw, s.sh, s.dw, s.dh), FromTheWeights(pattern, s.sw, s.sh, s.dw, s.dh));
+  }
+}
+
+// Two source rows are weighed together in pairs: a row shrunk beside
+// another is that row shrunk alone, across (rows weighed at once) and down
+// (columns side by side, and pictures one above the other).
+TEST(Resize, LargeShrinksWeighEachRowAsIfAlone) {
+  const struct {
+    int src, dst;
+  } reaches[] = {{180, 1}, {541, 3}, {250, 1}, {811, 3}, {1000, 1}, {3001, 3}, {4000, 16}};
+  for (const auto& r : reaches) {
+    SCOPED_TRACE(std::to_string(r.src) + " to " + std::to_string(r.dst));
+    Pixels a(static_cast<std::size_t>(r.src), 0), b = Pattern(r.src, 1, 2);
+    a[0] = 0xFFFFFFFF;
+    const Pixels a_alone = Scaled(a, r.src, 1, r.dst, 1), b_alone = Scaled(b, r.src, 1, r.dst, 1);
+    Pixels rows = a, both = a_alone;
+    rows.insert(rows.end(), b.begin(), b.end());
+    both.insert(both.end(), b_alone.begin(), b_alone.end());
+    EXPECT_EQ(Scaled(rows, r.src, 2, r.dst, 2), both) << "across";
+    EXPECT_EQ(Scaled(rows, 1, 2 * r.src, 1, 2 * r.dst), both) << "one above the other";
+    Pixels columns, side_by_side;
+    for (int i = 0; i < r.src; ++i) columns.insert(columns.end(), {a[i], b[i]});
+    for (int i = 0; i < r.dst; ++i) side_by_side.insert(side_by_side.end(), {a_alone[i], b_alone[i]});
+    EXPECT_EQ(Scaled(columns, 2, r.src, 2, r.dst), side_by_side) << "down";
   }
 }
 
