@@ -5,7 +5,7 @@
 // output for the enlargement (every output pixel must be written).
 // Pillow's figures (its box filter on premultiplied RGBa) are measured by
 // scripts/bench_pillow.py and passed in as "25=ms 37=ms 200=ms", so all
-// ratios print in one table.
+// ratios print in one table. Then the photo list's thumbnail of it.
 //
 // Every contender writes into memory allocated once before timing, as in a
 // running program; each runs nine times and the median counts.
@@ -52,6 +52,20 @@ double MedianMs(const std::function<void()>& run) {
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
+}
+
+// The photo list's 16-pixel thumbnail of the picture (250:1 each way, some
+// 62 500 source pixels to one), against a memcpy of the source.
+void Thumbnail(const std::vector<std::uint32_t>& source, double copy_ms) {
+  constexpr int kThumbWidth = 16, kThumbHeight = 12;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(kThumbWidth) * kThumbHeight);
+  const double ms = MedianMs([&] {
+    fenwisp::resample::Resize(kWidth, kHeight,
+                              [&](int top, int) { return source.data() + static_cast<std::size_t>(top) * kWidth; },
+                              out.data(), kThumbWidth, kThumbHeight, kThumbWidth);
+  });
+  std::printf("thumbnail %dx%d: %.1f ms, %.2fx the time of a memcpy of the source\n", kThumbWidth, kThumbHeight, ms,
+              ms / copy_ms);
 }
 
 }  // namespace
@@ -115,6 +129,7 @@ int main(int argc, char** argv) {
     std::printf("%4d%%  %-11s %9.1f %9.1f %9s %9.1f   %5.1fx      %-12s %.2fx the time\n", percent, size, ours,
                 stb, pillow_text, copy_ms, stb / ours, pillow_ratio, ours / copy_ms);
   }
+  Thumbnail(source, MedianMs([&] { std::memcpy(copy.data(), source.data(), source_bytes); }));
   std::printf("Goals: shrinks >= 8x faster than stb and >= 3x faster than Pillow; shrinks within 1.5x a memcpy of the\n"
               "source, the 200 %% enlargement within 1.5x a memcpy of the output.\n");
   return 0;
