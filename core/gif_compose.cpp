@@ -39,7 +39,7 @@ Composer::Rect DrawFirst(std::uint32_t* canvas, int width, int height, const Fra
   Composer::Rect differs;
   for (int y = 0; y < height; ++y) {
     std::fill_n(row, width, 0u);
-    if (y >= r.top && y < r.bottom) {
+    if (!r.Empty() && y >= r.top && y < r.bottom) {
       ink.Row(FrameRow(frame, r, y), row + r.left, static_cast<std::size_t>(r.right - r.left));
     }
     std::uint32_t* out = canvas + static_cast<std::size_t>(y) * width;
