@@ -222,6 +222,11 @@ target_link_libraries(load_picture_bench PRIVATE fenwisp_win psapi)
 fenwisp_bench(animation_bench bench/animation_bench.cpp bench/bench_support.cpp tests/win/gif_files.cpp)
 target_include_directories(animation_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(animation_bench PRIVATE fenwisp_win psapi)
+# ... and the floor of its CPU time: a layered window handed a picture, or
+# a part of it, from a 100 ms timer, and nothing else.
+fenwisp_bench(bare_animation bench/bare_animation.cpp)
+target_link_libraries(bare_animation PRIVATE user32 gdi32)
+add_dependencies(animation_bench bare_animation)
 # ... a wheel notch to the new picture on screen, for a 4000 x 3000 JPEG.
 fenwisp_bench(zoom_bench bench/zoom_bench.cpp bench/bench_support.cpp)
 target_link_libraries(zoom_bench PRIVATE fenwisp_win psapi)

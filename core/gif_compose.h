@@ -60,10 +60,17 @@ class Composer {
   // Returns the part of the canvas that may have changed, for a window to
   // show again no more than that.
   Rect Draw(const Frame& frame, bool first);
+  // The same, and in `differs` the part where the canvas now differs from
+  // what it was: the part returned, except for a loop's first frame, where
+  // it is only what differs from the last frame of the loop before (an
+  // animation that draws its whole picture again at each loop's start
+  // changes only where its moving parts were and are).
+  Rect Draw(const Frame& frame, bool first, Rect& differs);
 
  private:
   Rect Clip(const Frame& frame) const;
   void Dispose();
+  void SaveUnder(const Rect& r, bool cleared);
 
   std::uint32_t* canvas_;
   int width_;
@@ -74,6 +81,8 @@ class Composer {
   // The canvas under the last frame's rectangle, kept when it is to be put
   // back.
   std::vector<std::uint32_t> saved_;
+  // A loop's first frame, a row at a time, before it replaces the row.
+  std::vector<std::uint32_t> row_;
 };
 
 }  // namespace fenwisp::gif

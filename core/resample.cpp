@@ -137,6 +137,18 @@ void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int fir
   }
 }
 
+// An output row between two filtered rows, `g` (0..255) of the way to the
+// lower: each channel a byte, in the order the pixels hold them (blue,
+// green, red, alpha: a 32-bit pixel's bytes from the lowest), one plain
+// loop over the channels, which the compiler turns into vector code.
+void BlendRows(const std::uint16_t* upper, const std::uint16_t* lower, int g, std::size_t channels,
+               std::uint8_t* out) {
+  const auto up = static_cast<std::uint32_t>(256 - g), down = static_cast<std::uint32_t>(g);
+  for (std::size_t i = 0; i < channels; ++i) {
+    out[i] = static_cast<std::uint8_t>((upper[i] * up + lower[i] * down + 32768) >> 16);
+  }
+}
+
 void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, int dst_width,
             int dst_height, const Part& part, std::ptrdiff_t dst_stride) {
   const Taps tx = Bilinear(src_width, dst_width), ty = Bilinear(src_height, dst_height);
@@ -163,16 +175,8 @@ void Smooth(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
       }
       lower_row = sy1;
     }
-    std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride;
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t p = 0;
-      for (int c = 0; c < 4; ++c) {
-        const std::size_t i = 4 * static_cast<std::size_t>(x) + static_cast<std::size_t>(c);
-        const std::uint32_t v = (upper[i] * static_cast<std::uint32_t>(256 - g) + lower[i] * static_cast<std::uint32_t>(g) + 32768) >> 16;
-        p |= v << (8 * c);
-      }
-      out[x] = p;
-    }
+    BlendRows(upper.data(), lower.data(), g, channels,
+              reinterpret_cast<std::uint8_t*>(dst + static_cast<std::ptrdiff_t>(y - part.top) * dst_stride));
   }
 }
 

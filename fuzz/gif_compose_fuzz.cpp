@@ -3,7 +3,8 @@
 // transparent index and disposal, as a file's frames come. After every
 // frame the canvas must equal what a plain pixel-by-pixel model of the
 // same rules gives, and no pixel outside the part Draw reports as changed
-// may have changed (the window shows again only that part).
+// may have changed (the window shows again only that part), nor outside
+// the part it reports as differing, which lies within the first.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <climits>
@@ -116,10 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool first = n == 0 || in.ConsumeIntegralInRange(0, 7) == 0;
 
     const std::vector<std::uint32_t> before = canvas;
-    const gif::Composer::Rect changed = composer.Draw(frame, first);
+    gif::Composer::Rect differs;
+    const gif::Composer::Rect changed = composer.Draw(frame, first, differs);
     model.Draw(frame, first);
 
     if (!changed.Empty() && (changed.left < 0 || changed.top < 0 || changed.right > width || changed.bottom > height)) {
+      __builtin_trap();
+    }
+    if (!differs.Empty() && (differs.left < changed.left || differs.top < changed.top ||
+                             differs.right > changed.right || differs.bottom > changed.bottom)) {
       __builtin_trap();
     }
     for (int y = 0; y < height; ++y) {
@@ -128,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (canvas[at] != model.Canvas()[at]) __builtin_trap();
         const bool inside = x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom;
         if (!inside && canvas[at] != before[at]) __builtin_trap();
+        const bool differing = x >= differs.left && x < differs.right && y >= differs.top && y < differs.bottom;
+        if (!differing && canvas[at] != before[at]) __builtin_trap();
       }
     }
   }

@@ -241,9 +241,12 @@ bool GifAnimation::Decode(int index, gif::Frame& frame) {
 bool GifAnimation::DrawFrame(int index) {
   gif::Frame frame;
   if (index < 0 || index >= frame_count_ || !Decode(index, frame)) return false;
-  changed_ = composer_->Draw(frame, index == 0);
+  // What the frame changed, as it may be shown: a loop's first frame, which
+  // clears the canvas and most often draws it all again, counts only where
+  // it differs from the loop's last.
+  composer_->Draw(frame, index == 0, changed_);
   frame_ = index;
-  if (turned_) {
+  if (turned_ && !changed_.Empty()) {
     // The part the frame changed, turned into the canvas as shown.
     const PixelRect part{changed_.left, changed_.top, changed_.right, changed_.bottom};
     TurnPixels(orientation_, pixels_ + static_cast<std::size_t>(part.top) * static_cast<std::size_t>(width_), width_,

@@ -4,6 +4,7 @@
 // included) and resampled by core/resample.h into a DIB section's bits.
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "core/resample.h"
 #include "picture/bitmap.h"
@@ -84,12 +85,15 @@ class BandSource {
         left_(columns.left), across_(columns.right - columns.left) {}
 
   // The bands, and the band an opaque picture read in place is made
-  // opaque into; false when the system has none to give.
+  // opaque into: plain memory, as nothing but the resampling reads it (an
+  // animation's every frame would otherwise make and free a bitmap of the
+  // system's); false when the system has no bands to give. Memory for the
+  // band runs out as std::bad_alloc, which the caller takes as a picture
+  // that cannot be shown.
   bool Open() {
     if (!bands_.Open()) return false;
     if (bands_.InPlace() && !transparent_) {
-      opaque_ = MakeDib32Section(width_, resample::kBandRows, opaque_bits_);
-      if (!opaque_ || !opaque_bits_) return false;
+      opaque_.resize(static_cast<std::size_t>(width_) * resample::kBandRows);
     }
     return true;
   }
@@ -99,8 +103,8 @@ class BandSource {
     const std::uint32_t* rows = bands_.Rows(top, count);
     if (bands_.InPlace()) {
       if (transparent_) return rows;
-      Opaque(rows, opaque_bits_, count);
-      return opaque_bits_;
+      Opaque(rows, opaque_.data(), count);
+      return opaque_.data();
     }
     copied_ = copied_ && rows;
     Opaque(bands_.Band(), bands_.Band(), count);
@@ -127,8 +131,7 @@ class BandSource {
   const std::uint32_t key_pixel_;
   const int left_;
   const int across_;
-  UniqueBitmap opaque_;
-  std::uint32_t* opaque_bits_ = nullptr;
+  std::vector<std::uint32_t> opaque_;
   bool copied_ = true;
 };
 

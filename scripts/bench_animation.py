@@ -5,11 +5,15 @@ same picture still (its first frame alone) at 100 %: one whose every pixel
 changes each frame, and one whose frames change a 48 x 48 square alone
 (at 50, 150 and 200 %). Counts the program's own process, all its
 threads, from the scheduler's count in /proc (not the Wine server's nor
-the X server's). Prints figures; never fails.
+the X server's). Then the floor, counted the same way: bench/bare_animation.exe,
+a layered window that a 100 ms timer hands a picture of the size at 150 and
+at 50 %, whole or the part a frame of the second GIF changes there, and
+the timer alone. Prints figures; never fails.
 
     python3 scripts/bench_animation.py build/win64"""
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -48,6 +52,52 @@ def measure(kind, photo, scale=100):
         app.cleanup()
 
 
+def process_running(name):
+    """The Linux process running the Windows program `name` (not its wine-env.sh)."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().decode(errors="replace")
+        except OSError:
+            continue
+        if name in cmdline and "wine-env" not in cmdline:
+            return pid
+    return None
+
+
+def measure_bare(label, *args):
+    """bare_animation.exe with `args` (width, height, way, part width and
+    height), its CPU time over the same stretch as the program's."""
+    process = subprocess.Popen([fenwisp.WINE_ENV, os.path.join(BUILD, "bare_animation.exe"), *map(str, args),
+                                str(int(SECONDS) + 10)], env=fenwisp.env(),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(3)
+        pid = process_running("bare_animation.exe")
+        if pid is None:
+            print("%-52s the process was not found" % label)
+            return
+        before, start = fenwisp.cpu_seconds(pid), time.time()
+        time.sleep(SECONDS)
+        used, wall = fenwisp.cpu_seconds(pid) - before, time.time() - start
+        print("%-52s %6.2f s of CPU in %5.1f s: %5.2f %% of one core" % (label, used, wall, 100.0 * used / wall))
+    finally:
+        process.kill()
+        process.wait()
+
+
+def floor():
+    print("The floor: a bare layered window at 10 pictures a second, nothing decoded or resampled:")
+    measure_bare("480 x 360 (150 %), a 115 x 74 part handed over", 480, 360, "alpha", 115, 74)
+    measure_bare("480 x 360 (150 %), the whole picture", 480, 360, "alpha", 0, 0)
+    measure_bare("160 x 120 (50 %), a 40 x 26 part handed over", 160, 120, "alpha", 40, 26)
+    measure_bare("160 x 120 (50 %), the whole picture", 160, 120, "alpha", 0, 0)
+    measure_bare("640 x 480 (200 %), a 96 x 96 part through the key", 640, 480, "key", 96, 96)
+    measure_bare("the 100 ms timer alone", 480, 360, "timer", 0, 0)
+
+
 def main():
     folder = os.path.join(BUILD, "e2e")
     os.makedirs(folder, exist_ok=True)
@@ -69,6 +119,7 @@ def main():
         print("animated at %3d %%, %-26s - still: %5.2f %% of one core" % (scale, what, share - still_share))
     print("(goal: at most 1 %% of one core above the still picture at 50, 150 and 200 %%; 200 %% against"
           " 100 %%: %.2f x)" % ((shares[("whole", 200)] - still_share) / max(shares[("whole", 100)] - still_share, 1e-9)))
+    floor()
 
 
 if __name__ == "__main__":

@@ -55,10 +55,12 @@ std::string Area(const Composer::Rect& r) {
 }
 
 // Draws the frames in turn on a 4 x 3 canvas; the canvas after each. Every
-// pixel a frame changed must lie in the part its Draw reports as changed;
-// `areas` gets those parts.
+// pixel a frame changed must lie in the part its Draw reports as changed,
+// and in the part it reports as differing, which lies in the first;
+// `areas` gets the parts changed, `differing` those differing.
 std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_again = -1,
-                              std::vector<std::string>* areas = nullptr) {
+                              std::vector<std::string>* areas = nullptr,
+                              std::vector<std::string>* differing = nullptr) {
   std::vector<std::uint32_t> canvas(4 * 3, 0x12345678u);
   Composer composer(canvas.data(), 4, 3);
   std::vector<std::string> shown;
@@ -77,15 +79,23 @@ std::vector<std::string> Play(const std::vector<FrameCase>& frames, int first_ag
     frame.palette = kPalette;
     frame.palette_size = 4;
     const std::vector<std::uint32_t> before = canvas;
-    const Composer::Rect changed = composer.Draw(frame, i == 0 || static_cast<int>(i) == first_again);
+    Composer::Rect differs;
+    const Composer::Rect changed = composer.Draw(frame, i == 0 || static_cast<int>(i) == first_again, differs);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 4; ++x) {
         const bool inside = x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom;
         EXPECT_TRUE(inside || canvas[y * 4 + x] == before[y * 4 + x])
             << "frame " << i << " changed (" << x << ", " << y << ") outside " << Area(changed);
+        const bool differing = x >= differs.left && x < differs.right && y >= differs.top && y < differs.bottom;
+        EXPECT_TRUE(differing || canvas[y * 4 + x] == before[y * 4 + x])
+            << "frame " << i << " changed (" << x << ", " << y << ") outside " << Area(differs);
       }
     }
+    EXPECT_TRUE(differs.Empty() || (differs.left >= changed.left && differs.top >= changed.top &&
+                                    differs.right <= changed.right && differs.bottom <= changed.bottom))
+        << "frame " << i << " differs in " << Area(differs) << " beyond " << Area(changed);
     if (areas) areas->push_back(Area(changed));
+    if (differing) differing->push_back(differs.Empty() ? "none" : Area(differs));
     shown.push_back(Show(canvas, 4));
   }
   return shown;
@@ -166,6 +176,50 @@ TEST(GifComposer, ReportsOnlyThePartThatMayHaveChanged) {
         {5, 5, 1, 1, kNone, -1, "R"}},
        -1, &areas);
   EXPECT_EQ(areas, (std::vector<std::string>{"0,0-4,3", "0,0-1,1", "2,2-4,3", "0,0-4,3", "0,0-4,1", "0,0-0,0"}));
+}
+
+// A loop's first frame differs from the loop's last only where a pixel
+// does; any other frame in all it may have changed.
+TEST(GifComposer, ReportsWhereALoopsFirstFrameDiffersFromTheLastOne) {
+  const FrameCase background{0, 0, 4, 3, kNone, -1, "RRRR|RRRR|RRRR"};
+  const struct {
+    const char* what;
+    std::vector<FrameCase> frames;
+    int first_again;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"the whole picture again, where a figure was drawn over it",
+       {background, {1, 1, 2, 1, kNone, -1, "GB"}, background},
+       2,
+       {"0,0-4,3", "1,1-3,2", "1,1-3,2"}},
+      {"the same picture again: nothing", {background, background}, 1, {"0,0-4,3", "none"}},
+      {"after frames put back, where the last one stays",
+       {background, {0, 0, 1, 1, kPrevious, -1, "G"}, {3, 2, 1, 1, kNone, -1, "B"}, background},
+       3,
+       {"0,0-4,3", "0,0-1,1", "0,0-4,3", "3,2-4,3"}},
+      {"a smaller first frame: the cleared rest differs where it was drawn",
+       {background, {1, 1, 2, 1, kNone, -1, "RR"}},
+       1,
+       {"0,0-4,3", "0,0-4,3"}},
+      {"a transparent first frame over a transparent canvas",
+       {{0, 1, 4, 1, kNone, 0, "RRRR"}, {0, 1, 4, 1, kNone, 0, "RGRR"}},
+       1,
+       {"0,0-4,3", "1,1-2,2"}},
+      {"a first frame of no columns clears what was drawn",
+       {background, {1, 0, 0, 2, kNone, -1, ""}},
+       1,
+       {"0,0-4,3", "0,0-4,3"}},
+      {"an empty first frame clears what was drawn",
+       {{1, 0, 1, 1, kNone, -1, "B"}, {5, 5, 1, 1, kNone, -1, "G"}},
+       1,
+       {"0,0-4,3", "1,0-2,1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> differing;
+    Play(c.frames, c.first_again, nullptr, &differing);
+    EXPECT_EQ(differing, c.want);
+  }
 }
 
 TEST(GifComposer, EveryLoopStartsFromAClearedCanvas) {

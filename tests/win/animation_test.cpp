@@ -712,7 +712,9 @@ TEST_F(AnimatedPhotoTest, AnAnimationWithoutATransparentColourIsKeyedOnItsCorner
 // keyed on its corner, whose changed squares hold that colour too) and in
 // its own outline (a frame with a transparent index, a frame disposed to
 // transparent), at scales the resampler takes in each of its ways, and on
-// a photo larger than the screen that shows a part of itself.
+// a photo larger than the screen that shows a part of itself; past the
+// loop's end too, where the first frame, the whole picture again, is shown
+// again only where it differs from the last.
 TEST_F(AnimatedPhotoTest, AFrameThatChangesAPartShowsTheSamePixelsAsTheWholeFrameResampled) {
   const auto squares = [](bool own_transparency) {
     // 30 x 20 of stripes, W in its corner, then squares at places across
@@ -763,7 +765,7 @@ TEST_F(AnimatedPhotoTest, AFrameThatChangesAPartShowsTheSamePixelsAsTheWholeFram
       ASSERT_EQ(WindowSize(), (std::pair{30, 20}));
     }
     int frame = FrameShown();
-    for (int changes = 0; changes < 6; ++changes) {
+    for (int changes = 0; changes < 8; ++changes) {
       const DWORD end = GetTickCount() + 10000;
       while (FrameShown() == frame && static_cast<int>(end - GetTickCount()) > 0) HandleAMessage();
       ASSERT_NE(FrameShown(), frame);
