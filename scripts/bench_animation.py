@@ -52,21 +52,6 @@ def measure(kind, photo, scale=100):
         app.cleanup()
 
 
-def process_running(name):
-    """The Linux process running the Windows program `name` (not its wine-env.sh)."""
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmdline = f.read().decode(errors="replace")
-        except OSError:
-            continue
-        if name in cmdline and "wine-env" not in cmdline:
-            return pid
-    return None
-
-
 def measure_bare(label, *args):
     """bare_animation.exe with `args` (width, height, way, part width and
     height), its CPU time over the same stretch as the program's."""
@@ -75,7 +60,7 @@ def measure_bare(label, *args):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(3)
-        pid = process_running("bare_animation.exe")
+        pid = fenwisp.process_running("bare_animation.exe")
         if pid is None:
             print("%-52s the process was not found" % label)
             return

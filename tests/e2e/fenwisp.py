@@ -212,9 +212,9 @@ def probe(*args, exe=None):
     return dict(line.split("=", 1) for line in lines if "=" in line) if lines else None
 
 
-def process_of(folder):
-    """The Linux process running the Fenwisp.exe in this folder."""
-    name = os.path.basename(folder)
+def process_running(*names):
+    """The Linux process whose command line holds each of `names` (a Windows
+    program under Wine, not the wine-env.sh that started it)."""
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -223,9 +223,14 @@ def process_of(folder):
                 cmdline = f.read().decode(errors="replace")
         except OSError:
             continue
-        if name in cmdline and "Fenwisp.exe" in cmdline and "wine-env" not in cmdline:
+        if all(name in cmdline for name in names) and "wine-env" not in cmdline:
             return pid
     return None
+
+
+def process_of(folder):
+    """The Linux process running the Fenwisp.exe in this folder."""
+    return process_running(os.path.basename(folder), "Fenwisp.exe")
 
 
 def cpu_seconds(pid):
