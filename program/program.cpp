@@ -97,13 +97,17 @@ void TProgram::Start(const std::vector<std::string>& opened) {
   auto first = MakeFirstPhoto();
   try {
     first->Create(App().Handle());
+    // The icon was asked for as the photo's window was made; the photo is
+    // on screen by the time the shell answers.
+    tray_.FinishShow();
   } catch (...) {
-    // Not made (no icon, say): the program does not run, and there is
+    // Not made, or no icon: the program does not run, and there is
     // nothing of it to save.
+    ended_ = true;
+    tray_.Remove();
     first->Destroy();
     photos_.clear();
     current_ = nullptr;
-    ended_ = true;
     // Nor does anything reach it any more: no hot key, no later start.
     window_.DestroyUnlessGoing();
     throw;
@@ -183,7 +187,7 @@ void TProgram::PhotoWindowMade(TMainForm& photo) {
   photos_.push_back(std::move(first));
   MakeWindow();
   SetCurrentPhoto(photo);
-  tray_.Show(window_.Handle(), photo.Handle());
+  tray_.StartShow(window_.Handle(), photo.Handle());
 }
 
 // The settings and the first photo's picture are read before its window is

@@ -16,7 +16,9 @@ TrayPresence::TrayPresence() {
   };
 }
 
-void TrayPresence::Show(HWND window, HWND form) { Icon.Create(window, form, ProgramIcon(), kApplicationTitle); }
+void TrayPresence::StartShow(HWND window, HWND form) {
+  Icon.StartCreate(window, form, ProgramIcon(), kApplicationTitle);
+}
 
 void TrayPresence::SetPhoto(PopupMenu& menu, HWND form) {
   Icon.menu = &menu;

@@ -29,8 +29,10 @@ class TrayPresence {
   TrayPresence& operator=(const TrayPresence&) = delete;
 
   // The icon in the notification area, on the program's `window`, for
-  // `form` (see TrayIcon::Create), and out of it again.
-  void Show(HWND window, HWND form);
+  // `form`: asked for, then the system's answer taken, raising when it
+  // refused the icon (see TrayIcon::StartCreate); and out of it again.
+  void StartShow(HWND window, HWND form);
+  void FinishShow() { Icon.FinishCreate(); }
   void Remove() { Icon.Remove(); }
   // The photo the icon's menu is about: its menu, and its window brought
   // forward before the menu opens.

@@ -29,12 +29,47 @@ NOTIFYICONDATAW IconData(HWND window, HICON icon, const std::string& hint, UINT 
 
 }  // namespace
 
-void TrayIcon::Create(HWND window, HWND form, HICON icon, const std::string& hint) {
+void TrayIcon::Keep(HWND window, HWND form, HICON icon, const std::string& hint) {
+  Settle();
   window_ = window;
   form_ = form;
   icon_ = icon;
   hint_ = hint;
+}
+
+void TrayIcon::Create(HWND window, HWND form, HICON icon, const std::string& hint) {
+  Keep(window, form, icon, hint);
   if (!window_ || !Add()) throw Error(kCreateError);
+}
+
+// The thread reads what Keep kept and sets shown_; this thread leaves them
+// alone until Settle has waited for it.
+void TrayIcon::StartCreate(HWND window, HWND form, HICON icon, const std::string& hint) {
+  Keep(window, form, icon, hint);
+  creating_ = true;
+  if (!window_) return;  // FinishCreate raises
+  // A small stack: the shell's call goes no deeper than a sent message.
+  adding_.reset(CreateThread(nullptr, 64 * 1024, &TrayIcon::AddOnThread, this, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                             nullptr));
+  if (!adding_) Add();  // no thread to be had: asked here
+}
+
+void TrayIcon::FinishCreate() {
+  Settle();
+  if (!creating_) return;
+  creating_ = false;
+  if (!shown_) throw Error(kCreateError);
+}
+
+DWORD WINAPI TrayIcon::AddOnThread(void* icon) {
+  static_cast<TrayIcon*>(icon)->Add();
+  return 0;
+}
+
+void TrayIcon::Settle() const {
+  if (!adding_) return;
+  WaitForSingleObject(adding_.get(), INFINITE);
+  adding_.reset();
 }
 
 // Registered once; the same number for every window of the session.
@@ -50,6 +85,7 @@ bool TrayIcon::Add() {
 }
 
 void TrayIcon::Remove() {
+  Settle();
   if (!shown_) return;
   NOTIFYICONDATAW data = IconData(window_, icon_, hint_, 0);
   Shell_NotifyIconW(NIM_DELETE, &data);
@@ -57,6 +93,7 @@ void TrayIcon::Remove() {
 }
 
 void TrayIcon::SetHint(const std::string& hint) {
+  Settle();
   hint_ = hint;
   if (!shown_) return;
   NOTIFYICONDATAW data = IconData(window_, icon_, hint_, NIF_TIP);
@@ -132,6 +169,7 @@ void TrayIcon::AnswerClicks() {
 // reached only through the hot key.
 void TrayIcon::TaskbarCreated() {
   if (!window_) return;  // not added yet
+  Settle();
   shown_ = false;
   Add();
 }

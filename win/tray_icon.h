@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "win/handles.h"
+
 namespace fenwisp {
 
 class PopupMenu;
@@ -35,9 +37,20 @@ class TrayIcon {
   // foreground (while it is visible) before the menu opens. When the system
   // refuses the icon, raises "Cannot Create System Shell Notification Icon".
   void Create(HWND window, HWND form, HICON icon, const std::string& hint);
+  // Create with the system's answer taken later: the icon is asked for on
+  // a thread of its own, so that the caller goes on meanwhile (under Wine
+  // the shell takes some 15 ms to answer, which the program spends showing
+  // its first photo), and FinishCreate waits for the answer and raises as
+  // Create does. Every member that reads or changes the icon waits for the
+  // answer first.
+  void StartCreate(HWND window, HWND form, HICON icon, const std::string& hint);
+  void FinishCreate();
   // Takes the icon out of the notification area.
   void Remove();
-  bool Shown() const { return shown_; }
+  bool Shown() const {
+    Settle();
+    return shown_;
+  }
   // The window brought to the foreground before the menu opens, from now on.
   void SetForm(HWND form) { form_ = form; }
   // The window the icon is on, to which the shell sends its messages.
@@ -69,7 +82,11 @@ class TrayIcon {
  private:
   void LeftClick();
   void AnswerClicks();
+  void Keep(HWND window, HWND form, HICON icon, const std::string& hint);
   bool Add();
+  static DWORD WINAPI AddOnThread(void* icon);
+  // Waits for an icon asked for on its thread (StartCreate).
+  void Settle() const;
   void OpenMenu();
 
   HWND window_ = nullptr;  // borrowed: the window the icon is on
@@ -77,6 +94,8 @@ class TrayIcon {
   HICON icon_ = nullptr;  // borrowed: the program's own icon resource
   std::string hint_;
   bool shown_ = false;
+  mutable UniqueHandle adding_;  // the thread asking for the icon, until it has its answer
+  bool creating_ = false;        // StartCreate's answer not yet taken by FinishCreate
   int clicks_ = 0;               // left clicks not yet answered
   bool answer_posted_ = false;   // kMsgTrayClicks is on its way
   bool answering_ = false;       // on_click is running

@@ -1,8 +1,12 @@
 // The notification-area icon's left clicks as the shell reports them: each
 // answered at once while the program keeps up, and those reported while the
-// program was busy answered together, in one go, once they are all in.
+// program was busy answered together, in one go, once they are all in. And
+// the icon asked for on a thread of its own: the system's answer taken
+// later, a refusal raised then, and what is done with the icon meanwhile
+// waiting for the answer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -101,6 +105,64 @@ TEST_F(TrayClicksTest, NoClickIsAnsweredWhileTheIconsWindowIsDisabled) {
   EnableWindow(icon_.Handle(), TRUE);
   SendMessageW(icon_.Handle(), kMsgTrayNotify, 0, WM_LBUTTONUP);
   EXPECT_EQ(answers_, std::vector<int>{1});
+}
+
+class TrayAnswerTest : public testing::Test {
+ protected:
+  void SetUp() override { window_.Create(L"FenwispTrayAnswerTest", nullptr); }
+  static HICON Icon() { return LoadIconW(nullptr, IDI_APPLICATION); }
+  HWND Window() const { return window_.Handle(); }
+
+  TrayIcon icon_;
+  IconWindow window_{icon_};
+};
+
+TEST_F(TrayAnswerTest, TheIconIsThereOnceItsAnswerIsTaken) {
+  icon_.StartCreate(Window(), Window(), Icon(), "test");
+  EXPECT_NO_THROW(icon_.FinishCreate());
+  EXPECT_TRUE(icon_.Shown());
+  icon_.Remove();
+  EXPECT_FALSE(icon_.Shown());
+}
+
+// Refused by the shell, which holds one icon per window and number, or
+// with no window to be on: the error comes when the answer is taken.
+TEST_F(TrayAnswerTest, ARefusalIsRaisedWhenTheAnswerIsTaken) {
+  TrayIcon first;
+  first.Create(Window(), Window(), Icon(), "first");
+  const struct {
+    const char* name;
+    HWND window;
+  } cases[] = {{"a second icon on the window", Window()}, {"no window", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrayIcon second;
+    second.StartCreate(c.window, c.window, Icon(), "second");
+    try {
+      second.FinishCreate();
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "Cannot Create System Shell Notification Icon");
+    }
+    EXPECT_FALSE(second.Shown());
+  }
+  EXPECT_TRUE(first.Shown());
+  first.Remove();
+}
+
+// Taken away before its answer was taken, the icon is gone for good: had
+// the thread added it after the removal, the shell would refuse the
+// window another.
+TEST_F(TrayAnswerTest, AnIconTakenAwayBeforeItsAnswerStaysAway) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    icon_.StartCreate(Window(), Window(), Icon(), "test");
+    icon_.Remove();
+    EXPECT_FALSE(icon_.Shown());
+    TrayIcon again;
+    EXPECT_NO_THROW(again.Create(Window(), Window(), Icon(), "again"));
+    again.Remove();
+  }
 }
 
 }  // namespace
