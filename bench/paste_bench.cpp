@@ -113,8 +113,9 @@ int Paste(const std::string& folder) {
   std::printf("%.0f MiB beyond the %.0f MiB before (%.2f pictures of 32-bit pixels), %.0f ms; %.0f MiB held after\n",
               (peak - base) / 1024.0, base / 1024.0, (peak - base) / picture, ms, (held - base) / 1024.0);
   if (!failed.empty()) {
-    // The system keeps its copy of each format the paste asked for until
-    // the clipboard changes: emptied, what is left is the program's.
+    // The system may keep its copy of each format the paste asked for
+    // until the clipboard is opened again or changes: emptied, what is
+    // left is the program's.
     const double after = bench::ResidentKiB(false);
     if (OpenClipboard(nullptr)) {
       EmptyClipboard();
