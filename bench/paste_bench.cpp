@@ -3,7 +3,8 @@
 // "PNG", beside the time of encoding its pixels to PNG and the memory and
 // time of the system handing the CF_DIB to a process that only reads it
 // (what every paste of it pays first); a 12000 x 9000 24-bit CF_DIB; and
-// what a paste that fails (no format reads) leaves held. This program puts the picture on the clipboard and runs itself
+// what each paste still holds once it is over (one that fails, no format
+// reading, also once the clipboard is emptied). This program puts the picture on the clipboard and runs itself
 // again to paste it, so the figures are those of a process that only
 // pastes: they include the clipboard's picture as the system hands it to
 // the process, read once into the PNG file beside the program, and the
@@ -105,12 +106,16 @@ int Paste(const std::string& folder) {
   }
   const double ms = bench::Now() - start;
   const double peak = bench::ResidentKiB(true);
+  const double held = bench::ResidentKiB(false);
   const double picture = static_cast<double>(kWidth) * kHeight * 4 / 1024.0;
-  std::printf("%.0f MiB beyond the %.0f MiB before (%.2f pictures of 32-bit pixels), %.0f ms\n",
-              (peak - base) / 1024.0, base / 1024.0, (peak - base) / picture, ms);
+  // Beside the peak, what the paste still holds once it is over (the photo
+  // shown): where the peak is not at the showing, how far below it that is.
+  std::printf("%.0f MiB beyond the %.0f MiB before (%.2f pictures of 32-bit pixels), %.0f ms; %.0f MiB held after\n",
+              (peak - base) / 1024.0, base / 1024.0, (peak - base) / picture, ms, (held - base) / 1024.0);
   if (!failed.empty()) {
-    // The system keeps its copy of each format the paste asked for until
-    // the clipboard changes: emptied, what is left is the program's.
+    // The system may keep its copy of each format the paste asked for
+    // until the clipboard is opened again or changes: emptied, what is
+    // left is the program's.
     const double after = bench::ResidentKiB(false);
     if (OpenClipboard(nullptr)) {
       EmptyClipboard();

@@ -291,12 +291,19 @@ bool TMainForm::ClipboardCanPaste() { return !PasteFormats().empty(); }
 // the clipboard's own memory once, into its file and into the photo's
 // picture (a "PNG" only into its file, which the photo is read from). A
 // format that does not read gives way to the next; the paste fails only
-// when none reads.
+// when none reads. Once it is closed, whatever the paste came to, the
+// system's copies of what was read are let go: the photo's picture holds
+// what it needs, and a large picture's copy would otherwise stay beside it
+// while the photo is first shown.
 void TMainForm::MnuPasteClick() {
   std::optional<PastedFile> pasted;
   std::optional<Bitmap> picture;
   std::optional<std::vector<std::string>> files;
   {
+    struct CopiesLetGo {
+      HWND owner;
+      ~CopiesLetGo() { LetClipboardCopiesGo(owner); }
+    } const copies{Handle()};  // after the clipboard below is closed
     OpenedClipboard clipboard(Handle());
     const std::vector<UINT> formats = OwnFormatFirst(PasteFormats());
     if (formats.empty()) return;

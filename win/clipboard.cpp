@@ -31,6 +31,10 @@ OpenedClipboard::OpenedClipboard(HWND owner) {
 
 OpenedClipboard::~OpenedClipboard() { CloseClipboard(); }
 
+void LetClipboardCopiesGo(HWND owner) {
+  if (OpenClipboard(owner)) CloseClipboard();
+}
+
 void OpenedClipboard::Empty() {
   if (!EmptyClipboard()) throw Error(kClipboardRefused);
 }

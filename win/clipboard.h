@@ -40,6 +40,14 @@ class OpenedClipboard {
   void Put(UINT format, UniqueGlobal data);
 };
 
+// Opens the clipboard once more, without waiting while another program
+// holds it, and closes it, changing nothing on it. The system may keep in
+// the process its copy of each format read (a pasted picture's, as large
+// as the picture) until the clipboard is next opened or changes: Wine 8
+// lets its copies go at that opening. Called once a paste's own opening is
+// over and it has taken what it needed.
+void LetClipboardCopiesGo(HWND owner);
+
 // How often OpenedClipboard tries, and the pause between tries.
 inline constexpr int kClipboardOpenTries = 10;
 inline constexpr DWORD kClipboardRetryMs = 50;

@@ -531,6 +531,54 @@ TEST_F(ClipboardTest, AClipboardHeldByAnotherProgramGivesABoxNotAHang) {
   CloseClipboard();
 }
 
+// A paste, once it has read the clipboard, lets the system's copies of it
+// go: the clipboard is left as it was (nothing put on it or taken from it,
+// closed), and a second paste of it reads the same picture again, whatever
+// the first came to.
+TEST_F(ClipboardTest, APasteLeavesTheClipboardAsItWasToBePastedAgain) {
+  const test::Pixels pixels = test::MakePixels(7, 5, Varied);
+  const struct {
+    const char* name;
+    UINT format;
+    std::string bytes;
+    bool pastes;
+  } cases[] = {
+      {"a 24-bit CF_DIB", CF_DIB, PlainDib(pixels, 24, false), true},
+      {"a 32-bit CF_DIBV5", CF_DIBV5, PackedDib(pixels, true), true},
+      {"a CF_DIB that does not read", CF_DIB, std::string(64, '\x07'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillClipboard({{c.format, c.bytes}});
+    const DWORD sequence = GetClipboardSequenceNumber();
+    std::vector<HBITMAP> pasted;
+    for (int paste = 0; paste < 2; ++paste) {
+      test::CollectedErrors().clear();
+      PostMessageW(first_->Handle(), WM_CHAR, L'\x16', 0);  // Ctrl+V: an error reaches the box from the window
+      test::PumpMessages();
+      EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+      EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+      EXPECT_EQ(ReadClipboard(c.format), c.bytes);
+      if (!c.pastes) {
+        EXPECT_EQ(test::CollectedErrors(), std::vector<std::string>{"ビットマップイメージが不正です"});
+        continue;
+      }
+      ASSERT_TRUE(test::CollectedErrors().empty()) << test::CollectedErrors()[0];
+      pasted.push_back(Last().Photo.Handle());
+    }
+    if (!c.pastes) continue;
+    ASSERT_EQ(pasted.size(), 2u);
+    ASSERT_NE(pasted[0], pasted[1]);
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(DibPixel(pasted[1], x, y), DibPixel(pasted[0], x, y));
+        EXPECT_EQ(DibPixel(pasted[1], x, y) & 0xFFFFFF, pixels.At(x, y) & 0xFFFFFF);
+      }
+    }
+  }
+}
+
 // What the copy put on the clipboard, read back in each format.
 struct Copied {
   test::Pixels png;  // premultiplied, as the photo reads it
