@@ -167,13 +167,14 @@ inline __m128i High(__m128i sum) {
 // Both rows from sums without the rounding: (s + 64) >> 7 is
 // ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is not below 0 and at
 // most 255 << 14: see BoxWeights),
-// so the even row's s >> 6 in the low halves, the odd row's in the high
-// ones, and one rounding average of every half with 0 give both.
+// so the even row's s >> 6 in the low halves (0 in the high ones) and
+// the odd row's in the high halves (0 in the low ones): one rounding
+// average of the two gives both, each half averaged with the 0 beside it.
 inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
   constexpr int kHalf = kHorizontalBits - 1;
   const __m128i low = _mm_srli_epi32(even_sum, kHalf);
   const __m128i high = _mm_and_si128(_mm_slli_epi32(odd_sum, 16 - kHalf), _mm_set1_epi32(-65536));
-  return _mm_avg_epu16(_mm_or_si128(low, high), _mm_setzero_si128());
+  return _mm_avg_epu16(low, high);
 }
 
 // One output pixel of the even row, the odd one or both (as H says; the
