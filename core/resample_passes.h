@@ -18,6 +18,16 @@
 #define FENWISP_RESAMPLE_SSE2 1
 #include <emmintrin.h>
 #endif
+// Beside SSE2, the horizontal pass's four taps with SSSE3's byte shuffles,
+// in functions of their own taken only where the processor says it runs
+// them; FENWISP_SSE2_RESAMPLE leaves them out (its tests run the SSE2 path
+// on any machine).
+#if defined(FENWISP_RESAMPLE_SSE2) && !defined(FENWISP_SSE2_RESAMPLE) && defined(__GNUC__)
+#define FENWISP_RESAMPLE_SSSE3 1
+#define FENWISP_SSSE3 __attribute__((target("ssse3")))
+#include <cpuid.h>
+#include <tmmintrin.h>
+#endif
 
 namespace fenwisp::resample::detail {
 
@@ -139,6 +149,9 @@ class Horizontal {
 #if defined(FENWISP_RESAMPLE_SSE2)
   bool shared_;
   Vectors vectors_;
+#endif
+#if defined(FENWISP_RESAMPLE_SSSE3)
+  bool ssse3_;  // four taps with the byte shuffles
 #endif
 };
 
