@@ -457,6 +457,14 @@ void Horizontal::PlainRow(const std::uint32_t* row, int first, int width, int sh
   }
 #endif
 
+bool BoxRowsByteShuffles() {
+#if defined(FENWISP_RESAMPLE_SSSE3)
+  return HasSsse3();
+#else
+  return false;
+#endif
+}
+
 bool BoxRowsVectorPath() {
 #if defined(FENWISP_RESAMPLE_SSE2)
   return true;

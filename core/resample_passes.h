@@ -164,5 +164,8 @@ void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
 // says yes only when every file of resampling was.
 bool ShrinkVectorPath();
 bool BoxRowsVectorPath();
+// Whether the horizontal pass weighs four taps with SSSE3's byte shuffles:
+// built with them, on a processor that runs them.
+bool BoxRowsByteShuffles();
 
 }  // namespace fenwisp::resample::detail
