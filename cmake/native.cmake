@@ -22,6 +22,13 @@ target_compile_definitions(resample_plain_tests PRIVATE FENWISP_PLAIN_RESAMPLE=1
 target_include_directories(resample_plain_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(resample_plain_tests PRIVATE GTest::gtest_main)
 gtest_discover_tests(resample_plain_tests TEST_PREFIX plain. DISCOVERY_TIMEOUT 30)
+# ... and on SSE2 alone, the path of a processor without SSSE3, whatever
+# this one runs.
+add_executable(resample_sse2_tests tests/native/resample_test.cpp ${FENWISP_RESAMPLE_SOURCES})
+target_compile_definitions(resample_sse2_tests PRIVATE FENWISP_SSE2_RESAMPLE=1)
+target_include_directories(resample_sse2_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(resample_sse2_tests PRIVATE GTest::gtest_main)
+gtest_discover_tests(resample_sse2_tests TEST_PREFIX sse2. DISCOVERY_TIMEOUT 30)
 
 # Every include runs downward (scripts/check_includes.py): the tree is
 # checked, and so is the check, on small trees of its own.

@@ -167,119 +167,203 @@ inline __m128i High(__m128i sum) {
 // Both rows from sums without the rounding: (s + 64) >> 7 is
 // ((s >> 6) + 1) >> 1, and s >> 6 fits 16 bits (s is not below 0 and at
 // most 255 << 14: see BoxWeights),
-// so the even row's s >> 6 in the low halves, the odd row's in the high
-// ones, and one rounding average of every half with 0 give both.
+// so the even row's s >> 6 in the low halves (0 in the high ones) and
+// the odd row's in the high halves (0 in the low ones): one rounding
+// average of the two gives both, each half averaged with the 0 beside it.
 inline __m128i Both(__m128i even_sum, __m128i odd_sum) {
   constexpr int kHalf = kHorizontalBits - 1;
   const __m128i low = _mm_srli_epi32(even_sum, kHalf);
   const __m128i high = _mm_and_si128(_mm_slli_epi32(odd_sum, 16 - kHalf), _mm_set1_epi32(-65536));
-  return _mm_avg_epu16(_mm_or_si128(low, high), _mm_setzero_si128());
+  return _mm_avg_epu16(low, high);
 }
 
-// One output pixel of the even row, the odd one or both (as H says; the
-// other is not read), into its place at `out`.
-template <int Taps, Half H>
-inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, int taps,
-                         __m128i round, std::uint32_t* out) {
+// One output pixel's sums of the even row, the odd one or both (as H
+// says; the other is not used) into its place at `out`: both rows' sums
+// without the rounding, one row's with it.
+template <Half H>
+inline void Put(std::uint32_t* out, __m128i even_sum, __m128i odd_sum) {
   __m128i* at = reinterpret_cast<__m128i*>(out);
   if constexpr (H == Half::kBoth) {
-    const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(at, Both(BoxPixel<Taps>(even, w, taps, zero), BoxPixel<Taps>(odd, w, taps, zero)));
+    _mm_storeu_si128(at, Both(even_sum, odd_sum));
   } else if constexpr (H == Half::kLow) {
-    _mm_storeu_si128(at, Low(BoxPixel<Taps>(even, w, taps, round)));
+    _mm_storeu_si128(at, Low(even_sum));
   } else if constexpr (H == Half::kHigh) {
-    _mm_storeu_si128(at, High(BoxPixel<Taps>(odd, w, taps, round)));
+    _mm_storeu_si128(at, High(odd_sum));
   } else {
-    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), High(BoxPixel<Taps>(odd, w, taps, round))));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), High(odd_sum)));
   }
+}
+
+// What the sums of a row start from: 0 for both rows (Both adds the
+// rounding), the rounding for one.
+template <Half H>
+inline __m128i From() {
+  return H == Half::kBoth ? _mm_setzero_si128() : _mm_set1_epi32(1 << (kHorizontalBits - 1));
+}
+template <Half H>
+inline constexpr bool kReadsEven = H == Half::kBoth || H == Half::kLow;
+template <Half H>
+inline constexpr bool kReadsOdd = H != Half::kLow;
+
+// One output pixel of the even row, the odd one or both into its place.
+template <int Taps, Half H>
+inline void BoxPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, int taps,
+                         std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  Put<H>(out, kReadsEven<H> ? BoxPixel<Taps>(even, w, taps, From<H>()) : zero,
+         kReadsOdd<H> ? BoxPixel<Taps>(odd, w, taps, From<H>()) : zero);
 }
 
 // Two output pixels whose four taps start at the same source pixel (see
 // ShareWindows), of the even row, the odd one or both, from one load and
 // one unpacking of those pixels per row.
 template <Half H>
-inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w, __m128i round,
+inline void SharedPairInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w,
                            std::uint32_t* out) {
-  // Both rows are weighed without the rounding (Both adds it); one row
-  // with it.
-  const __m128i from = H == Half::kBoth ? _mm_setzero_si128() : round;
   const auto weigh = [&](const std::uint32_t* p, __m128i& a, __m128i& b) {
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), from = From<H>();
     const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
     const __m128i first_third = _mm_unpacklo_epi8(pairs, zero), second_fourth = _mm_unpackhi_epi8(pairs, zero);
     a = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[0])), _mm_madd_epi16(second_fourth, w[1]));
     b = _mm_add_epi32(_mm_add_epi32(from, _mm_madd_epi16(first_third, w[2])), _mm_madd_epi16(second_fourth, w[3]));
   };
-  __m128i* at = reinterpret_cast<__m128i*>(out);
-  __m128i a, b;
-  if constexpr (H == Half::kBoth) {
-    __m128i odd_a, odd_b;
-    weigh(even, a, b);
-    weigh(odd, odd_a, odd_b);
-    _mm_storeu_si128(at, Both(a, odd_a));
-    _mm_storeu_si128(at + 1, Both(b, odd_b));
-  } else if constexpr (H == Half::kLow) {
-    weigh(even, a, b);
-    _mm_storeu_si128(at, Low(a));
-    _mm_storeu_si128(at + 1, Low(b));
-  } else if constexpr (H == Half::kHigh) {
-    weigh(odd, a, b);
-    _mm_storeu_si128(at, High(a));
-    _mm_storeu_si128(at + 1, High(b));
-  } else {
-    weigh(odd, a, b);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), High(a)));
-    _mm_storeu_si128(at + 1, _mm_or_si128(_mm_loadu_si128(at + 1), High(b)));
-  }
+  __m128i even_a = _mm_setzero_si128(), even_b = even_a, odd_a = even_a, odd_b = even_a;
+  if constexpr (kReadsEven<H>) weigh(even, even_a, even_b);
+  if constexpr (kReadsOdd<H>) weigh(odd, odd_a, odd_b);
+  Put<H>(out, even_a, odd_a);
+  Put<H>(out + 4, even_b, odd_b);
 }
+
+// The source fetched ahead of the pixels being weighed: a hint only, never
+// read, so an address past the source is harmless. One row is fetched
+// kPrefetchBytes ahead; two rows, each as far ahead as the next pair's row
+// (the rows of a band lie one after the other).
+template <Half H>
+class Ahead {
+ public:
+  Ahead(const std::uint32_t* even, const std::uint32_t* odd) {
+    const std::uint32_t* one = kReadsEven<H> ? even : odd;
+    const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
+                                                       reinterpret_cast<std::uintptr_t>(even))
+                                                  : kPrefetchBytes;
+    one_ = reinterpret_cast<std::uintptr_t>(one) + ahead;
+    odd_ = reinterpret_cast<std::uintptr_t>(odd) + ahead;
+  }
+  // The source pixel `at` of the rows read, as far ahead.
+  void Fetch(int at) const {
+    Hint(one_, at);
+    if constexpr (H == Half::kBoth) Hint(odd_, at);
+  }
+
+ private:
+  static void Hint(std::uintptr_t row, int at) {
+    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * static_cast<std::uintptr_t>(at)), _MM_HINT_T0);
+  }
+  std::uintptr_t one_;
+  std::uintptr_t odd_;
+};
 
 template <int Taps, bool Shared, Half H>
 void BoxRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
               const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
   const int per_pixel = VectorsPerPixel(h.taps);
-  const __m128i round = _mm_set1_epi32(1 << (kHorizontalBits - 1));
   const __m128i* w = weights.data() + static_cast<std::ptrdiff_t>(first) * per_pixel;
   const int* start = h.start.data() + first;
-  // A hint only, never read: an address past the source is harmless.
-  // One row is fetched kPrefetchBytes ahead; two rows, each as far ahead
-  // as the next pair's row (the rows of a band lie one after the other).
-  const std::uint32_t* one = H == Half::kBoth || H == Half::kLow ? even : odd;
-  const std::uintptr_t ahead = H == Half::kBoth ? 2 * (reinterpret_cast<std::uintptr_t>(odd) -
-                                                     reinterpret_cast<std::uintptr_t>(even))
-                                                : kPrefetchBytes;
-  const std::uintptr_t one_ahead = reinterpret_cast<std::uintptr_t>(one) + ahead;
-  const std::uintptr_t odd_ahead = reinterpret_cast<std::uintptr_t>(odd) + ahead;
-  const auto prefetch = [](std::uintptr_t row, int at) {
-    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * static_cast<std::uintptr_t>(at)), _MM_HINT_T0);
-  };
+  const Ahead<H> ahead(even, odd);
   int x = 0;
   for (; x + 1 < dst_width; x += 2, w += 2 * per_pixel) {
     const int a = start[x], b = start[x + 1];
-    prefetch(one_ahead, a);
-    if (H == Half::kBoth) prefetch(odd_ahead, a);
+    ahead.Fetch(a);
     if constexpr (Shared) {
-      SharedPairInto<H>(even + a, odd + a, w, round, out + 4 * x);
+      SharedPairInto<H>(even + a, odd + a, w, out + 4 * x);
     } else {
-      BoxPixelInto<Taps, H>(even + a, odd + a, w, h.taps, round, out + 4 * x);
-      BoxPixelInto<Taps, H>(even + b, odd + b, w + per_pixel, h.taps, round, out + 4 * x + 4);
+      BoxPixelInto<Taps, H>(even + a, odd + a, w, h.taps, out + 4 * x);
+      BoxPixelInto<Taps, H>(even + b, odd + b, w + per_pixel, h.taps, out + 4 * x + 4);
     }
   }
-  if (x < dst_width) BoxPixelInto<Taps, H>(even + start[x], odd + start[x], w, h.taps, round, out + 4 * x);
+  if (x < dst_width) BoxPixelInto<Taps, H>(even + start[x], odd + start[x], w, h.taps, out + 4 * x);
+}
+
+template <int Taps, bool Shared>
+struct Sse2Row {
+  template <Half H>
+  static void Of(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h, const Vectors& weights,
+                 int first, int dst_width, std::uint32_t* out) {
+    BoxRowOf<Taps, Shared, H>(even, odd, h, weights, first, dst_width, out);
+  }
+};
+
+#if defined(FENWISP_RESAMPLE_SSSE3)
+// Four taps of one row from one load of their four pixels: two byte
+// shuffles pair the first pixel's channels with the third's and the
+// second's with the fourth's and widen them to 16 bits at once (an index
+// with its top bit set gives 0), the work of two loads, an interleave and
+// two unpacks on SSE2.
+FENWISP_SSSE3 inline __m128i FourTaps(const std::uint32_t* p, const __m128i* w, __m128i sum) {
+  const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i first_third = _mm_setr_epi8(0, -1, 8, -1, 1, -1, 9, -1, 2, -1, 10, -1, 3, -1, 11, -1);
+  const __m128i second_fourth = _mm_setr_epi8(4, -1, 12, -1, 5, -1, 13, -1, 6, -1, 14, -1, 7, -1, 15, -1);
+  sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_shuffle_epi8(four, first_third), w[0]));
+  return _mm_add_epi32(sum, _mm_madd_epi16(_mm_shuffle_epi8(four, second_fourth), w[1]));
+}
+
+template <Half H>
+FENWISP_SSSE3 inline void FourTapPixelInto(const std::uint32_t* even, const std::uint32_t* odd, const __m128i* w,
+                                           std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  Put<H>(out, kReadsEven<H> ? FourTaps(even, w, From<H>()) : zero, kReadsOdd<H> ? FourTaps(odd, w, From<H>()) : zero);
+}
+
+// BoxRowOf's four taps with the byte shuffles.
+template <Half H>
+FENWISP_SSSE3 void FourTapRowOf(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
+                                const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
+  const __m128i* w = weights.data() + static_cast<std::ptrdiff_t>(first) * 2;
+  const int* start = h.start.data() + first;
+  const Ahead<H> ahead(even, odd);
+  int x = 0;
+  for (; x + 1 < dst_width; x += 2, w += 4) {
+    const int a = start[x], b = start[x + 1];
+    ahead.Fetch(a);
+    FourTapPixelInto<H>(even + a, odd + a, w, out + 4 * x);
+    FourTapPixelInto<H>(even + b, odd + b, w + 2, out + 4 * x + 4);
+  }
+  if (x < dst_width) FourTapPixelInto<H>(even + start[x], odd + start[x], w, out + 4 * x);
+}
+
+struct Ssse3Row {
+  template <Half H>
+  static void Of(const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h, const Vectors& weights,
+                 int first, int dst_width, std::uint32_t* out) {
+    FourTapRowOf<H>(even, odd, h, weights, first, dst_width, out);
+  }
+};
+
+// Whether the processor runs SSSE3 (CPUID leaf 1, ECX bit 9).
+bool HasSsse3() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3) != 0;
+}
+#endif
+
+template <class Row>
+void RowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
+           const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
+  switch (half) {
+    // The row not read stands in for the other, so that no null pointer
+    // is offset.
+    case Half::kLow: return Row::template Of<Half::kLow>(even, even, h, weights, first, dst_width, out);
+    case Half::kHigh: return Row::template Of<Half::kHigh>(odd, odd, h, weights, first, dst_width, out);
+    case Half::kHighOnLow: return Row::template Of<Half::kHighOnLow>(odd, odd, h, weights, first, dst_width, out);
+    case Half::kBoth: return Row::template Of<Half::kBoth>(even, odd, h, weights, first, dst_width, out);
+  }
 }
 
 template <int Taps, bool Shared = false>
 void BoxRowIn(Half half, const std::uint32_t* even, const std::uint32_t* odd, const BoxWeights& h,
               const Vectors& weights, int first, int dst_width, std::uint32_t* out) {
-  switch (half) {
-    // The row not read stands in for the other, so that no null pointer
-    // is offset.
-    case Half::kLow: return BoxRowOf<Taps, Shared, Half::kLow>(even, even, h, weights, first, dst_width, out);
-    case Half::kHigh: return BoxRowOf<Taps, Shared, Half::kHigh>(odd, odd, h, weights, first, dst_width, out);
-    case Half::kHighOnLow:
-      return BoxRowOf<Taps, Shared, Half::kHighOnLow>(odd, odd, h, weights, first, dst_width, out);
-    case Half::kBoth: return BoxRowOf<Taps, Shared, Half::kBoth>(even, odd, h, weights, first, dst_width, out);
-  }
+  RowIn<Sse2Row<Taps, Shared>>(half, even, odd, h, weights, first, dst_width, out);
 }
 
 // Where every two output pixels from `first` on, the one and the next,
@@ -326,6 +410,9 @@ Horizontal::Horizontal(int src, int dst, int first)
       , shared_(ShareWindows(box_, first)),
       vectors_(VectorWeights(box_))
 #endif
+#if defined(FENWISP_RESAMPLE_SSSE3)
+      , ssse3_(box_.taps == 4 && !shared_ && HasSsse3())
+#endif
 {
   (void)first;
 }
@@ -338,6 +425,9 @@ void Horizontal::Rows(Half half, const std::uint32_t* even, const std::uint32_t*
       case 3: return BoxRowIn<3>(half, even, odd, box_, vectors_, first, width, out);
       case 4:
         if (shared_) return BoxRowIn<4, true>(half, even, odd, box_, vectors_, first, width, out);
+#if defined(FENWISP_RESAMPLE_SSSE3)
+        if (ssse3_) return RowIn<Ssse3Row>(half, even, odd, box_, vectors_, first, width, out);
+#endif
         return BoxRowIn<4>(half, even, odd, box_, vectors_, first, width, out);
       case 6: return BoxRowIn<6>(half, even, odd, box_, vectors_, first, width, out);
       case 8: return BoxRowIn<8>(half, even, odd, box_, vectors_, first, width, out);
@@ -366,6 +456,14 @@ void Horizontal::PlainRow(const std::uint32_t* row, int first, int width, int sh
     }
   }
 #endif
+
+bool BoxRowsByteShuffles() {
+#if defined(FENWISP_RESAMPLE_SSSE3)
+  return HasSsse3();
+#else
+  return false;
+#endif
+}
 
 bool BoxRowsVectorPath() {
 #if defined(FENWISP_RESAMPLE_SSE2)

@@ -18,6 +18,16 @@
 #define FENWISP_RESAMPLE_SSE2 1
 #include <emmintrin.h>
 #endif
+// Beside SSE2, the horizontal pass's four taps with SSSE3's byte shuffles,
+// in functions of their own taken only where the processor says it runs
+// them; FENWISP_SSE2_RESAMPLE leaves them out (its tests run the SSE2 path
+// on any machine).
+#if defined(FENWISP_RESAMPLE_SSE2) && !defined(FENWISP_SSE2_RESAMPLE) && defined(__GNUC__)
+#define FENWISP_RESAMPLE_SSSE3 1
+#define FENWISP_SSSE3 __attribute__((target("ssse3")))
+#include <cpuid.h>
+#include <tmmintrin.h>
+#endif
 
 namespace fenwisp::resample::detail {
 
@@ -140,6 +150,9 @@ class Horizontal {
   bool shared_;
   Vectors vectors_;
 #endif
+#if defined(FENWISP_RESAMPLE_SSSE3)
+  bool ssse3_;  // four taps with the byte shuffles
+#endif
 };
 
 // The box filter's shrink of `part` of the picture at dst_width x
@@ -151,5 +164,8 @@ void Shrink(int src_width, int src_height, RowStream& rows, std::uint32_t* dst, 
 // says yes only when every file of resampling was.
 bool ShrinkVectorPath();
 bool BoxRowsVectorPath();
+// Whether the horizontal pass weighs four taps with SSSE3's byte shuffles:
+// built with them, on a processor that runs them.
+bool BoxRowsByteShuffles();
 
 }  // namespace fenwisp::resample::detail

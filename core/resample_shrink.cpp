@@ -51,10 +51,16 @@ inline Sixteen WeighSixteen(const WeighedPair* pairs, const __m128i* w, int c, F
           AddPairs<Pairs>(pairs, w, c + 8, from(c + 8)), AddPairs<Pairs>(pairs, w, c + 12, from(c + 12))};
 }
 
-// The four pixels of sixteen finished sums.
+// The four pixels of sixteen finished sums, rounded: (s + 2^20) >> 21 is
+// ((s >> 20) + 1) >> 1, one rounding average with 0 for eight channels
+// once packed to 16 bits (s >> 20 is at most 510), instead of the rounding
+// added to every sum.
 inline __m128i Pixels(const Sixteen& f) {
-  return _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(f.s0, kFinalShift), _mm_srai_epi32(f.s1, kFinalShift)),
-                          _mm_packs_epi32(_mm_srai_epi32(f.s2, kFinalShift), _mm_srai_epi32(f.s3, kFinalShift)));
+  constexpr int kHalf = kFinalShift - 1;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_packs_epi32(_mm_srai_epi32(f.s0, kHalf), _mm_srai_epi32(f.s1, kHalf));
+  const __m128i high = _mm_packs_epi32(_mm_srai_epi32(f.s2, kHalf), _mm_srai_epi32(f.s3, kHalf));
+  return _mm_packus_epi16(_mm_avg_epu16(low, zero), _mm_avg_epu16(high, zero));
 }
 
 // Four pixels at a time, for 1 to 3 pairs; each combination of first and
@@ -66,9 +72,9 @@ void WeighPairs(const WeighedPair* pairs, std::int32_t* sums, int channels, std:
   static_assert(Pairs >= 1 && Pairs <= kGroupPairs);
   __m128i w[kGroupPairs];
   for (int p = 0; p < Pairs; ++p) w[p] = _mm_set1_epi32(static_cast<int>(pairs[p].weights));
-  const __m128i round = _mm_set1_epi32(1 << (kFinalShift - 1));
+  // The first group starts from 0: Pixels adds the rounding.
   const auto from = [&](int c) {
-    return First ? round : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
+    return First ? _mm_setzero_si128() : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
   };
   if constexpr (!Last) {
     for (int c = 0; c < channels; c += kChannelStep) {
@@ -101,8 +107,8 @@ void WeighPairsOf(const WeighedPair* pairs, bool first, bool last, std::int32_t*
 }
 #endif
 
-// One group of pairs weighed into an output row: `sums` starts from the
-// rounding (`first`) or from the groups before, and the last group writes
+// One group of pairs weighed into an output row: the first group starts
+// afresh, a later one from the `sums` of the groups before; the last writes
 // the rounded pixels to `out` instead of adding to `sums`. `channels` is a
 // multiple of kChannelStep, `width` the pixels written.
 void WeighGroup(const WeighedPair* pairs, int count, bool first, bool last, std::int32_t* sums, int channels,

@@ -418,5 +418,16 @@ TEST(Resample, TheVectorPathIsBuiltWhereverTheCompilerMayUseSse2) {
 #endif
 }
 
+// ... and the horizontal pass's four taps with SSSE3's byte shuffles where
+// the processor runs them; resample_sse2_tests run the same tests on SSE2
+// alone, the path of a processor without them.
+TEST(Resample, TheByteShufflesAreTakenWhereTheProcessorRunsThem) {
+#if defined(__SSE2__) && !defined(FENWISP_PLAIN_RESAMPLE) && !defined(FENWISP_SSE2_RESAMPLE)
+  EXPECT_EQ(detail::BoxRowsByteShuffles(), __builtin_cpu_supports("ssse3") != 0);
+#else
+  EXPECT_FALSE(detail::BoxRowsByteShuffles());
+#endif
+}
+
 }  // namespace
 }  // namespace fenwisp::resample
