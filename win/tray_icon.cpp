@@ -29,23 +29,14 @@ NOTIFYICONDATAW IconData(HWND window, HICON icon, const std::string& hint, UINT 
 
 }  // namespace
 
-void TrayIcon::Keep(HWND window, HWND form, HICON icon, const std::string& hint) {
+// The thread reads what is kept here and sets shown_; this thread leaves
+// them alone until Settle has waited for it.
+void TrayIcon::StartCreate(HWND window, HWND form, HICON icon, const std::string& hint) {
   Settle();
   window_ = window;
   form_ = form;
   icon_ = icon;
   hint_ = hint;
-}
-
-void TrayIcon::Create(HWND window, HWND form, HICON icon, const std::string& hint) {
-  Keep(window, form, icon, hint);
-  if (!window_ || !Add()) throw Error(kCreateError);
-}
-
-// The thread reads what Keep kept and sets shown_; this thread leaves them
-// alone until Settle has waited for it.
-void TrayIcon::StartCreate(HWND window, HWND form, HICON icon, const std::string& hint) {
-  Keep(window, form, icon, hint);
   creating_ = true;
   if (!window_) return;  // FinishCreate raises
   // A small stack: the shell's call goes no deeper than a sent message.

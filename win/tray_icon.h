@@ -34,15 +34,13 @@ class TrayIcon {
 
   // Adds the icon on `window` (borrowed: it must outlive the icon, or take
   // it away first with Remove), for `form`, the window brought to the
-  // foreground (while it is visible) before the menu opens. When the system
-  // refuses the icon, raises "Cannot Create System Shell Notification Icon".
-  void Create(HWND window, HWND form, HICON icon, const std::string& hint);
-  // Create with the system's answer taken later: the icon is asked for on
-  // a thread of its own, so that the caller goes on meanwhile (under Wine
-  // the shell takes some 15 ms to answer, which the program spends showing
-  // its first photo), and FinishCreate waits for the answer and raises as
-  // Create does. Every member that reads or changes the icon waits for the
-  // answer first.
+  // foreground (while it is visible) before the menu opens. The icon is
+  // asked for on a thread of its own, so that the caller goes on meanwhile
+  // (under Wine the shell takes some 15 ms to answer, which the program
+  // spends showing its first photo); FinishCreate waits for the answer and,
+  // when the system refused the icon, raises "Cannot Create System Shell
+  // Notification Icon". Every member that reads or changes the icon waits
+  // for the answer first.
   void StartCreate(HWND window, HWND form, HICON icon, const std::string& hint);
   void FinishCreate();
   // Takes the icon out of the notification area.
@@ -82,7 +80,6 @@ class TrayIcon {
  private:
   void LeftClick();
   void AnswerClicks();
-  void Keep(HWND window, HWND form, HICON icon, const std::string& hint);
   bool Add();
   static DWORD WINAPI AddOnThread(void* icon);
   // Waits for an icon asked for on its thread (StartCreate).

@@ -42,7 +42,8 @@ class TrayClicksTest : public testing::Test {
   void SetUp() override {
     window_.Create(L"FenwispTrayIconTest", nullptr);
     icon_.on_click = [this](int clicks) { answers_.push_back(clicks); };
-    icon_.Create(window_.Handle(), window_.Handle(), LoadIconW(nullptr, IDI_APPLICATION), "test");
+    icon_.StartCreate(window_.Handle(), window_.Handle(), LoadIconW(nullptr, IDI_APPLICATION), "test");
+    icon_.FinishCreate();
   }
   void TearDown() override { icon_.Remove(); }
 
@@ -129,7 +130,8 @@ TEST_F(TrayAnswerTest, TheIconIsThereOnceItsAnswerIsTaken) {
 // with no window to be on: the error comes when the answer is taken.
 TEST_F(TrayAnswerTest, ARefusalIsRaisedWhenTheAnswerIsTaken) {
   TrayIcon first;
-  first.Create(Window(), Window(), Icon(), "first");
+  first.StartCreate(Window(), Window(), Icon(), "first");
+  first.FinishCreate();
   const struct {
     const char* name;
     HWND window;
@@ -160,7 +162,8 @@ TEST_F(TrayAnswerTest, AnIconTakenAwayBeforeItsAnswerStaysAway) {
     icon_.Remove();
     EXPECT_FALSE(icon_.Shown());
     TrayIcon again;
-    EXPECT_NO_THROW(again.Create(Window(), Window(), Icon(), "again"));
+    again.StartCreate(Window(), Window(), Icon(), "again");
+    EXPECT_NO_THROW(again.FinishCreate());
     again.Remove();
   }
 }
