@@ -340,10 +340,14 @@ struct Ssse3Row {
   }
 };
 
-// Whether the processor runs SSSE3 (CPUID leaf 1, ECX bit 9).
+// Whether the processor runs SSSE3 (CPUID leaf 1, ECX bit 9), asked once:
+// every resampling asks, and under a hypervisor CPUID traps to it.
 bool HasSsse3() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3) != 0;
+  static const bool has = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3) != 0;
+  }();
+  return has;
 }
 #endif
 
