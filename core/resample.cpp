@@ -125,27 +125,80 @@ Taps Bilinear(int src, int dst) {
   return t;
 }
 
-void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int first, int width,
-                 std::uint16_t* out) {
-  for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-    const int i = t.index[first + x], f = t.frac[first + x];
-    const std::uint32_t a = row[i], b = row[std::min(i + 1, src_width - 1)];
-    for (int c = 0; c < 4; ++c) {
-      const auto pa = (a >> (8 * c)) & 0xFF, pb = (b >> (8 * c)) & 0xFF;
-      out[4 * x + static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(pa * (256 - f) + pb * f);
-    }
+// A row filtered across, 0..255 << 8 a channel, is held less 32768 on the
+// vector path, where it then fits a signed 16-bit lane for the vertical
+// pass's multiply-adds (exclusive or with the top bit: the same thing on
+// 16 bits); as it is on the plain path.
+#if defined(FENWISP_RESAMPLE_SSE2)
+constexpr std::uint16_t kRowBias = 0x8000;
+#else
+constexpr std::uint16_t kRowBias = 0;
+#endif
+
+// One output pixel's four channels filtered across, as held.
+inline void BilinearPixel(const std::uint32_t* row, const Taps& t, int src_width, std::size_t at,
+                          std::uint16_t* out) {
+  const int i = t.index[at], f = t.frac[at];
+  const std::uint32_t a = row[i], b = row[std::min(i + 1, src_width - 1)];
+  for (int c = 0; c < 4; ++c) {
+    const auto pa = (a >> (8 * c)) & 0xFF, pb = (b >> (8 * c)) & 0xFF;
+    out[c] = static_cast<std::uint16_t>((pa * (256 - f) + pb * f) ^ kRowBias);
   }
 }
 
+void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int first, int width,
+                 std::uint16_t* out) {
+  std::size_t x = 0;
+  const auto count = static_cast<std::size_t>(width);
+#if defined(FENWISP_RESAMPLE_SSE2)
+  // Two output pixels at a time: each one's two source pixels read as one
+  // eight-byte load (while the right one is still in the row: the last
+  // columns, which repeat the row's last pixel, go one by one), their
+  // channels paired and weighed in one multiply-add.
+  const auto first_at = static_cast<std::size_t>(first);
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768);
+  const auto weighed = [&](std::size_t at) {
+    const int i = t.index[first_at + at], f = t.frac[first_at + at];
+    const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i paired = _mm_unpacklo_epi8(_mm_unpacklo_epi8(ab, _mm_srli_si128(ab, 4)), zero);
+    return _mm_sub_epi32(_mm_madd_epi16(paired, _mm_set1_epi32((f << 16) | (256 - f))), bias);
+  };
+  for (; x + 2 <= count && t.index[first_at + x + 1] + 1 < src_width; x += 2) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(weighed(x), weighed(x + 1)));
+  }
+#endif
+  for (; x < count; ++x) BilinearPixel(row, t, src_width, static_cast<std::size_t>(first) + x, out + 4 * x);
+}
+
+// The held row's channel as it is, 0..255 << 8.
+inline std::uint32_t Unbiased(std::uint16_t held) { return static_cast<std::uint32_t>(held ^ kRowBias); }
+
 // An output row between two filtered rows, `g` (0..255) of the way to the
 // lower: each channel a byte, in the order the pixels hold them (blue,
-// green, red, alpha: a 32-bit pixel's bytes from the lowest), one plain
-// loop over the channels, which the compiler turns into vector code.
+// green, red, alpha: a 32-bit pixel's bytes from the lowest).
 void BlendRows(const std::uint16_t* upper, const std::uint16_t* lower, int g, std::size_t channels,
                std::uint8_t* out) {
   const auto up = static_cast<std::uint32_t>(256 - g), down = static_cast<std::uint32_t>(g);
-  for (std::size_t i = 0; i < channels; ++i) {
-    out[i] = static_cast<std::uint8_t>((upper[i] * up + lower[i] * down + 32768) >> 16);
+  std::size_t i = 0;
+#if defined(FENWISP_RESAMPLE_SSE2)
+  // Sixteen channels at a time: upper and lower paired, weighed in one
+  // multiply-add on the rows as held (less 32768 each, so 32768 * 256 is
+  // added back), rounded, and packed to bytes.
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(down << 16 | up));
+  const __m128i back = _mm_set1_epi32((32768 << 8) + 32768);
+  const auto eight = [&](std::size_t at) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + at));
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+    const __m128i lo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(u, l), weights), back), 16);
+    const __m128i hi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(u, l), weights), back), 16);
+    return _mm_packs_epi32(lo, hi);
+  };
+  for (; i + 16 <= channels; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight(i), eight(i + 8)));
+  }
+#endif
+  for (; i < channels; ++i) {
+    out[i] = static_cast<std::uint8_t>((Unbiased(upper[i]) * up + Unbiased(lower[i]) * down + 32768) >> 16);
   }
 }
 

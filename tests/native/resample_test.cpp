@@ -94,6 +94,56 @@ TEST(Resize, OtherEnlargementsAreBilinear) {
   EXPECT_EQ(Scaled(flat, 5, 4, 6, 5), Pixels(6 * 5, Argb(77, 50, 60, 70)));
 }
 
+// Every pixel of an enlargement that is not a whole factor is the bilinear
+// filter's, worked out here one pixel at a time: each output pixel's centre
+// mapped into the source in 1/256 of a pixel, clamped to the outer pixels,
+// each channel weighed across (to 1/256) and then down, rounded once. For
+// pictures of every kind of pixel (transparent, half-transparent, opaque),
+// at widths that leave one, two and three pixels over a group of four, and
+// sizes taller or wider only.
+std::uint32_t BilinearReference(const Pixels& src, int sw, int sh, int dw, int dh, int x, int y) {
+  const auto position = [](int s, int d, int i) {
+    const long long pos = (2LL * i + 1) * s * 256 / (2LL * d) - 128;
+    return std::clamp<long long>(pos, 0, (s - 1) * 256LL);
+  };
+  const long long px = position(sw, dw, x), py = position(sh, dh, y);
+  const int x0 = static_cast<int>(px >> 8), y0 = static_cast<int>(py >> 8);
+  const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+  const auto f = static_cast<std::uint32_t>(px & 255), g = static_cast<std::uint32_t>(py & 255);
+  std::uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const auto at = [&](int sx, int sy) { return src[static_cast<std::size_t>(sy) * sw + sx] >> (8 * c) & 0xFF; };
+    const std::uint32_t upper = at(x0, y0) * (256 - f) + at(x1, y0) * f;
+    const std::uint32_t lower = at(x0, y1) * (256 - f) + at(x1, y1) * f;
+    out |= ((upper * (256 - g) + lower * g + 32768) >> 16) << (8 * c);
+  }
+  return out;
+}
+
+TEST(Resize, EnlargementsAreTheBilinearFilterAtEveryPixel) {
+  const struct {
+    int sw, sh, dw, dh;
+  } sizes[] = {{320, 24, 480, 36}, {37, 29, 56, 44}, {10, 7, 13, 9},  {10, 7, 14, 10}, {10, 7, 15, 11},
+               {9, 8, 25, 8},     {9, 8, 9, 19},    {37, 29, 50, 29}, {2, 2, 3, 3},   {1, 3, 3, 5}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.sw) + "x" + std::to_string(s.sh) + " to " + std::to_string(s.dw) + "x" +
+                 std::to_string(s.dh));
+    Pixels src(static_cast<std::size_t>(s.sw) * s.sh);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      const auto a = static_cast<std::uint32_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : i * 37 % 256);
+      const auto channel = [&](std::uint32_t k) { return static_cast<std::uint32_t>((i * k + 11) % 256) * a / 255; };
+      src[i] = Argb(a, channel(73), channel(151), channel(29));
+    }
+    const Pixels out = Scaled(src, s.sw, s.sh, s.dw, s.dh);
+    for (int y = 0; y < s.dh; ++y) {
+      for (int x = 0; x < s.dw; ++x) {
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * s.dw + x], BilinearReference(src, s.sw, s.sh, s.dw, s.dh, x, y))
+            << "at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Resize, OnePixelPhotos) {
   const std::uint32_t p = Argb(90, 80, 70, 60);
   EXPECT_EQ(Scaled({p}, 1, 1, 1, 1), (Pixels{p}));
