@@ -8,12 +8,18 @@
 //
 //   bare_animation.exe WIDTH HEIGHT alpha PART_WIDTH PART_HEIGHT SECONDS
 //       the part (0 0: the whole picture) handed over at each tick
+//   bare_animation.exe WIDTH HEIGHT band BAND_WIDTH 0 SECONDS
+//       the whole picture handed over at each tick, a diagonal band of it
+//       BAND_WIDTH wide transparent, moved on at each tick as the key
+//       colour's band moves in animation_bench's GIF whose every pixel
+//       changes (the system works out the window's outline anew each time)
 //   bare_animation.exe WIDTH HEIGHT key PART_WIDTH PART_HEIGHT SECONDS
 //       the part drawn through the colour key at each tick
 //   bare_animation.exe WIDTH HEIGHT timer 0 0 SECONDS
 //       the timer alone, nothing drawn
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +28,7 @@ namespace {
 
 struct Bare {
   int width = 0, height = 0, part_width = 0, part_height = 0;
-  enum { kAlpha, kKey, kTimer } way = kTimer;
+  enum { kAlpha, kBand, kKey, kTimer } way = kTimer;
   HBITMAP picture = nullptr;
   std::uint32_t* pixels = nullptr;
   HDC source = nullptr;
@@ -45,9 +51,37 @@ RECT NextPart() {
   return RECT{left, top, left + w, top + h};
 }
 
+// The whole picture changed, and the transparent band moved on: where the
+// GIF's colour index (x + y) / 4 + 25 * frame is 0, at the scale. Row by
+// row, as cheaply as the whole picture's change above: the band before
+// made opaque again, the new one cleared.
+int band_start = -1;  // where x + y starts in the band shown; -1: none yet
+
+void NextBand() {
+  ++bare.tick;
+  const int band = bare.part_width;
+  const int start = (256 - bare.tick * 25 % 256) % 256 * band;
+  const auto span = [&](int from, int y, std::uint32_t value) {
+    for (int x = std::max(0, from - y); x < std::min(bare.width, from + band - y); ++x) {
+      bare.pixels[y * bare.width + x] = value;
+    }
+  };
+  for (int y = 0; y < bare.height; ++y) {
+    for (int x = 0; x < bare.width; ++x) bare.pixels[y * bare.width + x] ^= 0x00FFFFFFu;
+    if (band_start >= 0) span(band_start, y, 0xFF808080u);
+    span(start, y, 0);
+  }
+  band_start = start;
+}
+
 // Hands over (or draws) this tick's part; `whole`: the whole picture.
 void Show(HWND window, bool whole) {
-  const RECT part = NextPart();
+  RECT part{0, 0, bare.width, bare.height};
+  if (bare.way == Bare::kBand) {
+    NextBand();
+  } else {
+    part = NextPart();
+  }
   if (bare.way == Bare::kKey) {
     HDC dc = GetDC(window);
     BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, bare.source, part.left,
@@ -65,7 +99,7 @@ void Show(HWND window, bool whole) {
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_TIMER) {
-    if (bare.way != Bare::kTimer) Show(window, bare.part_width <= 0);
+    if (bare.way != Bare::kTimer) Show(window, bare.way == Bare::kBand || bare.part_width <= 0);
     return 0;
   }
   if (message == WM_DESTROY) {
@@ -81,13 +115,15 @@ int main(int argc, char** argv) {
   if (argc != 7) return 2;
   bare.width = std::atoi(argv[1]);
   bare.height = std::atoi(argv[2]);
-  bare.way = std::strcmp(argv[3], "alpha") == 0 ? Bare::kAlpha
-             : std::strcmp(argv[3], "key") == 0 ? Bare::kKey
-                                                 : Bare::kTimer;
+  bare.way = std::strcmp(argv[3], "alpha") == 0  ? Bare::kAlpha
+             : std::strcmp(argv[3], "band") == 0 ? Bare::kBand
+             : std::strcmp(argv[3], "key") == 0  ? Bare::kKey
+                                                  : Bare::kTimer;
   bare.part_width = std::atoi(argv[4]);
   bare.part_height = std::atoi(argv[5]);
   const DWORD seconds = static_cast<DWORD>(std::atoi(argv[6]));
   if (bare.width <= 0 || bare.height <= 0 || bare.part_width > bare.width || bare.part_height > bare.height) return 2;
+  if (bare.way == Bare::kBand && bare.part_width <= 0) return 2;
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = Procedure;
@@ -106,7 +142,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < bare.width * bare.height; ++i) bare.pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
   bare.source = CreateCompatibleDC(nullptr);
   SelectObject(bare.source, bare.picture);
-  if (bare.way == Bare::kAlpha) {
+  if (bare.way == Bare::kAlpha || bare.way == Bare::kBand) {
     Show(window, true);  // the first picture whole
   } else {
     SetLayeredWindowAttributes(window, RGB(1, 2, 3), 255, LWA_COLORKEY);

@@ -7,7 +7,9 @@ changes each frame, and one whose frames change a 48 x 48 square alone
 threads, from the scheduler's count in /proc (not the Wine server's nor
 the X server's). Then the floor, counted the same way: bench/bare_animation.exe,
 a layered window that a 100 ms timer hands a picture of the size at 150 and
-at 50 %, whole or the part a frame of the second GIF changes there, and
+at 50 %, whole or the part a frame of the second GIF changes there, or
+whole with a transparent band moving over it as the first GIF's key
+colour's band moves (the window's outline changing at each picture), and
 the timer alone. Prints figures; never fails.
 
     python3 scripts/bench_animation.py build/win64"""
@@ -77,8 +79,10 @@ def floor():
     print("The floor: a bare layered window at 10 pictures a second, nothing decoded or resampled:")
     measure_bare("480 x 360 (150 %), a 115 x 74 part handed over", 480, 360, "alpha", 115, 74)
     measure_bare("480 x 360 (150 %), the whole picture", 480, 360, "alpha", 0, 0)
+    measure_bare("480 x 360 (150 %), the whole, a 6-pixel band of it transparent", 480, 360, "band", 6, 0)
     measure_bare("160 x 120 (50 %), a 40 x 26 part handed over", 160, 120, "alpha", 40, 26)
     measure_bare("160 x 120 (50 %), the whole picture", 160, 120, "alpha", 0, 0)
+    measure_bare("160 x 120 (50 %), the whole, a 2-pixel band of it transparent", 160, 120, "band", 2, 0)
     measure_bare("640 x 480 (200 %), a 96 x 96 part through the key", 640, 480, "key", 96, 96)
     measure_bare("the 100 ms timer alone", 480, 360, "timer", 0, 0)
 
