@@ -79,10 +79,10 @@ def floor():
     print("The floor: a bare layered window at 10 pictures a second, nothing decoded or resampled:")
     measure_bare("480 x 360 (150 %), a 115 x 74 part handed over", 480, 360, "alpha", 115, 74)
     measure_bare("480 x 360 (150 %), the whole picture", 480, 360, "alpha", 0, 0)
-    measure_bare("480 x 360 (150 %), the whole, a 6-pixel band of it transparent", 480, 360, "band", 6, 0)
+    measure_bare("480 x 360 (150 %), whole, a 6-pixel band transparent", 480, 360, "band", 6, 0)
     measure_bare("160 x 120 (50 %), a 40 x 26 part handed over", 160, 120, "alpha", 40, 26)
     measure_bare("160 x 120 (50 %), the whole picture", 160, 120, "alpha", 0, 0)
-    measure_bare("160 x 120 (50 %), the whole, a 2-pixel band of it transparent", 160, 120, "band", 2, 0)
+    measure_bare("160 x 120 (50 %), whole, a 2-pixel band transparent", 160, 120, "band", 2, 0)
     measure_bare("640 x 480 (200 %), a 96 x 96 part through the key", 640, 480, "key", 96, 96)
     measure_bare("the 100 ms timer alone", 480, 360, "timer", 0, 0)
 
