@@ -33,6 +33,7 @@ struct Bare {
   std::uint32_t* pixels = nullptr;
   HDC source = nullptr;
   int tick = 0;
+  int band_start = -1;  // where x + y starts in the transparent band shown; -1: none yet
 };
 
 Bare bare;
@@ -55,8 +56,6 @@ RECT NextPart() {
 // GIF's colour index (x + y) / 4 + 25 * frame is 0, at the scale. Row by
 // row, as cheaply as the whole picture's change above: the band before
 // made opaque again, the new one cleared.
-int band_start = -1;  // where x + y starts in the band shown; -1: none yet
-
 void NextBand() {
   ++bare.tick;
   const int band = bare.part_width;
@@ -68,10 +67,10 @@ void NextBand() {
   };
   for (int y = 0; y < bare.height; ++y) {
     for (int x = 0; x < bare.width; ++x) bare.pixels[y * bare.width + x] ^= 0x00FFFFFFu;
-    if (band_start >= 0) span(band_start, y, 0xFF808080u);
+    if (bare.band_start >= 0) span(bare.band_start, y, 0xFF808080u);
     span(start, y, 0);
   }
-  band_start = start;
+  bare.band_start = start;
 }
 
 // Hands over (or draws) this tick's part; `whole`: the whole picture.

@@ -150,12 +150,12 @@ void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int fir
                  std::uint16_t* out) {
   std::size_t x = 0;
   const auto count = static_cast<std::size_t>(width);
+  const auto first_at = static_cast<std::size_t>(first);
 #if defined(FENWISP_RESAMPLE_SSE2)
   // Two output pixels at a time: each one's two source pixels read as one
   // eight-byte load (while the right one is still in the row: the last
   // columns, which repeat the row's last pixel, go one by one), their
   // channels paired and weighed in one multiply-add.
-  const auto first_at = static_cast<std::size_t>(first);
   const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768);
   const auto weighed = [&](std::size_t at) {
     const int i = t.index[first_at + at], f = t.frac[first_at + at];
@@ -167,7 +167,7 @@ void BilinearRow(const std::uint32_t* row, const Taps& t, int src_width, int fir
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(weighed(x), weighed(x + 1)));
   }
 #endif
-  for (; x < count; ++x) BilinearPixel(row, t, src_width, static_cast<std::size_t>(first) + x, out + 4 * x);
+  for (; x < count; ++x) BilinearPixel(row, t, src_width, first_at + x, out + 4 * x);
 }
 
 // The held row's channel as it is, 0..255 << 8.

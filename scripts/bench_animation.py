@@ -56,7 +56,8 @@ def measure(kind, photo, scale=100):
 
 def measure_bare(label, *args):
     """bare_animation.exe with `args` (width, height, way, part width and
-    height), its CPU time over the same stretch as the program's."""
+    height, or the band's width and 0), its CPU time over the same stretch
+    as the program's."""
     process = subprocess.Popen([fenwisp.WINE_ENV, os.path.join(BUILD, "bare_animation.exe"), *map(str, args),
                                 str(int(SECONDS) + 10)], env=fenwisp.env(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
